@@ -1,0 +1,79 @@
+// Exports of the design object: create, print and delete, texts, versions and
+// the process-wide run counter.
+#include <new>
+
+#include "core/ExportGuard.h"
+
+extern "C" {
+
+DALV_EXPORT int32_t tmpruncount = 0;
+
+DALV_EXPORT dalv_opaque* CreateDalvObj(void) {
+  return guardedCall("CreateDalvObj", static_cast<dalv_opaque*>(nullptr), [] {
+    std::unique_ptr<dalv> d(new dalv);
+    d->SetDesignTitle("New Design");
+    RegisterDesign(d.get());
+    return asHandle(d.release());
+  });
+}
+
+DALV_EXPORT void DeleteDalvObj(dalv_opaque* h) {
+  if (!h) return;
+  guardedCallVoid("DeleteDalvObj", [&] {
+    dalv* d = reinterpret_cast<dalv*>(h);
+    if (!UnregisterDesign(d)) {
+      Logme("ERROR: DeleteDalvObj: unknown or deleted design handle");
+      return;
+    }
+    delete d;
+  });
+}
+
+DALV_EXPORT void PrintDalvObj(dalv_opaque* h) {
+  guardedVoid(h, "PrintDalvObj", [](dalv& d) { d.print(); });
+}
+
+DALV_EXPORT void GetDalvVersion(dalv_opaque* h, int32_t* out) {
+  guardedVoid(h, "GetDalvVersion", [&](dalv& d) {
+    if (!out) {
+      Logme("ERROR: GetDalvVersion: null output buffer");
+      return;
+    }
+    for (int i = 0; i < 4; ++i) out[i] = d.libVersion[i];
+  });
+}
+
+DALV_EXPORT int32_t SetClientVersion(dalv_opaque* h, const char* platform, int32_t major,
+                                     int32_t minor, int32_t revision, int32_t build) {
+  return guarded(h, "SetClientVersion", int32_t{0}, [&](dalv& d) {
+    return d.SetClientVersion(platform, major, minor, revision, build);
+  });
+}
+
+DALV_EXPORT int32_t rundalv(void) {
+  // Atomic on the plain int32 the host sees, so concurrent callers each get
+  // their own count.
+  return __atomic_add_fetch(&tmpruncount, 1, __ATOMIC_SEQ_CST);
+}
+
+DALV_EXPORT int32_t SetDesignTitle(dalv_opaque* h, const char* title) {
+  return guarded(h, "SetDesignTitle", int32_t{0}, [&](dalv& d) { return d.SetDesignTitle(title); });
+}
+
+DALV_EXPORT const char* GetDesignTitle(dalv_opaque* h) {
+  return guarded(h, "GetDesignTitle", "", [](dalv& d) { return d.GetDesignTitle(); });
+}
+
+DALV_EXPORT int32_t SetComment(dalv_opaque* h, const char* text) {
+  return guarded(h, "SetComment", int32_t{0}, [&](dalv& d) { return d.SetComment(text); });
+}
+
+DALV_EXPORT const char* GetComment(dalv_opaque* h) {
+  return guarded(h, "GetComment", "", [](dalv& d) { return d.GetComment(); });
+}
+
+DALV_EXPORT const char* GetDesignID(dalv_opaque* h) {
+  return guarded(h, "GetDesignID", "", [](dalv& d) { return d.GetDesignID(); });
+}
+
+}  // extern "C"
