@@ -40,10 +40,17 @@ class PuInfo(ctypes.Structure):
                 ("Tau", c_double), ("Cyl", c_double), ("CylFactor", c_double), ("S", c_double)]
 
 
-# name: (result type, argument types)
-PROTOTYPES = {
+# name: (result type, argument types), one block per family of core/dalv.h.
+PROTOTYPES = {}
+
+# Logging and status channels
+PROTOTYPES.update({
     "SetLoggingCallback": (None, [LogCallback]),
     "SetStatusCallback": (None, [StatusCallback]),
+})
+
+# Design object, texts and version
+PROTOTYPES.update({
     "CreateDalvObj": (Handle, []),
     "DeleteDalvObj": (None, [Handle]),
     "PrintDalvObj": (None, [Handle]),
@@ -55,7 +62,34 @@ PROTOTYPES = {
     "SetComment": (c_int32, [Handle, c_char_p]),
     "GetComment": (c_char_p, [Handle]),
     "GetDesignID": (c_char_p, [Handle]),
-}
+})
+
+# Run parameters and solver settings
+
+# Rod string, tubing and casing
+
+# Deviation survey
+
+# Pumping unit and permissible loads
+
+# Cards, point counts and Fourier terms
+
+# Running a design
+
+# Run results and derived figures
+
+# Rod loading along the string
+
+# Rod-grade catalogue
+
+# Pumping-unit catalogue
+
+# Design files, CSV and card text
+
+# Cloud link
+
+# Exports with C++ linkage: name in Python -> (mangled symbol, result, arguments)
+MANGLED = {}
 
 SIZES = {TaperBase: 104, TubingBase: 64, CasingBase: 96, PuInfo: 136}
 
@@ -73,4 +107,9 @@ def load(path=None):
         fn = getattr(lib, name)
         fn.restype = restype
         fn.argtypes = argtypes
+    for name, (symbol, restype, argtypes) in MANGLED.items():
+        fn = getattr(lib, symbol)
+        fn.restype = restype
+        fn.argtypes = argtypes
+        setattr(lib, name, fn)
     return lib
