@@ -1,0 +1,166 @@
+#include "wave/Fourier.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include "core/Log.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+void releaseArrays(FourierCoeffs_t& set) {
+  std::free(set.A);
+  std::free(set.B);
+  set.A = nullptr;
+  set.B = nullptr;
+  set.count = 0;
+}
+
+// Replaces the set's arrays with n zeroed terms; false (set left empty) when
+// the allocator refuses.
+bool allocateZeroed(FourierCoeffs_t& set, int n) {
+  releaseArrays(set);
+  set.A = static_cast<double*>(std::calloc(static_cast<std::size_t>(n), sizeof(double)));
+  set.B = static_cast<double*>(std::calloc(static_cast<std::size_t>(n), sizeof(double)));
+  if (!set.A || !set.B) {
+    releaseArrays(set);
+    return false;
+  }
+  set.count = n;
+  return true;
+}
+
+// The series at angle theta = 2 pi t.  cos(k theta) and sin(k theta) come
+// from turning (cos theta, sin theta) k times: one sine/cosine pair per call,
+// and the error grows by a few ulps over the at most 100 terms.
+double seriesAtAngle(const FourierCoeffs_t& s, double theta) {
+  if (s.count < 1 || !s.A || !s.B) return 0.0;
+  double value = s.A[0] * 0.5;
+  if (s.count == 1) return value;
+  const double c1 = std::cos(theta);
+  const double s1 = std::sin(theta);
+  double ck = c1, sk = s1;
+  for (int32_t k = 1; k < s.count; ++k) {
+    value = value + s.A[k] * ck + s.B[k] * sk;
+    const double next = ck * c1 - sk * s1;
+    sk = sk * c1 + ck * s1;
+    ck = next;
+  }
+  return value;
+}
+
+double pointFraction(int i, int N) {
+  return N != 0 ? static_cast<double>(i) / N : std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+Fourier::~Fourier() {
+  releaseArrays(loadCoeffs);
+  releaseArrays(positionCoeffs);
+}
+
+int Fourier::CalculateCoefficients(FourierCoeffs_t* set, const double* x, int N, int n) {
+  if (set != &positionCoeffs && set != &loadCoeffs) {
+    Logme("ERROR: Fourier fit: the coefficient set is not a series of this fit");
+    return 0;
+  }
+  if (n <= 0) {
+    Logme("Invalid Fourier coefficent value");
+    return 0;
+  }
+  const bool haveSamples = N > 0 && x != nullptr;
+  fitPointCount = haveSamples ? N : 0;
+  fitAngleStep = haveSamples ? kTwoPi / N : 0.0;
+  if (n > kMaxTerms) {
+    Logme("Coefficient array too large");
+    return 0;
+  }
+
+  // cos and sin of 2 pi m / N for every residue m: the angle of sample j and
+  // term k is taken at m = j k mod N, exact in integers, rather than as a
+  // product that grows to thousands of radians.
+  std::unique_ptr<double[]> table;
+  if (haveSamples) table.reset(new (std::nothrow) double[2 * static_cast<std::size_t>(N)]);
+  if ((haveSamples && !table) || !allocateZeroed(*set, n)) {
+    releaseArrays(*set);
+    Logme("Coefficient memory error");
+    return 0;
+  }
+  if (!haveSamples) {
+    Logme("Warning: Fourier fit over no samples (%d points): %d terms set to 0", N, n);
+    return 0;
+  }
+
+  const int fitted = std::min(n, N / 2 + N % 2);  // the terms with 2k < N
+  if (fitted < n)
+    Logme("Warning: %d samples carry %d Fourier terms: terms %d to %d set to 0", N, fitted,
+          fitted, n - 1);
+
+  double* const cosTable = table.get();
+  double* const sinTable = cosTable + N;
+  for (int m = 0; m < N; ++m) {
+    const double angle = fitAngleStep * m;
+    cosTable[m] = std::cos(angle);
+    sinTable[m] = std::sin(angle);
+  }
+
+  double* const A = set->A;
+  double* const B = set->B;
+  for (int j = 0; j < N; ++j) {
+    const double xj = x[j];
+    if (!std::isfinite(xj)) continue;  // a missing sample adds nothing; N stays the divisor
+    std::int64_t m = 0;                // j k mod N
+    for (int k = 0; k < fitted; ++k) {
+      A[k] += xj * cosTable[m];
+      B[k] += xj * sinTable[m];
+      m += j;
+      if (m >= N) m -= N;
+    }
+  }
+  const double half = N * 0.5;
+  for (int k = 0; k < fitted; ++k) {
+    A[k] /= half;
+    B[k] /= half;
+  }
+  return 1;
+}
+
+double Fourier::CalculateValueFromStrokeTimePercentPos(double t) const {
+  return seriesAtAngle(positionCoeffs, t * kTwoPi);
+}
+
+double Fourier::CalculateValueFromStrokeTimePercentLoad(double t) const {
+  return seriesAtAngle(loadCoeffs, t * kTwoPi);
+}
+
+double Fourier::CalculateValueFromTimeAndPointCountPos(int i, int N) const {
+  return CalculateValueFromStrokeTimePercentPos(pointFraction(i, N));
+}
+
+double Fourier::CalculateValueFromTimeAndPointCountLoad(int i, int N) const {
+  return CalculateValueFromStrokeTimePercentLoad(pointFraction(i, N));
+}
+
+double Fourier::CalculateValueFromTimePercentAndFourierCoefficients(FourierCoeffs_t set, double t) {
+  return seriesAtAngle(set, t * kTwoPi);
+}
+
+void Fourier::DumpCoeffs(FourierCoeffs_t set) {
+  if (!set.A || !set.B) return;
+  for (int32_t k = 0; k < set.count; ++k)
+    Logme("\tA[%i]:%lf\tB[%i]:%lf", k, set.A[k], k, set.B[k]);
+}
+
+void Fourier::DumpPositionsMeasured() const { Logme("\n\n\n\nMeasured Position:"); }
+
+void Fourier::DumpPositionsCalculated(int count) const {
+  Logme("\n\n\nEstimated Position:");
+  for (int i = 0; i < count; ++i) Logme("%lf", seriesAtAngle(positionCoeffs, fitAngleStep * i));
+  Logme("Done");
+}

@@ -1,0 +1,61 @@
+// Truncated Fourier series of the two signals of a surface card, polished-rod
+// position and polished-rod load.  A card is N equally spaced samples of one
+// stroke; the series makes it readable at any stroke fraction t (t = 0 is the
+// first sample, t = 1 one stroke later; period 1).
+#pragma once
+
+#include <cstdint>
+
+// One fitted signal:
+//   value(t) = A[0] / 2 + sum over k = 1 .. count-1 of A[k] cos(2 pi k t) + B[k] sin(2 pi k t).
+// The arrays hold `count` doubles from the C allocator and belong to the
+// Fourier that fitted them: a copy of the record is a view, never an owner.
+struct FourierCoeffs_t {
+  int32_t count;  // terms n, 1..100 once fitted, 0 before; a refit reuses it
+  double* A;      // cosine coefficients A_0 .. A_{n-1}
+  double* B;      // sine coefficients B_0 .. B_{n-1}; B_0 is always 0
+};
+
+class Fourier {
+ public:
+  static constexpr int32_t kMaxTerms = 100;
+
+  Fourier() = default;
+  ~Fourier();  // frees the load arrays, then the position arrays
+  Fourier(const Fourier&) = delete;
+  Fourier& operator=(const Fourier&) = delete;
+
+  // Fits `set`, which must be positionCoeffs or loadCoeffs of this object,
+  // with n terms to the N samples of x: A_k and B_k are (2/N) times the sums
+  // of x_j cos(2 pi j k / N) and x_j sin(2 pi j k / N).  A non-finite sample
+  // adds nothing but still counts in N.  Terms with 2k >= N would only repeat
+  // lower bins (bin k of N samples is bin N - k), so they stay 0 (one log
+  // line).  Returns 1 when fitted, else 0 with one log line:
+  //   n <= 0 or a foreign set: nothing changes;
+  //   otherwise fitPointCount and fitAngleStep take the new N first (0 and 0
+  //   when there are no samples: N <= 0 or x null), then
+  //   n > 100: the set is unchanged;
+  //   no samples: the set holds n zero terms;
+  //   no memory: the set is left empty (count 0, no arrays).
+  int CalculateCoefficients(FourierCoeffs_t* set, const double* x, int N, int n);
+
+  // The series at stroke fraction t; 0 for a series without terms.  A
+  // non-finite t gives NaN when the series has more than the mean.
+  double CalculateValueFromStrokeTimePercentPos(double t) const;
+  double CalculateValueFromStrokeTimePercentLoad(double t) const;
+  // The series at t = i / N, point i of an N-point card (NaN t for N = 0).
+  double CalculateValueFromTimeAndPointCountPos(int i, int N) const;
+  double CalculateValueFromTimeAndPointCountLoad(int i, int N) const;
+  static double CalculateValueFromTimePercentAndFourierCoefficients(FourierCoeffs_t set, double t);
+
+  // Log dumps: one line per term; a header; the position series at the
+  // first `count` sample instants of the last fit, then "Done".
+  static void DumpCoeffs(FourierCoeffs_t set);
+  void DumpPositionsMeasured() const;
+  void DumpPositionsCalculated(int count) const;
+
+  FourierCoeffs_t positionCoeffs{0, nullptr, nullptr};
+  FourierCoeffs_t loadCoeffs{0, nullptr, nullptr};
+  int32_t fitPointCount = 0;  // N of the most recent fit, either series
+  double fitAngleStep = 0.0;  // 2 pi / N of the most recent fit
+};
