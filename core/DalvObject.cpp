@@ -6,6 +6,7 @@
 dalv::dalv() {
   CopyText(clientPlatform, "UNKNOWN");
   designId[0] = '\0';
+  fourier = std::make_unique<Fourier>();
   CopyText(designTitle, "DEFAULT NAME");
   comment[0] = '\0';
 }

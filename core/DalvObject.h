@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/dalv.h"
+#include "wave/Fourier.h"
 
 class dalv {
  public:
@@ -42,7 +43,10 @@ class dalv {
   // The rod-grade and pumping-unit catalogue objects join here.
   std::vector<CasingBase_t> casings;
   // The deviation survey and the MEAS, UPSC and PRED run configurations join
-  // here, then the solver settings and the Fourier fit of the measured card.
+  // here, then the solver settings.
+  // Fourier fit of the measured card, made fresh by the constructor; the
+  // upscaled card and the predictive motion are evaluated from it.
+  std::unique_ptr<Fourier> fourier;
 
   // Extremes of the MEAS cards and the PRED pump card of the last run.
   double measSurfacePosMax = -DBL_MAX, measSurfacePosMin = DBL_MAX;

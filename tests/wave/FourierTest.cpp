@@ -1,5 +1,6 @@
 // Fourier series of a card: the fit against the harmonics of closed-form
-// cards, the evaluators, the refusals and their state, and the dumps.
+// cards, the evaluators, the refusals and their state, the dumps, and the
+// design object's fit.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/DalvObject.h"
 #include "tests/support/LogCapture.h"
 #include "wave/Fourier.h"
 
@@ -377,6 +379,21 @@ TEST_F(HarmonicCard, DumpsLogTheirLines) {
   empty.DumpPositionsCalculated(2);
   EXPECT_EQ(log.lines(),
             (std::vector<std::string>{"\n\n\nEstimated Position:", "0.000000", "0.000000", "Done"}));
+}
+
+TEST(FourierFit, TheDesignOwnsAFreshEmptyFit) {
+  dalv a;
+  dalv b;
+  ASSERT_NE(a.fourier, nullptr);
+  ASSERT_NE(b.fourier, nullptr);
+  EXPECT_NE(a.fourier.get(), b.fourier.get());
+  EXPECT_EQ(a.fourier->positionCoeffs.count, 0);
+  EXPECT_EQ(a.fourier->loadCoeffs.count, 0);
+  EXPECT_EQ(a.fourier->fitPointCount, 0);
+  // A fitted design frees its arrays with it (the sanitizer build checks).
+  const std::vector<double> x = sampled(harmonicLoad, 200);
+  EXPECT_EQ(a.fourier->CalculateCoefficients(&a.fourier->loadCoeffs, x.data(), 200, 50), 1);
+  EXPECT_EQ(b.fourier->loadCoeffs.count, 0);
 }
 
 }  // namespace
