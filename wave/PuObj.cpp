@@ -139,8 +139,9 @@ int PuObj::RecalcParams() {
   twoKC = 2.0 * K * C;
   psiBottom = psiTop = 0.0;
 
-  // Law of cosines in the triangle bearing, crankshaft, pitman pin with crank
-  // and pitman in line: folded (P - R) and stretched (P + R).
+  // The ends of the stroke come with crank and pitman in line: law of cosines
+  // in the triangle of centre bearing, crankshaft and the beam's pitman pin,
+  // whose third side is P + R (stretched) or P - R (folded).
   const double stretched = std::acos((kSquared + cSquared - (P + R) * (P + R)) / twoKC);
   const double folded = std::acos((kSquared + cSquared - (P - R) * (P - R)) / twoKC);
   switch (Type) {
@@ -284,7 +285,8 @@ double PuObj::CalculateSurfacePositionFromTimeStep(int step, int points, double 
   if (points <= 0 || Type == 'X') return 0.0;
   // The step within its stroke, 0..points-1 also for a negative step: every
   // stroke repeats the first exactly.
-  const int j = ((step % points) + points) % points;
+  int j = step % points;
+  if (j < 0) j += points;
   if (Type == 'H') return hydraulicPosition(j * dt);
   // One crank turn per stroke, starting at theta = 0.
   const double theta = degreesToRadians(360.0 / points * j);

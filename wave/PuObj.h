@@ -3,11 +3,12 @@
 // factors, the counterbalance moment and the permissible-load curve.
 //
 // Families, chosen by the letter `Type`:
-//   'C', 'R'  beam unit, crank behind the centre bearing (conventional);
-//             'R' adds the crank phase angle `Tau` to the counterbalance torque
-//   'A', 'M'  beam unit, crank and pitman on the same side of the bearing
-//             (stroke and position negated); 'A' takes its counterbalance from
-//             the air-cylinder values
+//   'C', 'R'  beam unit of the first geometry (a class I lever: the centre
+//             bearing between pitman and polished rod); 'R' adds the crank
+//             phase angle `Tau` to the counterbalance torque
+//   'A', 'M'  beam unit of the second geometry (a class III lever: the bearing
+//             at the rear end of the beam), stroke and position negated; 'A'
+//             takes its counterbalance from the air-cylinder values
 //   'X'       long-stroke belt unit (sprocket and belt)
 //   'H'       hydraulic unit (trapezoidal motion in time)
 //

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -350,7 +351,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeStepCase{"N7Step1", 1, 7, 360.0 / 7.0},
                       TimeStepCase{"N200NextStroke", 250, 200, 90},
                       TimeStepCase{"N200FifthStroke", 4 * 200 + 150, 200, 270},
-                      TimeStepCase{"N200NegativeStep", -50, 200, 270}),
+                      TimeStepCase{"N200NegativeStep", -50, 200, 270},
+                      TimeStepCase{"LargestCounts", INT_MAX - 1, INT_MAX,
+                                   360.0 * (INT_MAX - 1.0) / INT_MAX}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(BeamTimeStepWorked, FourPositionsOfAStroke) {
