@@ -10,6 +10,7 @@
 
 #include "core/dalv.h"
 #include "wave/Fourier.h"
+#include "wave/PuObj.h"
 
 class dalv {
  public:
@@ -68,7 +69,8 @@ class dalv {
   bool usePumpingUnitForPosition = false;
   int32_t lastRunMs = 0;
   double resultFo = 0, resultIntakePressure = 0, resultDischargePressure = 0;
-  // The pumping unit and the cloud link join here.
+  PuObj pumpingUnit;  // the unit's defaults, geometry derived
+  // The cloud link joins here.
 
   // Serialises a run against card loading and point-count changes.
   std::mutex designMutex;
