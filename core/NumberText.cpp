@@ -1,0 +1,56 @@
+#include "core/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <system_error>
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+}  // namespace
+
+std::string FormatFixed(double value, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > 60) decimals = 60;
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  // DBL_MAX in fixed notation has 309 integer digits; 60 decimals and the sign
+  // fit in the rest.
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  if (r.ec != std::errc()) return "0";
+  return std::string(buf, r.ptr);
+}
+
+bool ParseDouble(const char* s, double& out, const char** end) {
+  if (end) *end = s;
+  if (!s) return false;
+  const char* p = s;
+  while (isSpace(*p)) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') {
+    negative = *p == '-';
+    ++p;
+  }
+  // from_chars reads no sign of its own but a '-', and takes "inf" and "nan".
+  if (*p == '-' || *p == '+') return false;
+  double value = 0;
+  const char* last = p + std::strlen(p);
+  const auto r = std::from_chars(p, last, value, std::chars_format::general);
+  if (r.ec != std::errc()) return false;  // no number, or out of range
+  out = negative ? -value : value;
+  if (end) *end = r.ptr;
+  return true;
+}
+
+bool ParseDoubleField(const std::string& field, double& out) {
+  const char* end = nullptr;
+  double v = 0;
+  if (!ParseDouble(field.c_str(), v, &end)) return false;
+  while (isSpace(*end)) ++end;
+  if (*end != '\0') return false;
+  out = v;
+  return true;
+}
