@@ -27,12 +27,8 @@ void prepareLoop(benchmark::State& state, WaveConfig& c) {
 
 void BM_UpdateCalcdConfigReferenceWell(benchmark::State& state) {
   WaveConfig c("MEAS", true);
-  c.diagNodeLength = 25.0;
-  c.minNodesPerTaper = 4;
   reference_well::SetOn(c);
-  c.SetSpm(10);
-  c.SetDampingFactors(0.2, 0.2);
-  c.SetPointCount(static_cast<int>(state.range(0)));
+  reference_well::RunAt10Spm(c, static_cast<int>(state.range(0)));
   prepareLoop(state, c);
 }
 BENCHMARK(BM_UpdateCalcdConfigReferenceWell)->Arg(200)->Arg(5000)->Unit(benchmark::kMicrosecond);
@@ -40,13 +36,9 @@ BENCHMARK(BM_UpdateCalcdConfigReferenceWell)->Arg(200)->Arg(5000)->Unit(benchmar
 // One 2,500,000 ft taper of 25 ft nodes: 100000 nodes, the limit.
 void BM_UpdateCalcdConfigLongestString(benchmark::State& state) {
   WaveConfig c("MEAS", true);
-  c.diagNodeLength = 25.0;
-  c.minNodesPerTaper = 4;
   const TaperBase_t t = MakeTaper(2500000, 0.75);
   c.SetTaper(&t, 1, 1.0);
-  c.SetSpm(10);
-  c.SetDampingFactors(0.2, 0.2);
-  c.SetPointCount(200);
+  reference_well::RunAt10Spm(c, 200);
   prepareLoop(state, c);
 }
 BENCHMARK(BM_UpdateCalcdConfigLongestString)->Unit(benchmark::kMillisecond);

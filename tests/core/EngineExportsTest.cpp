@@ -131,10 +131,7 @@ TEST(DesignConfigurations, PrintDumpsPredThenMeas) {
 
 TEST(DesignConfigurations, PrintFeaNodes) {
   dalv d;
-  reference_well::SetOn(d.measConfig);
-  d.measConfig.SetSpm(10);
-  d.measConfig.SetPointCount(200);
-  d.measConfig.UpdateCalcdConfig();
+  reference_well::PrepareMeas(d.measConfig);
   LogCapture log;
   d.PrintFeaNodes(2, d.measConfig.feaNodes.get());
   d.PrintFeaNodes(3, nullptr);

@@ -1,34 +1,12 @@
 """Rod strings, parameters, settings and survey of a design through ctypes."""
 import ctypes
 import math
-import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
-import libdalv  # noqa: E402
+from dalv_case import DesignTestCase, libdalv
 
 
-class EngineHostTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.lib = libdalv.load(os.environ.get("DALV_LIBRARY"))
-        cls.lines = []
-        cls.log_cb = libdalv.LogCallback(lambda line: cls.lines.append(line.decode()))
-        cls.lib.SetLoggingCallback(cls.log_cb)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.lib.SetLoggingCallback(libdalv.NO_LOG_CALLBACK)
-
-    def setUp(self):
-        self.lines.clear()
-        self.h = self.lib.CreateDalvObj()
-        self.assertTrue(self.h)
-
-    def tearDown(self):
-        self.lib.DeleteDalvObj(self.h)
-
+class EngineHostTest(DesignTestCase):
     def test_reference_well_from_the_api_table(self):
         lib, h = self.lib, self.h
         self.assertEqual(lib.SetDiagApiTaperByNumber(h, 76, 1.25, 7000.0), 1)

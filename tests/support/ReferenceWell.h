@@ -32,6 +32,23 @@ inline void SetOn(WaveConfig& c, double sg = kSg) {
   c.SetTaper(t.data(), static_cast<int>(t.size()), sg);
 }
 
+// A diagnostic configuration as a design sets it up (25 ft nodes, at least
+// 4 a taper) at 10 spm, damping 0.2 both ways, `points` per stroke.
+inline void RunAt10Spm(WaveConfig& c, int points) {
+  c.diagNodeLength = 25.0;
+  c.minNodesPerTaper = 4;
+  c.SetSpm(10);
+  c.SetDampingFactors(0.2, 0.2);
+  c.SetPointCount(points);
+}
+
+// The reference string on a diagnostic configuration at 10 spm, prepared.
+inline void PrepareMeas(WaveConfig& c, int points = 200) {
+  SetOn(c);
+  RunAt10Spm(c, points);
+  c.UpdateCalcdConfig();
+}
+
 // The reference string on both sides of a design through the C interface.
 inline void SetOn(dalv_opaque* h) {
   SetDiagApiTaperByNumber(h, kRodNumber, kPlunger, kLength);

@@ -49,13 +49,7 @@ std::vector<TaperBase_t> steel(std::initializer_list<double> lengths) {
 class MeasReference : public ::testing::Test {
  protected:
   Config meas{true};
-  void prepare(int points) {
-    reference_well::SetOn(meas.c);
-    meas.c.SetSpm(10);
-    meas.c.SetDampingFactors(0.2, 0.2);
-    meas.c.SetPointCount(points);
-    meas.c.UpdateCalcdConfig();
-  }
+  void prepare(int points) { reference_well::PrepareMeas(meas.c, points); }
   const FiniteElementNode& node(int j) const { return meas.c.feaNodes[j]; }
 };
 
@@ -125,9 +119,7 @@ TEST_F(MeasReference, ZeroLengthTaperBetweenChangesNothing) {
   prepare(200);
   Config other{true};
   other.tapers({reference_well::Tapers()[0], MakeTaper(0, 1.0), reference_well::Tapers()[1]});
-  other.c.SetSpm(10);
-  other.c.SetDampingFactors(0.2, 0.2);
-  other.c.SetPointCount(200);
+  reference_well::RunAt10Spm(other.c, 200);
   other.c.UpdateCalcdConfig();
   ASSERT_EQ(other.c.nodeCount, 280);
   for (int j : {0, 85, 86, 87, 279}) {
@@ -170,8 +162,7 @@ TEST_F(MeasReference, NoTimeStepFreesNodesAndExtremes) {
 TEST(Discretisation, ShortDiagnosticTaperGetsTheMinimumCount) {
   Config meas{true};
   meas.tapers({MakeTaper(60, 0.75)});
-  meas.c.SetSpm(10);
-  meas.c.SetPointCount(200);
+  reference_well::RunAt10Spm(meas.c, 200);
   LogCapture log;
   meas.c.UpdateCalcdConfig();
   EXPECT_EQ(log.countContaining("less than the desired count #4"), 1u) << log.text();
@@ -190,8 +181,7 @@ class NodeLimit : public ::testing::TestWithParam<LimitCase> {};
 TEST_P(NodeLimit, HundredThousandNodesAtMost) {
   Config meas{true};
   meas.tapers({MakeTaper(GetParam().length, 0.75)});
-  meas.c.SetSpm(10);
-  meas.c.SetPointCount(200);
+  reference_well::RunAt10Spm(meas.c, 200);
   LogCapture log;
   meas.c.UpdateCalcdConfig();
   EXPECT_EQ(meas.c.nodeCount, GetParam().nodes);

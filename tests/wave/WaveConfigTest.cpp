@@ -164,11 +164,7 @@ TEST(WaveConfig, CardArrays) {
 
 TEST(WaveConfig, ClearRodLoadingNeedsBothArrays) {
   WaveConfig c("MEAS", true);
-  c.diagNodeLength = 25;
-  reference_well::SetOn(c);
-  c.SetSpm(10);
-  c.SetPointCount(200);
-  c.UpdateCalcdConfig();
+  reference_well::PrepareMeas(c);
   c.rodLoadMax[3] = 12.0;
   c.rodLoadMin[280] = 4.0;
   c.ClearRodLoading();
@@ -291,11 +287,7 @@ TEST(WaveConfig, DumpConfigListsRodsAndTubing) {
 
 TEST(WaveConfig, PrintFeaNodesOneLineEach) {
   WaveConfig c("MEAS", true);
-  c.diagNodeLength = 25;
-  reference_well::SetOn(c);
-  c.SetSpm(10);
-  c.SetPointCount(200);
-  c.UpdateCalcdConfig();
+  reference_well::PrepareMeas(c);
   LogCapture log;
   c.PrintFeaNodes();
   ASSERT_EQ(log.count(), 280u);
