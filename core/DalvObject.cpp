@@ -9,6 +9,15 @@ dalv::dalv() {
   fourier = std::make_unique<Fourier>();
   CopyText(designTitle, "DEFAULT NAME");
   comment[0] = '\0';
+  for (WaveConfig* c : {&measConfig, &upscConfig, &predConfig})
+    c->intermediateCards.enabled = false;
+  for (WaveConfig* c : {&measConfig, &upscConfig}) {
+    c->diagNodeLength = 25.0;
+    c->minNodesPerTaper = 4;
+  }
+  predConfig.desiredNodeLength = 1000.0;
+  predConfig.minNodesPerTaper = 10;
+  predConfig.desiredPointCount = 200;
 }
 
 dalv::~dalv() = default;
@@ -54,8 +63,14 @@ void dalv::print() const {
   Logme("Fo: %0.2f", fo);
   Logme("Fillage: % .0f %%", fillage * 100.0);
   Logme("--------------");
-  // The PRED configuration's dump joins here.
+  predConfig.DumpConfig();
   Logme("--------------");
-  // The MEAS configuration's dump joins here.
+  measConfig.DumpConfig();
   Logme("--------------");
+}
+
+void dalv::PrintFeaNodes(int count, const FiniteElementNode* nodes) const {
+  Logme("FEA Nodes: %d", count);
+  if (!nodes) return;
+  for (int i = 0; i < count; ++i) Logme("\t[%d] %lf to %lf", i, nodes[i].depth, nodes[i].depthSum);
 }

@@ -2,8 +2,10 @@
 // interface hands it to the host as an opaque dalv_opaque*.
 #pragma once
 
+#include <array>
 #include <cfloat>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -11,6 +13,10 @@
 #include "core/dalv.h"
 #include "wave/Fourier.h"
 #include "wave/PuObj.h"
+#include "wave/WaveConfig.h"
+
+// Longest deviation survey a design holds.
+constexpr int kMaxDeviationSurveyPoints = 20000;
 
 class dalv {
  public:
@@ -32,6 +38,58 @@ class dalv {
 
   // Logs the design summary, one line at a time.
   void print() const;
+  // Logs the node count and the depth span of each node.
+  void PrintFeaNodes(int count, const FiniteElementNode* nodes) const;
+
+  // Run parameters and solver settings.  The Diag values of a parameter
+  // record belong to MEAS and UPSC, the Pred values to PRED.  The setters
+  // store only what differs from the values in force and mark what must run
+  // again; a record holding a value that is not a finite number is refused
+  // (one log line, 0, nothing changed).
+  WaveParams_t GetWaveParams() const;
+  int32_t SetWaveParams(WaveParams_t params);
+  WaveParamsReadOnly_t GetWaveParamsReadOnly() const;
+  WaveSettings_t GetWaveSettings() const;
+  int32_t SetWaveSettings(WaveSettings_t s);
+
+  // Rod strings, tubings and casings.  The Diag calls serve MEAS and UPSC
+  // together, the Pred calls PRED.
+  int32_t SetDiagTapers(const TaperBase_t* tapers, int32_t count, double sgFluid);
+  int32_t SetPredTapers(const TaperBase_t* tapers, int32_t count, double sgFluid);
+  int32_t SetDiagApiTaperByNumber(int32_t apiNumber, double plungerDiameter, double totalLength);
+  int32_t SetPredApiTaperByNumber(int32_t apiNumber, double plungerDiameter, double totalLength);
+  int32_t GetDiagTaperCount() const { return taperCount(measConfig); }
+  int32_t GetPredTaperCount() const { return taperCount(predConfig); }
+  int32_t GetDiagTapers(TaperBase_t* out) const {
+    return copyTapers(measConfig, out, "GetDiagTapers");
+  }
+  int32_t GetPredTapers(TaperBase_t* out) const {
+    return copyTapers(predConfig, out, "GetPredTapers");
+  }
+  int32_t SetDiagTubings(const TubingBase_t* tubings, int32_t count);
+  int32_t SetPredTubings(const TubingBase_t* tubings, int32_t count);
+  int32_t GetDiagTubingCount() const { return tubingCount(measConfig); }
+  int32_t GetPredTubingCount() const { return tubingCount(predConfig); }
+  int32_t GetDiagTubings(TubingBase_t* out) const {
+    return copyTubings(measConfig, out, "GetDiagTubings");
+  }
+  int32_t GetPredTubings(TubingBase_t* out) const {
+    return copyTubings(predConfig, out, "GetPredTubings");
+  }
+  int32_t SetCasings(const CasingBase_t* records, int32_t count);
+  int32_t GetCasingCount() const { return static_cast<int32_t>(casings.size()); }
+  int32_t GetCasings(CasingBase_t* out) const;
+
+  // Deviation survey: at most kMaxDeviationSurveyPoints points, kept in the
+  // order given.
+  using SurveyTriple = std::array<double, 3>;  // md, inclination, azimuth
+  int32_t GetDeviationSurveyCount() const { return static_cast<int32_t>(deviationSurvey.size()); }
+  int32_t GetDeviationSurvey(DeviationSurveyPoint_t* out) const;
+  int32_t SetDeviationSurvey(int32_t count, const double* md, const double* inclination,
+                             const double* azimuth);
+  int32_t SetDeviationSurveyWithMIA(int32_t count, const double* mia);
+  int32_t SetDeviationSurveyWithVec(const std::vector<SurveyTriple>& triples);
+  std::vector<SurveyTriple> GetDeviationSurveyVec() const;
 
   // Members, in construction order.
   char clientPlatform[16];
@@ -43,8 +101,11 @@ class dalv {
   double wellDepth = 10000.0;
   // The rod-grade and pumping-unit catalogue objects join here.
   std::vector<CasingBase_t> casings;
-  // The deviation survey and the MEAS, UPSC and PRED run configurations join
-  // here, then the solver settings.
+  std::vector<DeviationSurveyPoint_t> deviationSurvey;
+  WaveConfig measConfig{"MEAS", true};   // diagnostic, measured card
+  WaveConfig upscConfig{"UPSC", true};   // diagnostic, upscaled card
+  WaveConfig predConfig{"PRED", false};  // predictive
+  WaveSettings_t settings{0, 10, 0, 0, 0, 0, 0, 0};
   // Fourier fit of the measured card, made fresh by the constructor; the
   // upscaled card and the predictive motion are evaluated from it.
   std::unique_ptr<Fourier> fourier;
@@ -74,4 +135,22 @@ class dalv {
 
   // Serialises a run against card loading and point-count changes.
   std::mutex designMutex;
+
+ private:
+  int32_t taperCount(const WaveConfig& c) const;
+  int32_t copyTapers(const WaveConfig& c, TaperBase_t* out, const char* fn) const;
+  int32_t tubingCount(const WaveConfig& c) const;
+  int32_t copyTubings(const WaveConfig& c, TubingBase_t* out, const char* fn) const;
+  // Shared bodies of the Diag and Pred setters: `configs` are MEAS and
+  // UPSC, or PRED alone; `dirty` their dirty flags.
+  int32_t setTapers(std::initializer_list<WaveConfig*> configs,
+                    std::initializer_list<bool*> dirty, const TaperBase_t* tapers, int32_t count,
+                    double sgFluid, const char* fn);
+  int32_t setTubings(std::initializer_list<WaveConfig*> configs,
+                     std::initializer_list<bool*> dirty, const TubingBase_t* tubings,
+                     int32_t count);
+  int32_t setApiTaper(std::initializer_list<WaveConfig*> configs,
+                      std::initializer_list<bool*> dirty, int32_t apiNumber,
+                      double plungerDiameter, double totalLength, const char* fn);
+  int32_t replaceSurvey(std::vector<DeviationSurveyPoint_t> points);
 };

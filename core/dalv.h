@@ -168,13 +168,175 @@ DALV_EXPORT const char* GetDesignID(dalv_opaque* h);
 /* Run parameters and solver settings                                       */
 /* ------------------------------------------------------------------------ */
 
+/* The run parameters, 248 bytes.  Diag values belong to the two diagnostic
+ * configurations (measured and upscaled card), Pred values to the predictive
+ * one. */
+typedef struct WaveParams_t {
+    double wellDepth;           /* ft */
+    double spmDiag;             /* strokes per minute */
+    double spmPred;
+    double dampingUpDiag;       /* upstroke damping factor */
+    double dampingDownDiag;     /* downstroke damping factor */
+    double dampingUpPred;
+    double dampingDownPred;
+    double sgFluidDiag;         /* fluid specific gravity */
+    double sgFluidPred;
+    double viscosityDiag;       /* fluid viscosity */
+    double viscosityPred;
+    double plungerDiameterDiag; /* in */
+    double plungerLengthDiag;   /* in */
+    double plungerFitDiag;      /* diametral clearance, in */
+    double plungerDiameterPred;
+    double plungerLengthPred;
+    double plungerFitPred;
+    double tubingPressureDiag;  /* psi */
+    double casingPressureDiag;  /* psi */
+    double tubingPressurePred;
+    double casingPressurePred;
+    double fluidLevelDiag;      /* ft below the surface */
+    double fluidLevelPred;
+    double pumpDepthDiag;       /* ft */
+    double pumpDepthPred;
+    double anchorDepthDiag;     /* tubing anchor, ft; -1 without tubing */
+    double anchorDepthPred;
+    double fo;                  /* fluid load on the plunger, lbf */
+    double fillage;             /* pump fillage, kept within 0..1 */
+    double compression;         /* gas-compression exponent of the pump model */
+    dalv_bool usePumpingUnitForPosition; /* predictive motion from the pumping unit */
+} WaveParams_t;
+
+/* The solver settings, 20 bytes. */
+typedef struct WaveSettings_t {
+    int32_t predAlgorithmType;   /* 0 standard, 1 older, 2 experimental pump model */
+    int32_t predNodesPerSection; /* nodes per rod section of the predictive run, 1..1000 */
+    dalv_bool subtractBuoyancyForce; /* rod loads less the fluid force on the node */
+    dalv_bool shiftPositionsToZero;  /* computed positions shifted to a minimum of 0 */
+    int32_t extraParams;         /* reserved: logged when not 0, never stored */
+    dalv_bool skipMeas;          /* a run leaves the measured-card configuration out */
+    dalv_bool skipUpsc;          /* ... the upscaled-card configuration */
+    dalv_bool skipPred;          /* ... the predictive configuration */
+} WaveSettings_t;
+
+/* What the engine derived for the three configurations, 88 bytes. */
+typedef struct WaveParamsReadOnly_t {
+    int32_t nodeCountMeas;
+    int32_t nodeCountUpsc;
+    int32_t nodeCountPred;
+    double dtMeas;              /* time step, s */
+    double dtUpsc;
+    double dtPred;
+    int32_t pointCountMeas;     /* points per stroke */
+    int32_t pointCountUpsc;
+    int32_t pointCountPred;
+    double periodMeas;          /* stroke period, s */
+    double periodPred;
+    double fluidForceMeas;      /* fluid force on the bottom node */
+    double fluidForcePred;
+} WaveParamsReadOnly_t;
+
+/* The parameters in force: Diag values from the measured-card configuration,
+ * pump depth from the tubing (else the bottom of the rod string, else 0),
+ * anchor depth from the tubing (else -1).  A zero record for a bad handle. */
+DALV_EXPORT WaveParams_t GetWaveParams(dalv_opaque* h);
+/* Stores every value that differs from the one in force, marks what must run
+ * again and recomputes the predictive Fo and pump pressures.  Fillage is
+ * clamped to 0..1.  A record holding NaN or an infinity is refused: 0, one
+ * log line naming the field, nothing changed.  Else 1. */
+DALV_EXPORT int32_t SetWaveParams(dalv_opaque* h, WaveParams_t params);
+/* Node counts, time steps, point counts, periods and bottom fluid forces. */
+DALV_EXPORT WaveParamsReadOnly_t GetWaveParamsReadOnly(dalv_opaque* h);
+/* Stores the settings; an algorithm outside 0..2 is replaced by 0 and a node
+ * count outside 1..1000 ignored, each with a log line.  Returns 1. */
+DALV_EXPORT int32_t SetWaveSettings(dalv_opaque* h, WaveSettings_t settings);
+/* The settings in force; extraParams is always 0. */
+DALV_EXPORT WaveSettings_t GetWaveSettings(dalv_opaque* h);
+
 /* ------------------------------------------------------------------------ */
 /* Rod string, tubing and casing                                            */
 /* ------------------------------------------------------------------------ */
 
+/* Replaces the rod string of the diagnostic configurations (Pred: of the
+ * predictive one) by count tapers, surface first, for a fluid of sgFluid,
+ * and marks them for a new run.  NULL or count <= 0 removes the rod string
+ * (one warning) and returns 1.  A taper holding NaN or an infinity, or one
+ * longer than 0 ft without a diameter above 0, or a non-finite sgFluid, is
+ * refused: 0, one log line, the old string kept.  Else 1. */
+DALV_EXPORT int32_t SetDiagTapers(dalv_opaque* h, TaperBase_t* tapers, int32_t count,
+                                  double sgFluid);
+DALV_EXPORT int32_t SetPredTapers(dalv_opaque* h, TaperBase_t* tapers, int32_t count,
+                                  double sgFluid);
+/* Builds the rod string from the API taper table: apiNumber and
+ * plungerDiameter (exact) choose the row, totalLength (ft) is cut into 25 ft
+ * multiples by its fractions.  Also sets the configurations' plunger
+ * diameter.  apiNumber -1 gives one 1-1/8 in taper over the whole length.
+ * 0 (one log line, nothing changed) for a pair not in the table, a length
+ * that is not a finite number above 0, a non-finite plunger diameter, or a
+ * length too short for the row (a section below 0 ft).  Else 1. */
+DALV_EXPORT int32_t SetDiagApiTaperByNumber(dalv_opaque* h, int32_t apiNumber,
+                                            double plungerDiameter, double totalLength);
+DALV_EXPORT int32_t SetPredApiTaperByNumber(dalv_opaque* h, int32_t apiNumber,
+                                            double plungerDiameter, double totalLength);
+/* Number of tapers held (also those of length 0 or less); 0 and a warning
+ * without a rod string. */
+DALV_EXPORT int32_t GetDiagTaperCount(dalv_opaque* h);
+DALV_EXPORT int32_t GetPredTaperCount(dalv_opaque* h);
+/* Copies the tapers, defaults filled in, into out[0 .. count-1]; the two
+ * slope fields of out are left as they are.  Without a rod string: a
+ * warning, 1, out untouched.  NULL out with tapers to copy: 0, one line. */
+DALV_EXPORT int32_t GetDiagTapers(dalv_opaque* h, TaperBase_t* out);
+DALV_EXPORT int32_t GetPredTapers(dalv_opaque* h, TaperBase_t* out);
+/* Replaces the tubing, keeping the pump and anchor depths of the tubing it
+ * replaces.  NULL or count <= 0 removes the tubing (one warning) and returns
+ * 1.  A section holding NaN or an infinity is refused: 0, one line, the old
+ * tubing kept.  Else 1. */
+DALV_EXPORT int32_t SetDiagTubings(dalv_opaque* h, TubingBase_t* tubings, int32_t count);
+DALV_EXPORT int32_t SetPredTubings(dalv_opaque* h, TubingBase_t* tubings, int32_t count);
+/* Number of tubing sections; 0 and a warning without any. */
+DALV_EXPORT int32_t GetDiagTubingCount(dalv_opaque* h);
+DALV_EXPORT int32_t GetPredTubingCount(dalv_opaque* h);
+/* Copies the tubing sections into out.  Without sections: a warning, 1, out
+ * untouched.  NULL out with sections to copy: 0, one line. */
+DALV_EXPORT int32_t GetDiagTubings(dalv_opaque* h, TubingBase_t* out);
+DALV_EXPORT int32_t GetPredTubings(dalv_opaque* h, TubingBase_t* out);
+/* Replaces the casing list by count records (count <= 0: empty list).  NULL
+ * with count > 0, or a record holding NaN or an infinity: 0, one line, the
+ * old list kept.  Else 1. */
+DALV_EXPORT int32_t SetCasings(dalv_opaque* h, CasingBase_t* casings, int32_t count);
+DALV_EXPORT int32_t GetCasingCount(dalv_opaque* h);
+/* Copies the casing list into out; 1, also for an empty list.  NULL out with
+ * casings to copy: 0, one line. */
+DALV_EXPORT int32_t GetCasings(dalv_opaque* h, CasingBase_t* out);
+/* A taper record: id (at most 31 bytes kept; NULL gives an empty id) and the
+ * seven values; the two slopes are 0, so the rod-string defaults apply. */
+DALV_EXPORT TaperBase_t BuildTaperBase_t(const char* id, double L, double D, double W, double T,
+                                         double E, double R, double RL);
+
 /* ------------------------------------------------------------------------ */
 /* Deviation survey                                                         */
 /* ------------------------------------------------------------------------ */
+
+/* One survey point, 64 bytes. */
+typedef struct DeviationSurveyPoint_t {
+    int32_t index;              /* position in the survey, from 0 */
+    int32_t reservedInt;        /* always 0 */
+    double md;                  /* measured depth, ft */
+    double inclination;         /* degrees */
+    double azimuth;             /* degrees */
+    double reservedValues[4];   /* always 0 */
+} DeviationSurveyPoint_t;
+
+DALV_EXPORT int32_t GetDeviationSurveyCount(dalv_opaque* h);
+/* Copies every point into out; 1.  NULL out with points to copy: 0, one line. */
+DALV_EXPORT int32_t GetDeviationSurvey(dalv_opaque* h, DeviationSurveyPoint_t* out);
+/* Replaces the survey by count points from three parallel arrays; the well
+ * depth is kept.  count 0 empties it (the arrays may be NULL).  0 (one log
+ * line, survey unchanged) for a count outside 0..20000, a NULL array, or a
+ * value that is NaN or infinite.  Else 1. */
+DALV_EXPORT int32_t SetDeviationSurvey(dalv_opaque* h, int32_t count, double* md,
+                                       double* inclination, double* azimuth);
+/* The same from count (md, inclination, azimuth) triples; the well depth
+ * becomes the last point's measured depth. */
+DALV_EXPORT int32_t SetDeviationSurveyWithMIA(dalv_opaque* h, int32_t count, double* mia);
 
 /* ------------------------------------------------------------------------ */
 /* Pumping unit and permissible loads                                       */

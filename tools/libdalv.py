@@ -40,6 +40,40 @@ class PuInfo(ctypes.Structure):
                 ("Tau", c_double), ("Cyl", c_double), ("CylFactor", c_double), ("S", c_double)]
 
 
+_PARAM_FIELDS = (
+    "wellDepth spmDiag spmPred dampingUpDiag dampingDownDiag dampingUpPred dampingDownPred "
+    "sgFluidDiag sgFluidPred viscosityDiag viscosityPred plungerDiameterDiag plungerLengthDiag "
+    "plungerFitDiag plungerDiameterPred plungerLengthPred plungerFitPred tubingPressureDiag "
+    "casingPressureDiag tubingPressurePred casingPressurePred fluidLevelDiag fluidLevelPred "
+    "pumpDepthDiag pumpDepthPred anchorDepthDiag anchorDepthPred fo fillage compression").split()
+
+
+class WaveParams(ctypes.Structure):
+    _fields_ = [(n, c_double) for n in _PARAM_FIELDS] + [
+        ("usePumpingUnitForPosition", ctypes.c_uint8)]
+
+
+class WaveSettings(ctypes.Structure):
+    _fields_ = [("predAlgorithmType", c_int32), ("predNodesPerSection", c_int32),
+                ("subtractBuoyancyForce", ctypes.c_uint8), ("shiftPositionsToZero", ctypes.c_uint8),
+                ("extraParams", c_int32), ("skipMeas", ctypes.c_uint8),
+                ("skipUpsc", ctypes.c_uint8), ("skipPred", ctypes.c_uint8)]
+
+
+class WaveParamsReadOnly(ctypes.Structure):
+    _fields_ = [("nodeCountMeas", c_int32), ("nodeCountUpsc", c_int32), ("nodeCountPred", c_int32),
+                ("dtMeas", c_double), ("dtUpsc", c_double), ("dtPred", c_double),
+                ("pointCountMeas", c_int32), ("pointCountUpsc", c_int32),
+                ("pointCountPred", c_int32), ("periodMeas", c_double), ("periodPred", c_double),
+                ("fluidForceMeas", c_double), ("fluidForcePred", c_double)]
+
+
+class DeviationSurveyPoint(ctypes.Structure):
+    _fields_ = [("index", c_int32), ("reservedInt", c_int32), ("md", c_double),
+                ("inclination", c_double), ("azimuth", c_double),
+                ("reservedValues", c_double * 4)]
+
+
 # name: (result type, argument types), one block per family of core/dalv.h.
 PROTOTYPES = {}
 
@@ -65,10 +99,44 @@ PROTOTYPES.update({
 })
 
 # Run parameters and solver settings
+PROTOTYPES.update({
+    "GetWaveParams": (WaveParams, [Handle]),
+    "SetWaveParams": (c_int32, [Handle, WaveParams]),
+    "GetWaveParamsReadOnly": (WaveParamsReadOnly, [Handle]),
+    "SetWaveSettings": (c_int32, [Handle, WaveSettings]),
+    "GetWaveSettings": (WaveSettings, [Handle]),
+})
 
 # Rod string, tubing and casing
+_P = ctypes.POINTER
+PROTOTYPES.update({
+    "SetDiagTapers": (c_int32, [Handle, _P(TaperBase), c_int32, c_double]),
+    "SetPredTapers": (c_int32, [Handle, _P(TaperBase), c_int32, c_double]),
+    "SetDiagApiTaperByNumber": (c_int32, [Handle, c_int32, c_double, c_double]),
+    "SetPredApiTaperByNumber": (c_int32, [Handle, c_int32, c_double, c_double]),
+    "GetDiagTaperCount": (c_int32, [Handle]),
+    "GetPredTaperCount": (c_int32, [Handle]),
+    "GetDiagTapers": (c_int32, [Handle, _P(TaperBase)]),
+    "GetPredTapers": (c_int32, [Handle, _P(TaperBase)]),
+    "SetDiagTubings": (c_int32, [Handle, _P(TubingBase), c_int32]),
+    "SetPredTubings": (c_int32, [Handle, _P(TubingBase), c_int32]),
+    "GetDiagTubingCount": (c_int32, [Handle]),
+    "GetPredTubingCount": (c_int32, [Handle]),
+    "GetDiagTubings": (c_int32, [Handle, _P(TubingBase)]),
+    "GetPredTubings": (c_int32, [Handle, _P(TubingBase)]),
+    "SetCasings": (c_int32, [Handle, _P(CasingBase), c_int32]),
+    "GetCasingCount": (c_int32, [Handle]),
+    "GetCasings": (c_int32, [Handle, _P(CasingBase)]),
+    "BuildTaperBase_t": (TaperBase, [c_char_p] + [c_double] * 7),
+})
 
 # Deviation survey
+PROTOTYPES.update({
+    "GetDeviationSurveyCount": (c_int32, [Handle]),
+    "GetDeviationSurvey": (c_int32, [Handle, _P(DeviationSurveyPoint)]),
+    "SetDeviationSurvey": (c_int32, [Handle, c_int32, _P(c_double), _P(c_double), _P(c_double)]),
+    "SetDeviationSurveyWithMIA": (c_int32, [Handle, c_int32, _P(c_double)]),
+})
 
 # Pumping unit and permissible loads
 
@@ -92,6 +160,7 @@ PROTOTYPES.update({
 MANGLED = {}
 
 SIZES = {TaperBase: 104, TubingBase: 64, CasingBase: 96, PuInfo: 136}
+SIZES.update({WaveParams: 248, WaveSettings: 20, WaveParamsReadOnly: 88, DeviationSurveyPoint: 64})
 
 
 def default_path():

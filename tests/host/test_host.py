@@ -1,38 +1,11 @@
 """libdalv.so loaded through ctypes exactly as a Python host loads it."""
 import ctypes
-import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
-import libdalv  # noqa: E402
+from dalv_case import DesignTestCase
 
 
-class HostTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.lib = libdalv.load(os.environ.get("DALV_LIBRARY"))
-        cls.lines = []
-        cls.statuses = []
-        cls.log_cb = libdalv.LogCallback(lambda line: cls.lines.append(line.decode()))
-        cls.status_cb = libdalv.StatusCallback(
-            lambda code, text: cls.statuses.append((code, text.decode())))
-        cls.lib.SetLoggingCallback(cls.log_cb)
-        cls.lib.SetStatusCallback(cls.status_cb)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.lib.SetLoggingCallback(libdalv.NO_LOG_CALLBACK)
-        cls.lib.SetStatusCallback(libdalv.NO_STATUS_CALLBACK)
-
-    def setUp(self):
-        self.lines.clear()
-        self.h = self.lib.CreateDalvObj()
-        self.assertTrue(self.h)
-
-    def tearDown(self):
-        self.lib.DeleteDalvObj(self.h)
-
+class HostTest(DesignTestCase):
     def test_design_texts_and_version(self):
         lib, h = self.lib, self.h
         self.assertEqual(lib.GetDesignTitle(h), b"New Design")

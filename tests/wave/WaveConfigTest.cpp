@@ -1,0 +1,298 @@
+// The run configuration: defaults, setters and their recompute flags, rod
+// string and tubing replacement, the card arrays and the intermediate cards.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/support/LogCapture.h"
+#include "tests/support/Records.h"
+#include "tests/support/ReferenceWell.h"
+#include "wave/WaveConfig.h"
+
+namespace {
+
+TEST(WaveConfig, NewConfiguration) {
+  WaveConfig c("A name longer than fifteen", true);
+  EXPECT_STREQ(c.name, "A name longer t");
+  EXPECT_EQ(c.nodeCount, 100);
+  EXPECT_EQ(c.pointCount, 0);
+  EXPECT_EQ(c.minNodeLength, DBL_MAX);
+  EXPECT_EQ(c.sgFluid, 1.0);
+  EXPECT_EQ(c.plungerDiameter, 1.5);
+  EXPECT_EQ(c.plungerLength, 48.0);
+  EXPECT_EQ(c.plungerFit, 0.005);
+  EXPECT_EQ(c.desiredPointCount, 200);
+  EXPECT_FALSE(c.HasAllFieldsSet());
+  EXPECT_FALSE(c.HasValidFeaNodes());
+  EXPECT_FALSE(c.needsUpdateCDTs || c.needsBuildFeaNodes);
+  LogCapture log;
+  EXPECT_EQ(c.GetPumpDepth(), 0.0);
+  EXPECT_EQ(c.GetAnchorDepth(), -1.0);
+  EXPECT_EQ(c.GetRwf(), 0.0);
+  EXPECT_EQ(c.GetTaperArray(), nullptr);
+  EXPECT_EQ(c.GetTubingArray(), nullptr);
+  EXPECT_EQ(log.count(), 0u) << log.text();
+}
+
+struct SpmCase {
+  const char* name;
+  double spm;
+  bool accepted;
+};
+
+class SetSpm : public ::testing::TestWithParam<SpmCase> {};
+
+TEST_P(SetSpm, StoresAndSetsThePeriodOnlyForAUsableSpeed) {
+  WaveConfig c("MEAS", true);
+  c.period = 7.0;
+  EXPECT_EQ(c.SetSpm(GetParam().spm), GetParam().accepted);
+  EXPECT_EQ(c.needsUpdateCDTs && c.needsBuildFeaNodes, GetParam().accepted);
+  if (GetParam().accepted)
+    EXPECT_DOUBLE_EQ(c.period, 60.0 / GetParam().spm);
+  else
+    EXPECT_EQ(c.period, 7.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetSpm,
+                         ::testing::Values(SpmCase{"Ten", 10, true}, SpmCase{"Zero", 0, false},
+                                           SpmCase{"Negative", -3, false},
+                                           SpmCase{"NaN", NAN, false},
+                                           SpmCase{"Infinite", INFINITY, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(WaveConfig, SetTaperWithoutRecordsRemovesTheString) {
+  WaveConfig c("MEAS", true);
+  reference_well::SetOn(c);
+  ASSERT_TRUE(c.HasValidTaper());
+  LogCapture log;
+  EXPECT_EQ(c.SetTaper(nullptr, 2, 1.0), 1);
+  EXPECT_FALSE(c.taperObj);
+  EXPECT_EQ(log.countContaining("Warning: MEAS New taper cant be NULL"), 1u);
+  reference_well::SetOn(c);
+  const TaperBase_t t = MakeTaper(100, 0.75);
+  EXPECT_EQ(c.SetTaper(&t, 0, 1.0), 1);
+  EXPECT_FALSE(c.taperObj);
+  EXPECT_EQ(log.countContaining("Warning: MEAS New tapercount must be valid"), 1u);
+}
+
+TEST(WaveConfig, RefusedTapersKeepTheOldString) {
+  WaveConfig c("MEAS", true);
+  reference_well::SetOn(c);
+  c.needsUpdateCDTs = c.needsBuildFeaNodes = false;
+  TaperBase_t bad = MakeTaper(100, 0.75);
+  bad.W = NAN;
+  LogCapture log;
+  EXPECT_EQ(c.SetTaper(&bad, 1, 1.0), 0);
+  EXPECT_EQ(log.count(), 1u);
+  ASSERT_TRUE(c.taperObj);
+  EXPECT_EQ(c.taperObj->totalLength, 7000.0);
+  EXPECT_FALSE(c.needsUpdateCDTs || c.needsBuildFeaNodes);
+}
+
+TEST(WaveConfig, PumpDepthFollowsTheLastValidTaper) {
+  WaveConfig c("PRED", false);
+  const TaperBase_t t[] = {MakeTaper(3000, 0.875), MakeTaper(1500, 0.75), MakeTaper(0, 0.75),
+                           MakeTaper(-20, 0.75)};
+  c.SetTaper(t, 4, 1.0);
+  EXPECT_EQ(c.GetPumpDepth(), 4500.0);
+  EXPECT_GT(c.GetRwf(), 0.0);
+}
+
+TEST(WaveConfig, TubingKeepsThePumpAndAnchorOfTheOneItReplaces) {
+  WaveConfig c("MEAS", true);
+  reference_well::SetOn(c);
+  const TubingBase_t first = MakeTubing(10000, 2.875, 2.441, 30e6);
+  EXPECT_EQ(c.SetTubing(&first, 1), 1);
+  EXPECT_EQ(c.GetPumpDepth(), 7000.0);  // the bottom of the rods
+  EXPECT_EQ(c.GetAnchorDepth(), -1.0);
+  c.SetPumpDepth(8000);
+  c.SetAnchorDepth(5000);
+  c.GetTubingObj()->finalizeTubings();
+  const TubingBase_t second[] = {MakeTubing(6000, 2.875, 2.441, 30e6),
+                                 MakeTubing(4000, 2.875, 2.441, 30e6)};
+  EXPECT_EQ(c.SetTubing(second, 2), 1);
+  EXPECT_EQ(c.GetPumpDepth(), 8000.0);
+  EXPECT_EQ(c.GetAnchorDepth(), 5000.0);
+  EXPECT_NEAR(c.tubingObj->Kt, 1510.02, 0.005);
+  EXPECT_EQ(c.GetTubingArray(), c.tubingObj->items.get());
+}
+
+TEST(WaveConfig, TubingRemovedAndRefused) {
+  WaveConfig c("PRED", false);
+  const TubingBase_t good = MakeTubing(10000, 2.875, 2.441, 30e6);
+  c.SetTubing(&good, 1);
+  TubingBase_t bad = good;
+  bad.E = INFINITY;
+  LogCapture log;
+  EXPECT_EQ(c.SetTubing(&bad, 1), 0);
+  EXPECT_TRUE(c.HasValidTubing());
+  EXPECT_EQ(c.SetTubing(&good, -1), 1);
+  EXPECT_FALSE(c.tubingObj);
+  EXPECT_EQ(log.countContaining("Warning: PRED New tubingcount must be valid"), 1u);
+  EXPECT_EQ(c.SetTubing(nullptr, 1), 1);
+  EXPECT_EQ(log.countContaining("Warning: PRED New tubing cant be NULL"), 1u);
+  c.SetPumpDepth(100);
+  c.SetAnchorDepth(100);
+  EXPECT_EQ(log.countContaining("Could not set Pump Depth because the tubing is not set"), 1u);
+  EXPECT_EQ(log.countContaining("WARNING: PRED trying to set anchor depth before the tubing"), 1u);
+  EXPECT_EQ(c.GetTubingObj(), nullptr);
+  EXPECT_EQ(log.countContaining("Warning: PRED Trying to get a Tubing before it was set"), 1u);
+}
+
+TEST(WaveConfig, CardArrays) {
+  WaveConfig c("MEAS", true);
+  EXPECT_EQ(c.ClearAndReallocArrays(), 1);
+  EXPECT_EQ(c.surfacePosition, nullptr);
+  EXPECT_FALSE(c.HasValidArrays());
+  c.SetPointCount(300);
+  EXPECT_EQ(c.ClearAndReallocArrays(), 1);
+  ASSERT_TRUE(c.HasValidArrays());
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_EQ(c.surfaceLoad[i], 0.0);
+    EXPECT_EQ(c.pumpColor[i], 0);
+    EXPECT_EQ(c.pumpChamberPressure[i], 0.0);
+  }
+  c.FreeArrays();
+  EXPECT_FALSE(c.HasValidArrays());
+}
+
+TEST(WaveConfig, ClearRodLoadingNeedsBothArrays) {
+  WaveConfig c("MEAS", true);
+  reference_well::PrepareMeas(c);
+  c.rodLoadMax[3] = 12.0;
+  c.rodLoadMin[280] = 4.0;
+  c.ClearRodLoading();
+  EXPECT_EQ(c.rodLoadMax[3], -DBL_MAX);
+  EXPECT_EQ(c.rodLoadMin[280], DBL_MAX);
+  c.rodLoadMin.reset();
+  c.rodLoadMax[3] = 12.0;
+  c.ClearRodLoading();
+  EXPECT_EQ(c.rodLoadMax[3], 12.0);
+}
+
+TEST(IntermediateCards, DisabledAllocatesNothing) {
+  IntermediateCards cards;
+  EXPECT_EQ(cards.ReallocIntermediateCards(10, 20), 1);
+  EXPECT_EQ(cards.loads, nullptr);
+  EXPECT_EQ(cards.rows, 0);
+}
+
+TEST(IntermediateCards, SameShapeKeepsTheRows) {
+  IntermediateCards cards;
+  cards.enabled = true;
+  ASSERT_EQ(cards.ReallocIntermediateCards(10, 20), 1);
+  EXPECT_EQ(cards.rows, 11);
+  EXPECT_EQ(cards.points, 20);
+  cards.loads[10][19] = 42.0;
+  double* row = cards.loads[10];
+  ASSERT_EQ(cards.ReallocIntermediateCards(10, 20), 1);
+  EXPECT_EQ(cards.loads[10], row);
+  EXPECT_EQ(cards.loads[10][19], 42.0);
+  ASSERT_EQ(cards.ReallocIntermediateCards(12, 20), 1);
+  EXPECT_EQ(cards.rows, 13);
+  cards.positions[12][19] = 1.0;  // every row of both sets exists
+  EXPECT_EQ(cards.FreeIntermediateCards(), 1);
+  EXPECT_EQ(cards.rows, 0);
+  EXPECT_EQ(cards.loads, nullptr);
+  EXPECT_EQ(cards.positions, nullptr);
+}
+
+// Allocation failure, made real by a cap on the address space.  The
+// sanitizers reserve too much address space to run under such a cap.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Address space the process has mapped, in bytes.
+unsigned long long mappedBytes() {
+  unsigned long long pages = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%llu", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  return pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
+}
+
+TEST(IntermediateCards, AllocationFailureFreesEverything) {
+  if (kSanitized) GTEST_SKIP() << "address-space cap not usable under the sanitizers";
+  constexpr unsigned long long kGiB = 1ull << 30;
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  rlimit capped = old;
+  capped.rlim_cur = mappedBytes() + 3 * kGiB;
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &capped), 0);
+  IntermediateCards cards;
+  cards.enabled = true;
+  LogCapture log;
+  // Two sets of two rows of 1 GiB: the loads fit, the positions do not.
+  const int result = cards.ReallocIntermediateCards(1, 1 << 27);
+  setrlimit(RLIMIT_AS, &old);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(cards.rows, 0);
+  EXPECT_EQ(cards.loads, nullptr);
+  EXPECT_EQ(cards.positions, nullptr);
+  EXPECT_EQ(log.countContaining("MALLOC ERROR"), 1u);
+  // What was allocated is back: the cap now holds a set of the same size.
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &capped), 0);
+  IntermediateCards again;
+  again.enabled = true;
+  const int retry = again.ReallocIntermediateCards(0, 1 << 27);
+  setrlimit(RLIMIT_AS, &old);
+  EXPECT_EQ(retry, 1);
+}
+
+TEST(WaveConfig, DumpConfigWithoutRodsOrTubing) {
+  WaveConfig c("PRED", false);
+  c.SetSpm(9.54);
+  LogCapture log;
+  c.DumpConfig();
+  const std::vector<std::string> expected = {
+      "Config: PRED",
+      "SPM: 9.54",
+      "Rwf: 0.00",
+      "  M: 100 (FeaNodeCount)",
+      " DT: 0.000000",
+      " SG: 1.00",
+      "  Pump Depth: 0.00",
+      "Anchor Depth: -1.00",
+      "Plunger Dia: 1.50",
+      "Plunger Len: 48.00",
+      "Plunger Fit: 0.005",
+      "PRED Taper:",
+      "Warning: PRED Trying to get a taper before it was set",
+      "Warning: PRED Trying to get a Tubing before it was set",
+  };
+  EXPECT_EQ(log.lines(), expected);
+}
+
+TEST(WaveConfig, DumpConfigListsRodsAndTubing) {
+  WaveConfig c("MEAS", true);
+  reference_well::SetOn(c);
+  const TubingBase_t t = MakeTubing(10000, 2.875, 2.441, 30e6);
+  c.SetTubing(&t, 1);
+  LogCapture log;
+  c.DumpConfig();
+  EXPECT_EQ(log.countContaining("Total Rod Length: 7000.00"), 1u);
+  EXPECT_EQ(log.countContaining("Total Tubing Length: 10000.00"), 1u);
+  EXPECT_EQ(log.countContaining("Warning"), 0u) << log.text();
+}
+
+TEST(WaveConfig, PrintFeaNodesOneLineEach) {
+  WaveConfig c("MEAS", true);
+  reference_well::PrepareMeas(c);
+  LogCapture log;
+  c.PrintFeaNodes();
+  ASSERT_EQ(log.count(), 280u);
+  EXPECT_EQ(log.lines()[0].rfind("Node[0] gama=", 0), 0u);
+  EXPECT_NE(log.lines()[279].find("depth=7000.00-7000.00"), std::string::npos) << log.lines()[279];
+}
+
+}  // namespace

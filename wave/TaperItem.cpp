@@ -1,0 +1,32 @@
+#include "wave/TaperItem.h"
+
+#include <cmath>
+
+#include "catalog/SteelRods.h"
+#include "core/Text.h"
+#include "wave/EngineConstants.h"
+
+namespace {
+
+double givenOr(double value, double fallback) { return value > 0 ? value : fallback; }
+
+}  // namespace
+
+TaperItem::TaperItem(const TaperBase_t& taper) {
+  CopyText(id, taper.id);  // reads at most sizeof id bytes of the record
+  L = taper.L;
+  D = taper.D;
+  T = taper.T;
+  W = taper.W > 0 ? taper.W : GetRodWeight(D);
+  E = givenOr(taper.E, kSteelRodModulus);
+  R = givenOr(taper.R, kSteelRodDensity);
+  RL = givenOr(taper.RL, 25.0);
+  tensileSlope = givenOr(taper.tensileSlope, 2.8);
+  stressAllowableSlope = givenOr(taper.stressAllowableSlope, 0.375);
+
+  area = M_PI / 4.0 * D * D;
+  rodSG = R / kWaterDensity;
+  EA = area * E;
+  waveVelocity = std::sqrt(144.0 * E * kGravity / R);
+  compliance = 12.0 / (area * E);
+}

@@ -1,0 +1,227 @@
+#include "wave/WaveConfig.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "core/Log.h"
+#include "core/Text.h"
+#include "wave/EngineConstants.h"
+
+WaveConfig::WaveConfig(const char* configName, bool diagnostic) : isDiag(diagnostic) {
+  CopyText(name, configName);
+}
+
+WaveConfig::~WaveConfig() {
+  freeFeaNodes();
+  nodeCount = 0;
+  FreeArrays();
+  intermediateCards.FreeIntermediateCards();
+}
+
+bool WaveConfig::SetSpm(double strokesPerMinute) {
+  spm = strokesPerMinute;
+  if (!(std::isfinite(spm) && spm > 0)) return false;
+  period = 60.0 / spm;
+  raiseRecomputeFlags();
+  return true;
+}
+
+int WaveConfig::SetDampingFactors(double up, double down) {
+  dampingUp = up;
+  dampingDown = down;
+  raiseRecomputeFlags();
+  return 1;
+}
+
+int WaveConfig::SetPointCount(int n) {
+  pointCount = n;
+  raiseRecomputeFlags();
+  return 1;
+}
+
+int WaveConfig::SetTaper(const TaperBase_t* tapers, int count, double sg) {
+  if (!tapers || count <= 0) {
+    taperObj.reset();
+    if (!tapers)
+      Logme("Warning: %s New taper cant be NULL", name);
+    else
+      Logme("Warning: %s New tapercount must be valid", name);
+    return 1;
+  }
+  if (!TaperObj::CheckRecords(tapers, count, name)) return 0;
+  // Built whole before the old string goes, so a failure keeps it.
+  auto fresh = std::make_unique<TaperObj>(tapers, count);
+  fresh->finalizeTapers(sg);
+  taperObj = std::move(fresh);
+  raiseRecomputeFlags();
+  return 1;
+}
+
+int WaveConfig::SetTubing(const TubingBase_t* tubings, int count) {
+  if (tubings && count > 0 && !TubingObj::CheckRecords(tubings, count, name)) return 0;
+  double pump = 0, anchor = -1;
+  if (HasValidTubing()) {
+    pump = tubingObj->pumpDepth;
+    anchor = tubingObj->anchorDepth;
+  } else if (const TaperItem* last = taperObj ? taperObj->GetLastValidTaper() : nullptr) {
+    pump = last->topDepth + last->L;
+  }
+  if (!tubings || count <= 0) {
+    tubingObj.reset();
+    if (!tubings)
+      Logme("Warning: %s New tubing cant be NULL", name);
+    else
+      Logme("Warning: %s New tubingcount must be valid", name);
+    return 1;
+  }
+  auto fresh = std::make_unique<TubingObj>(tubings, count);
+  fresh->SetAnchorDepth(anchor);
+  fresh->SetPumpDepth(pump);
+  fresh->finalizeTubings();
+  tubingObj = std::move(fresh);
+  return 1;
+}
+
+void WaveConfig::SetPumpDepth(double d) {
+  if (HasValidTubing())
+    tubingObj->SetPumpDepth(d);
+  else
+    Logme("Could not set Pump Depth because the tubing is not set");
+}
+
+void WaveConfig::SetAnchorDepth(double d) {
+  if (HasValidTubing())
+    tubingObj->SetAnchorDepth(d);
+  else
+    Logme("WARNING: %s trying to set anchor depth before the tubing was defined", name);
+}
+
+double WaveConfig::GetPumpDepth() const {
+  if (HasValidTubing()) return tubingObj->pumpDepth;
+  if (const TaperItem* last = taperObj ? taperObj->GetLastValidTaper() : nullptr)
+    return last->topDepth + last->L;
+  return 0;
+}
+
+double WaveConfig::GetAnchorDepth() const {
+  return HasValidTubing() ? tubingObj->anchorDepth : -1.0;
+}
+
+double WaveConfig::GetRwf() const { return HasValidTaper() ? taperObj->rwf : 0; }
+
+TaperObj* WaveConfig::GetTaperObj() const {
+  if (!taperObj) Logme("Warning: %s Trying to get a taper before it was set", name);
+  return taperObj.get();
+}
+
+TubingObj* WaveConfig::GetTubingObj() const {
+  if (!HasValidTubing()) Logme("Warning: %s Trying to get a Tubing before it was set", name);
+  return tubingObj.get();
+}
+
+TaperItem* WaveConfig::GetTaperArray() const { return taperObj ? taperObj->items.get() : nullptr; }
+
+TubingItem* WaveConfig::GetTubingArray() const {
+  return HasValidTubing() ? tubingObj->items.get() : nullptr;
+}
+
+FiniteElementNode* WaveConfig::GetFeaNodePump() const {
+  return HasValidFeaNodes() ? &feaNodes[nodeCount - 1] : nullptr;
+}
+
+double WaveConfig::GetBuoyancyForceAtDepth(double depth, double area) const {
+  return kFluidGradient * sgFluid * depth * area;
+}
+
+double WaveConfig::GetPressureAtDepth(double depth) const {
+  return kFluidGradient * sgFluid * depth;
+}
+
+bool WaveConfig::HasValidArrays() const {
+  return pointCount > 0 && surfacePosition && surfaceLoad && pumpPosition && pumpLoad &&
+         pumpColor && pumpVelocity && pumpChamberPressure;
+}
+
+bool WaveConfig::HasAllFieldsSet() const {
+  return HasValidArrays() && HasValidFeaNodes() && HasValidTaper();
+}
+
+namespace {
+
+template <class T>
+T* allocateCard(int n) {
+  return static_cast<T*>(std::calloc(static_cast<std::size_t>(n), sizeof(T)));
+}
+
+}  // namespace
+
+int WaveConfig::ClearAndReallocArrays() {
+  FreeArrays();
+  if (pointCount <= 0) return 1;
+  surfacePosition = allocateCard<double>(pointCount);
+  surfaceLoad = allocateCard<double>(pointCount);
+  pumpPosition = allocateCard<double>(pointCount);
+  pumpLoad = allocateCard<double>(pointCount);
+  pumpColor = allocateCard<int32_t>(pointCount);
+  pumpVelocity = allocateCard<double>(pointCount);
+  pumpChamberPressure = allocateCard<double>(pointCount);
+  if (!HasValidArrays()) {
+    Logme("MALLOC ERROR");
+    FreeArrays();
+    return 0;
+  }
+  return 1;
+}
+
+void WaveConfig::FreeArrays() {
+  for (double** a : {&surfacePosition, &surfaceLoad, &pumpPosition, &pumpLoad, &pumpVelocity,
+                     &pumpChamberPressure}) {
+    std::free(*a);
+    *a = nullptr;
+  }
+  std::free(pumpColor);
+  pumpColor = nullptr;
+}
+
+void WaveConfig::ClearRodLoading() {
+  if (nodeCount == 0 || !rodLoadMax || !rodLoadMin) return;
+  for (int i = 0; i <= nodeCount; ++i) {
+    rodLoadMin[i] = DBL_MAX;
+    rodLoadMax[i] = -DBL_MAX;
+  }
+}
+
+void WaveConfig::freeFeaNodes() {
+  feaNodes.reset();
+  rodLoadMax.reset();
+  rodLoadMin.reset();
+}
+
+void WaveConfig::DumpConfig() const {
+  Logme("Config: %s", name);
+  Logme("SPM: %0.2f", spm);
+  Logme("Rwf: %0.2f", GetRwf());
+  Logme("  M: %d (FeaNodeCount)", nodeCount);
+  Logme(" DT: %0.6f", dt);
+  Logme(" SG: %0.2f", sgFluid);
+  Logme("  Pump Depth: %0.2f", GetPumpDepth());
+  Logme("Anchor Depth: %0.2f", GetAnchorDepth());
+  Logme("Plunger Dia: %0.2f", plungerDiameter);
+  Logme("Plunger Len: %0.2f", plungerLength);
+  Logme("Plunger Fit: %0.3f", plungerFit);
+  Logme("%s Taper:", name);
+  if (const TaperObj* rods = GetTaperObj()) rods->DumpTaperInfo();
+  if (const TubingObj* tubing = GetTubingObj()) tubing->DumpTubingInfo();
+}
+
+void WaveConfig::PrintFeaNodes() const {
+  if (!feaNodes) return;
+  for (int j = 0; j < nodeCount; ++j) {
+    const FiniteElementNode& n = feaNodes[j];
+    Logme(
+        "Node[%d] gama=%0.2lf, depth=%0.2lf-%0.2lf, EAnext=%0.2lf, EAprev=%0.2lf, "
+        "cdDTup:%0.6lf, cDTdn:%0.6lf, RwfBelow:%0.2lf, DX:%0.2lfft",
+        j, n.gama, n.depth, n.depthSum, n.EAnext, n.EAprev, n.cdDTup, n.cDTdn, n.RwfBelow, n.DX);
+  }
+}

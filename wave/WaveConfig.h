@@ -1,0 +1,154 @@
+// One run configuration of the wave-equation engine ("MEAS", "UPSC" or
+// "PRED"): fluid, pump and well values, the rod string and tubing it owns,
+// the time step and damping, the nodes, the card arrays of one stroke, the
+// per-node load extremes and the optional intermediate cards.
+//
+// Setters only store and raise the two recompute flags; UpdateCalcdConfig
+// (or the run driver) rebuilds the time step and the nodes before a solve.
+#pragma once
+
+#include <cfloat>
+#include <cstdint>
+#include <memory>
+
+#include "core/dalv.h"
+#include "wave/FiniteElementNode.h"
+#include "wave/IntermediateCards.h"
+#include "wave/TaperObj.h"
+#include "wave/TubingObj.h"
+
+// Longest node array a configuration builds.
+constexpr int kMaxFeaNodes = 100000;
+
+class WaveConfig {
+ public:
+  WaveConfig(const char* name, bool isDiag);
+  ~WaveConfig();
+  WaveConfig(const WaveConfig&) = delete;
+  WaveConfig& operator=(const WaveConfig&) = delete;
+
+  // Stores spm; a finite spm above 0 also sets the period and both flags.
+  // Returns whether it did.
+  bool SetSpm(double spm);
+  int SetDampingFactors(double up, double down);
+  // Stores the point count and raises both flags; the card arrays are not
+  // reallocated (ClearAndReallocArrays does that).
+  int SetPointCount(int n);
+
+  // Replaces the rod string by one built from the records and finalised with
+  // sgFluid (used only for the buoyant weights).  Null records or count <= 0
+  // remove the rod string with a warning and return 1.  Records that
+  // TaperObj::CheckRecords refuses are refused (0, the old string kept).
+  int SetTaper(const TaperBase_t* tapers, int count, double sgFluid);
+  // Replaces the tubing, keeping the old tubing's pump and anchor depths (or
+  // the bottom of the rod string and -1 when it had no sections).  Null or
+  // count <= 0 remove the tubing with a warning and return 1; records that
+  // TubingObj::CheckRecords refuses are refused (0, the old tubing kept).
+  int SetTubing(const TubingBase_t* tubings, int count);
+  // Depths of the tubing; without one, a log line.  Nothing is recomputed.
+  void SetPumpDepth(double d);
+  void SetAnchorDepth(double d);
+
+  // The tubing's pump depth, else the bottom of the last valid taper, else 0.
+  double GetPumpDepth() const;
+  // The tubing's anchor depth, else -1.
+  double GetAnchorDepth() const;
+  double GetRwf() const;
+  // The rod string, or null after a warning.
+  TaperObj* GetTaperObj() const;
+  // The tubing; a warning when it has no sections (the pointer held is
+  // returned anyway, which may be null).
+  TubingObj* GetTubingObj() const;
+  TaperItem* GetTaperArray() const;
+  TubingItem* GetTubingArray() const;
+  FiniteElementNode* GetFeaNodePump() const;
+  double GetBuoyancyForceAtDepth(double depth, double area) const;
+  double GetPressureAtDepth(double depth) const;
+
+  bool HasAllFieldsSet() const;
+  bool HasValidArrays() const;
+  bool HasValidFeaNodes() const { return feaNodes && nodeCount > 0; }
+  bool HasValidTubing() const { return tubingObj && tubingObj->count > 0; }
+  bool HasValidTaper() const { return taperObj && taperObj->count > 0; }
+
+  // Reallocates the seven card arrays for pointCount points, zero-filled;
+  // with pointCount <= 0 all are null.  0 (and "MALLOC ERROR") when an
+  // allocation fails, all arrays then null.
+  int ClearAndReallocArrays();
+  void FreeArrays();
+  // Load extremes back to their start values (min DBL_MAX, max -DBL_MAX).
+  void ClearRodLoading();
+
+  // Discretisation (the time step, the point count of a predictive run, the
+  // damping coefficients, the nodes).  UpdateCDTs before BuildFeaNodes.
+  int UpdateCDTs();
+  double FindOptimalPredDT();
+  void BuildFeaNodes();
+  // Runs what the recompute flags ask for and clears them; returns 1.
+  int UpdateCalcdConfig();
+
+  // Logs the configuration, one value a line, with its rod string and tubing.
+  void DumpConfig() const;
+  // Logs one line per node.
+  void PrintFeaNodes() const;
+
+  // Members, in the order of the configuration's data model.
+  std::unique_ptr<FiniteElementNode[]> feaNodes;  // nodeCount nodes
+  std::unique_ptr<double[]> rodLoadMax;           // nodeCount + 1
+  std::unique_ptr<double[]> rodLoadMin;           // nodeCount + 1
+  // Card arrays of one stroke, pointCount each; C allocator.
+  double* surfacePosition = nullptr;      // in
+  double* surfaceLoad = nullptr;          // lb
+  double* pumpPosition = nullptr;         // in
+  double* pumpLoad = nullptr;             // lb
+  int32_t* pumpColor = nullptr;           // ARGB
+  double* pumpVelocity = nullptr;         // in/s
+  double* pumpChamberPressure = nullptr;  // psi
+  double sgFluid = 1.0;
+  double viscosity = 1.0;
+  double plungerDiameter = 1.5;  // in
+  double plungerLength = 48.0;   // in
+  double plungerFit = 0.005;     // in, diametral clearance
+  double tubingPressure = 0;     // psi
+  double casingPressure = 0;     // psi
+  double fluidLevel = 0;         // ft from the surface
+  double srodPumpDepth = 0;      // ft, kept for the SROD files only
+  IntermediateCards intermediateCards;
+  double desiredNodeLength = 66.0;  // ft, predictive
+  int32_t minNodesPerTaper = 4;
+  int32_t nodesPerSection = 0;
+  int32_t desiredPointCount = 200;
+  double diagNodeLength = 66.0;  // ft, diagnostic
+  int32_t pumpState = 0;
+  char name[16];
+  bool isDiag;
+  std::unique_ptr<TaperObj> taperObj;
+  std::unique_ptr<TubingObj> tubingObj;
+  double spm = 0;
+  double dampingUp = 0;
+  double dampingDown = 0;
+  int32_t pointCount = 0;
+  double period = 0;        // s
+  double dt = 0;            // s
+  double dampCoefUp = 0;    // 1/s
+  double dampCoefDown = 0;  // 1/s
+  double dampCoefUpDt = 0;
+  double dampCoefDownDt = 0;
+  int32_t nodeCount = 100;
+  double minNodeLength = DBL_MAX;
+  bool needsUpdateCDTs = false;
+  bool needsBuildFeaNodes = false;
+  int32_t algorithm = 0;  // predictive algorithm, PRED only
+
+ private:
+  void raiseRecomputeFlags() { needsUpdateCDTs = needsBuildFeaNodes = true; }
+  // Drops the nodes and both load-extreme arrays together.
+  void freeFeaNodes();
+  // Accepts a predictive point count computed in double: 0 points (and
+  // false) when it is not a number in the int32 range.
+  bool storePredPointCount(double points);
+  // Fills node j from tapers a (above) and b (holding it), its upper end at z.
+  void fillNode(int j, int a, int b, double z);
+  // Time-marching terms of nodes 1..M-1.
+  void fillTimeMarchingTerms();
+};
