@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "catalog/RodData.h"
 #include "core/dalv.h"
 
 class dalv {
@@ -39,7 +40,8 @@ class dalv {
   char designTitle[64];
   char comment[8192];
   double wellDepth = 10000.0;
-  // The rod-grade and pumping-unit catalogue objects join here.
+  RodData rodData;                  // rod-grade catalogue (holds no data)
+  // The pumping-unit catalogue object joins here.
   std::vector<CasingBase_t> casings;
   // The deviation survey and the MEAS, UPSC and PRED run configurations join
   // here, then the solver settings and the Fourier fit of the measured card.

@@ -200,6 +200,59 @@ DALV_EXPORT const char* GetDesignID(dalv_opaque* h);
 /* Rod-grade catalogue (no design handle)                                   */
 /* ------------------------------------------------------------------------ */
 
+/* The built-in rod grades: 67 grades at positions 0 ... 66, position 0 the
+ * default grade that lookups fall back to.  Grade and size indexes are
+ * compared as unsigned numbers, so a negative index is out of range; an
+ * out-of-range index or a null output gets the neutral answer given below and
+ * one log line.  Diameters are matched by exact equality. */
+
+/* One size of a grade, 24 bytes.  An empty slot is all zero. */
+typedef struct RodSize {
+    double OD;     /* outside diameter, in */
+    double weight; /* weight in air, lb/ft */
+    uint64_t flag; /* 1 in the size tables of grades of 28 Mpsi or more; not read */
+} RodSize;
+
+/* One grade, 456 bytes. */
+typedef struct RodSpec {
+    const char* name;            /* at most 31 characters; owned by the library */
+    const char* altName;         /* a second name it is found by, or NULL */
+    int32_t id;                  /* grade number: -1 on the default grade, else 0 ... 65 */
+    double E;                    /* modulus of elasticity, millions of psi */
+    double tensile;              /* tensile strength, psi; -1 when the grade has none */
+    double R;                    /* weight density, lb/ft3 */
+    uint32_t color;              /* display colour 0xRRGGBB */
+    double tensileSlope;         /* divisor of the tensile strength in the allowable stress */
+    double stressAllowableSlope; /* factor of the minimum stress in the allowable stress */
+    RodSize sizes[16];           /* the sizes it comes in, from slot 0 on */
+} RodSpec;
+
+/* The grade table itself, 30552 bytes, constant while the library is loaded. */
+DALV_EXPORT extern const RodSpec specs[67];
+
+/* 67. */
+DALV_EXPORT int32_t RodData_GetSpecCount(void);
+/* The grade's name; NULL when index > 66. */
+DALV_EXPORT const char* RodData_GetSpecName(int32_t index);
+/* The number of filled size slots; 0 when index > 66. */
+DALV_EXPORT int32_t RodData_GetSizeCount(int32_t index);
+/* OD and weight of size slot sizeIndex (0 ... 15; empty slots answer 0);
+ * 0 when index > 66 or sizeIndex > 15. */
+DALV_EXPORT double RodData_GetSizeOD(int32_t index, int32_t sizeIndex);
+DALV_EXPORT double RodData_GetSizeWeight(int32_t index, int32_t sizeIndex);
+/* Fills *out from the grade: name as id, T, E (psi), R, RL 25 ft, the two
+ * slopes, and D and W of the size whose OD equals diameter.  Answers 1 when
+ * the grade has that size; 0 with D and W 0 (all else written) when not.
+ * Refused, with 0 and *out untouched: index > 66, out NULL, diameter NaN. */
+DALV_EXPORT int32_t RodData_GetRodByIndex(int32_t index, TaperBase_t* out, double diameter);
+/* Field getters; 0 when index > 66 unless given. */
+DALV_EXPORT int32_t RodData_GetSpecColor(int32_t index);    /* 0xRRGGBB */
+DALV_EXPORT double RodData_GetSpecTensile(int32_t index);   /* psi */
+DALV_EXPORT double RodData_GetSpecE(int32_t index);         /* Mpsi */
+DALV_EXPORT double RodData_GetSpecR(int32_t index);         /* lb/ft3 */
+DALV_EXPORT double RodData_GetSpecTensileSlope(int32_t index);         /* 2.8 when out of range */
+DALV_EXPORT double RodData_GetSpecStressAllowableSlope(int32_t index); /* 0.375 when out of range */
+
 /* ------------------------------------------------------------------------ */
 /* Pumping-unit catalogue (no design handle)                                */
 /* ------------------------------------------------------------------------ */

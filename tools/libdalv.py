@@ -32,6 +32,17 @@ class CasingBase(ctypes.Structure):
                 ("type", ctypes.c_char * 32), ("grade", ctypes.c_char * 32)]
 
 
+class RodSize(ctypes.Structure):
+    _fields_ = [("OD", c_double), ("weight", c_double), ("flag", ctypes.c_uint64)]
+
+
+class RodSpec(ctypes.Structure):
+    _fields_ = [("name", c_char_p), ("altName", c_char_p), ("id", c_int32), ("E", c_double),
+                ("tensile", c_double), ("R", c_double), ("color", ctypes.c_uint32),
+                ("tensileSlope", c_double), ("stressAllowableSlope", c_double),
+                ("sizes", RodSize * 16)]
+
+
 class PuInfo(ctypes.Structure):
     _fields_ = [("Rotate", c_int32), ("A", c_double), ("P", c_double), ("C", c_double),
                 ("I", c_double), ("K", c_double), ("R", c_double), ("Torque", c_double),
@@ -81,6 +92,20 @@ PROTOTYPES.update({
 # Rod loading along the string
 
 # Rod-grade catalogue
+PROTOTYPES.update({
+    "RodData_GetSpecCount": (c_int32, []),
+    "RodData_GetSpecName": (c_char_p, [c_int32]),
+    "RodData_GetSizeCount": (c_int32, [c_int32]),
+    "RodData_GetSizeOD": (c_double, [c_int32, c_int32]),
+    "RodData_GetSizeWeight": (c_double, [c_int32, c_int32]),
+    "RodData_GetRodByIndex": (c_int32, [c_int32, ctypes.POINTER(TaperBase), c_double]),
+    "RodData_GetSpecColor": (c_int32, [c_int32]),
+    "RodData_GetSpecTensile": (c_double, [c_int32]),
+    "RodData_GetSpecE": (c_double, [c_int32]),
+    "RodData_GetSpecR": (c_double, [c_int32]),
+    "RodData_GetSpecTensileSlope": (c_double, [c_int32]),
+    "RodData_GetSpecStressAllowableSlope": (c_double, [c_int32]),
+})
 
 # Pumping-unit catalogue
 
@@ -91,7 +116,7 @@ PROTOTYPES.update({
 # Exports with C++ linkage: name in Python -> (mangled symbol, result, arguments)
 MANGLED = {}
 
-SIZES = {TaperBase: 104, TubingBase: 64, CasingBase: 96, PuInfo: 136}
+SIZES = {TaperBase: 104, TubingBase: 64, CasingBase: 96, PuInfo: 136, RodSize: 24, RodSpec: 456}
 
 
 def default_path():
