@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "catalog/PumpingUnitData.h"
 #include "catalog/RodData.h"
 #include "core/dalv.h"
 
@@ -41,7 +42,7 @@ class dalv {
   char comment[8192];
   double wellDepth = 10000.0;
   RodData rodData;                  // rod-grade catalogue (holds no data)
-  // The pumping-unit catalogue object joins here.
+  PumpingUnitData pumpingUnitData;  // pumping-unit catalogue (holds no data)
   std::vector<CasingBase_t> casings;
   // The deviation survey and the MEAS, UPSC and PRED run configurations join
   // here, then the solver settings and the Fourier fit of the measured card.

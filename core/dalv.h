@@ -257,6 +257,82 @@ DALV_EXPORT double RodData_GetSpecStressAllowableSlope(int32_t index); /* 0.375 
 /* Pumping-unit catalogue (no design handle)                                */
 /* ------------------------------------------------------------------------ */
 
+/* The built-in catalogue of 3278 pumping units from 64 manufacturers.  Units
+ * are fetched by table position (0 ... 3277); each manufacturer's list holds
+ * the positions of its units in ascending order.  Texts are copied into a
+ * 256-byte buffer of the calling thread and stay valid until that thread asks
+ * for the next catalogue text.  An out-of-range index or a null pointer gets
+ * the neutral answer (NULL record, empty text, 0) and one log line. */
+
+/* One unit, 124 bytes, 4-byte alignment.  Stroke and R entries past
+ * CrankHoles are kept as the catalogue has them and carry no meaning. */
+typedef struct PumpingUnitRecord {
+    uint16_t id;                /* catalogue number: the position, plus 1 from position 3176 on */
+    uint16_t UnitIDIdx;         /* unit-identifier text, 0 ... 3272 */
+    uint8_t ManufIDIdx;         /* manufacturer, 0 ... 63 */
+    uint16_t APIDesignationIdx; /* API designation text, 0 ... 784 */
+    uint16_t UnitNameIdx;       /* unit-name text, 0 ... 2273 */
+    uint16_t OtherInfoIdx;      /* other-information text, 0 ... 137 */
+    uint8_t CrankHoles;         /* 1 ... 5 */
+    float Stroke[5];            /* stroke per crank hole, hole 1 (longest) first, in */
+    float R[5];                 /* crank radius per crank hole, in */
+    float A, C, I, K, P;        /* beam geometry, in */
+    float M, S, V0;             /* air-cylinder factor, pressure and volume */
+    float DrumDiamRatio, SprocketRadius, SprocketDistance; /* belt units */
+    float Unbalance;            /* structural unbalance, lb */
+    float Tau;                  /* crank phase angle, degrees */
+    float StructRating;         /* structure rating, hundreds of lb */
+    float GearboxRating;        /* gear reducer rating, thousands of in-lb */
+    float MaxStroke;            /* longest stroke, in */
+    float ArtInertia;           /* articulating inertia */
+} PumpingUnitRecord;
+
+/* 3278 and 64. */
+DALV_EXPORT int32_t PumpingUnit_GetCount(void);
+DALV_EXPORT int32_t PumpingUnit_GetManufacturerCount(void);
+/* The unit at a table position; NULL when position > 3277. */
+DALV_EXPORT const PumpingUnitRecord* PumpingUnit_GetByID(uint16_t position);
+/* Catalogue texts by index; "" (never NULL) when the index is beyond its
+ * table (63, 3272, 784, 2273 and 137 are the last indexes). */
+DALV_EXPORT const char* PumpingUnit_GetManufacturer(uint8_t index);
+DALV_EXPORT const char* PumpingUnit_GetUnitID(uint16_t index);
+DALV_EXPORT const char* PumpingUnit_GetAPIDesignation(uint16_t index);
+DALV_EXPORT const char* PumpingUnit_GetUnitName(uint16_t index);
+DALV_EXPORT const char* PumpingUnit_GetOtherInfo(uint16_t index);
+/* Copies the first min(count, max) positions of the manufacturer's list to
+ * dst (room for max entries) and answers how many.  0 and nothing written
+ * when the manufacturer > 63, max is 0 or dst is NULL. */
+DALV_EXPORT int32_t PumpingUnit_GetUnitsForManufacturer(uint8_t manufacturer, uint16_t* dst,
+                                                        uint16_t max);
+/* Record fields; 0 for a NULL record. */
+DALV_EXPORT uint16_t PumpingUnit_GetUnitIDIdx(const PumpingUnitRecord* unit);
+DALV_EXPORT uint16_t PumpingUnit_GetAPIDesignationIdx(const PumpingUnitRecord* unit);
+DALV_EXPORT uint16_t PumpingUnit_GetUnitNameIdx(const PumpingUnitRecord* unit);
+DALV_EXPORT uint16_t PumpingUnit_GetOtherInfoIdx(const PumpingUnitRecord* unit);
+DALV_EXPORT uint8_t PumpingUnit_GetManufIDIdx(const PumpingUnitRecord* unit);
+DALV_EXPORT uint8_t PumpingUnit_GetCrankHoles(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetA(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetC(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetI(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetK(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetP(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetM(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetS(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetV0(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetDrumDiamRatio(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetSprocketRadius(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetSprocketDistance(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetUnbalance(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetTau(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetStructRating(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetGearboxRating(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetMaxStroke(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetArtInertia(const PumpingUnitRecord* unit);
+/* Stroke and crank radius of crank hole 1 ... 5 (a hole past CrankHoles
+ * answers the stored entry); 0 for a NULL record or another hole. */
+DALV_EXPORT float PumpingUnit_GetStroke(const PumpingUnitRecord* unit, int32_t hole);
+DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
+
 /* ------------------------------------------------------------------------ */
 /* Design files, CSV and card text                                          */
 /* ------------------------------------------------------------------------ */

@@ -15,6 +15,9 @@ NO_STATUS_CALLBACK = StatusCallback()
 c_int32 = ctypes.c_int32
 c_double = ctypes.c_double
 c_char_p = ctypes.c_char_p
+c_uint8 = ctypes.c_uint8
+c_uint16 = ctypes.c_uint16
+c_float = ctypes.c_float
 
 
 class TaperBase(ctypes.Structure):
@@ -41,6 +44,17 @@ class RodSpec(ctypes.Structure):
                 ("tensile", c_double), ("R", c_double), ("color", ctypes.c_uint32),
                 ("tensileSlope", c_double), ("stressAllowableSlope", c_double),
                 ("sizes", RodSize * 16)]
+
+
+class PumpingUnitRecord(ctypes.Structure):
+    _fields_ = ([("id", c_uint16), ("UnitIDIdx", c_uint16), ("ManufIDIdx", c_uint8),
+                 ("APIDesignationIdx", c_uint16), ("UnitNameIdx", c_uint16),
+                 ("OtherInfoIdx", c_uint16), ("CrankHoles", c_uint8),
+                 ("Stroke", c_float * 5), ("R", c_float * 5)]
+                + [(n, c_float) for n in ("A", "C", "I", "K", "P", "M", "S", "V0",
+                                          "DrumDiamRatio", "SprocketRadius", "SprocketDistance",
+                                          "Unbalance", "Tau", "StructRating", "GearboxRating",
+                                          "MaxStroke", "ArtInertia")])
 
 
 class PuInfo(ctypes.Structure):
@@ -108,6 +122,29 @@ PROTOTYPES.update({
 })
 
 # Pumping-unit catalogue
+PumpingUnitPtr = ctypes.POINTER(PumpingUnitRecord)
+PROTOTYPES.update({
+    "PumpingUnit_GetCount": (c_int32, []),
+    "PumpingUnit_GetManufacturerCount": (c_int32, []),
+    "PumpingUnit_GetByID": (PumpingUnitPtr, [c_uint16]),
+    "PumpingUnit_GetManufacturer": (c_char_p, [c_uint8]),
+    "PumpingUnit_GetUnitID": (c_char_p, [c_uint16]),
+    "PumpingUnit_GetAPIDesignation": (c_char_p, [c_uint16]),
+    "PumpingUnit_GetUnitName": (c_char_p, [c_uint16]),
+    "PumpingUnit_GetOtherInfo": (c_char_p, [c_uint16]),
+    "PumpingUnit_GetUnitsForManufacturer": (c_int32, [c_uint8, ctypes.POINTER(c_uint16),
+                                                      c_uint16]),
+    "PumpingUnit_GetStroke": (c_float, [PumpingUnitPtr, c_int32]),
+    "PumpingUnit_GetR": (c_float, [PumpingUnitPtr, c_int32]),
+})
+PROTOTYPES.update({f"PumpingUnit_Get{n}": (c_uint16, [PumpingUnitPtr])
+                   for n in ("UnitIDIdx", "APIDesignationIdx", "UnitNameIdx", "OtherInfoIdx")})
+PROTOTYPES.update({f"PumpingUnit_Get{n}": (c_uint8, [PumpingUnitPtr])
+                   for n in ("ManufIDIdx", "CrankHoles")})
+PROTOTYPES.update({f"PumpingUnit_Get{n}": (c_float, [PumpingUnitPtr])
+                   for n in ("A", "C", "I", "K", "P", "M", "S", "V0", "DrumDiamRatio",
+                             "SprocketRadius", "SprocketDistance", "Unbalance", "Tau",
+                             "StructRating", "GearboxRating", "MaxStroke", "ArtInertia")})
 
 # Design files, CSV and card text
 
@@ -116,7 +153,8 @@ PROTOTYPES.update({
 # Exports with C++ linkage: name in Python -> (mangled symbol, result, arguments)
 MANGLED = {}
 
-SIZES = {TaperBase: 104, TubingBase: 64, CasingBase: 96, PuInfo: 136, RodSize: 24, RodSpec: 456}
+SIZES = {TaperBase: 104, TubingBase: 64, CasingBase: 96, PuInfo: 136, RodSize: 24, RodSpec: 456,
+         PumpingUnitRecord: 124}
 
 
 def default_path():
