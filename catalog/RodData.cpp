@@ -11,17 +11,28 @@ namespace {
 constexpr double kDefaultRodLength = 25.0;  // ft
 constexpr double kPsiPerMpsi = 1000000.0;
 
-// The default grade's values, and its size of that diameter when it has one.
-TaperBase_t defaultRod(double diameter) {
-  const RodSpec& g = specs[0];
-  TaperBase_t rod{};
+// The grade's material values: E in psi, tensile strength, density.
+void takeMaterial(TaperBase_t& rod, const RodSpec& g) {
   rod.E = g.E * kPsiPerMpsi;
   rod.T = g.tensile;
   rod.R = g.R;
-  if (const RodSize* s = RodData::FindSize(g, diameter)) {
-    rod.D = s->OD;
-    rod.W = s->weight;
-  }
+}
+
+// D and W of the grade's size of that diameter; false, leaving them, when it
+// has none.
+bool takeSize(TaperBase_t& rod, const RodSpec& g, double diameter) {
+  const RodSize* s = RodData::FindSize(g, diameter);
+  if (!s) return false;
+  rod.D = s->OD;
+  rod.W = s->weight;
+  return true;
+}
+
+// The default grade's values, and its size of that diameter when it has one.
+TaperBase_t defaultRod(double diameter) {
+  TaperBase_t rod{};
+  takeMaterial(rod, specs[0]);
+  takeSize(rod, specs[0], diameter);
   return rod;
 }
 
@@ -35,16 +46,8 @@ TaperBase_t lookup(Match matches, double diameter, bool keepDefaultSize) {
   for (int32_t i = 1; i < RodData::kGradeCount; ++i) {
     const RodSpec& g = specs[i];
     if (!matches(g)) continue;
-    rod.E = g.E * kPsiPerMpsi;
-    rod.T = g.tensile;
-    rod.R = g.R;
-    if (const RodSize* s = RodData::FindSize(g, diameter)) {
-      rod.D = s->OD;
-      rod.W = s->weight;
-    } else if (!keepDefaultSize) {
-      rod.D = 0;
-      rod.W = 0;
-    }
+    takeMaterial(rod, g);
+    if (!takeSize(rod, g, diameter) && !keepDefaultSize) rod.D = rod.W = 0;
     break;
   }
   return rod;
@@ -102,17 +105,11 @@ int32_t RodData::GetRodByIndex(int32_t index, TaperBase_t* out, double diameter)
   }
   TaperBase_t rod{};
   CopyText(rod.id, g->name);
-  rod.T = g->tensile;
-  rod.E = g->E * kPsiPerMpsi;
-  rod.R = g->R;
+  takeMaterial(rod, *g);
   rod.RL = kDefaultRodLength;
   rod.tensileSlope = g->tensileSlope;
   rod.stressAllowableSlope = g->stressAllowableSlope;
-  const RodSize* s = FindSize(*g, diameter);
-  if (s) {
-    rod.D = s->OD;
-    rod.W = s->weight;
-  }
+  const bool found = takeSize(rod, *g, diameter);
   *out = rod;
-  return s ? 1 : 0;
+  return found ? 1 : 0;
 }

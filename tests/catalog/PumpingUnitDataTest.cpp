@@ -207,6 +207,10 @@ TEST(PumpingUnitCatalogue, DesignationsAgreeWithTheirUnits) {
 // Kinematics.  The pumping-unit model takes a unit by its type letter,
 // geometry and crank radius; these functions give its stroke and its
 // polished-rod position along one crank turn by the model's formulas.
+// TODO: once PuObj is part of the library, take both from it instead: copy
+// Type, A, C, I, K, P, R (and sprocketRadius, sprocketDistance) into a PuObj,
+// RecalcParams(), then strokeLength, and CalculateSurfacePositionFromTimeStep
+// over one turn for the travel.
 
 constexpr double kPi = 3.14159265358979323846;
 
