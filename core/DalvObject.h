@@ -10,6 +10,8 @@
 #include <mutex>
 #include <vector>
 
+#include "catalog/PumpingUnitData.h"
+#include "catalog/RodData.h"
 #include "core/dalv.h"
 #include "wave/Fourier.h"
 #include "wave/PuObj.h"
@@ -99,7 +101,8 @@ class dalv {
   char designTitle[64];
   char comment[8192];
   double wellDepth = 10000.0;
-  // The rod-grade and pumping-unit catalogue objects join here.
+  RodData rodData;                  // rod-grade catalogue (holds no data)
+  PumpingUnitData pumpingUnitData;  // pumping-unit catalogue (holds no data)
   std::vector<CasingBase_t> casings;
   std::vector<DeviationSurveyPoint_t> deviationSurvey;
   WaveConfig measConfig{"MEAS", true};   // diagnostic, measured card

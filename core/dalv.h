@@ -362,9 +362,138 @@ DALV_EXPORT int32_t SetDeviationSurveyWithMIA(dalv_opaque* h, int32_t count, dou
 /* Rod-grade catalogue (no design handle)                                   */
 /* ------------------------------------------------------------------------ */
 
+/* The built-in rod grades: 67 grades at positions 0 ... 66, position 0 the
+ * default grade that lookups fall back to.  Grade and size indexes are
+ * compared as unsigned numbers, so a negative index is out of range; an
+ * out-of-range index or a null output gets the neutral answer given below and
+ * one log line.  Diameters are matched by exact equality. */
+
+/* One size of a grade, 24 bytes.  An empty slot is all zero. */
+typedef struct RodSize {
+    double OD;     /* outside diameter, in */
+    double weight; /* weight in air, lb/ft */
+    uint64_t flag; /* 1 in the size tables of grades of 28 Mpsi or more; not read */
+} RodSize;
+
+/* One grade, 456 bytes. */
+typedef struct RodSpec {
+    const char* name;            /* at most 31 characters; owned by the library */
+    const char* altName;         /* a second name it is found by, or NULL */
+    int32_t id;                  /* grade number: -1 on the default grade, else 0 ... 65 */
+    double E;                    /* modulus of elasticity, millions of psi */
+    double tensile;              /* tensile strength, psi; -1 when the grade has none */
+    double R;                    /* weight density, lb/ft3 */
+    uint32_t color;              /* display colour 0xRRGGBB */
+    double tensileSlope;         /* divisor of the tensile strength in the allowable stress */
+    double stressAllowableSlope; /* factor of the minimum stress in the allowable stress */
+    RodSize sizes[16];           /* the sizes it comes in, from slot 0 on */
+} RodSpec;
+
+/* The grade table itself, 30552 bytes, constant while the library is loaded. */
+DALV_EXPORT extern const RodSpec specs[67];
+
+/* 67. */
+DALV_EXPORT int32_t RodData_GetSpecCount(void);
+/* The grade's name; NULL when index > 66. */
+DALV_EXPORT const char* RodData_GetSpecName(int32_t index);
+/* The number of filled size slots; 0 when index > 66. */
+DALV_EXPORT int32_t RodData_GetSizeCount(int32_t index);
+/* OD and weight of size slot sizeIndex (0 ... 15; empty slots answer 0);
+ * 0 when index > 66 or sizeIndex > 15. */
+DALV_EXPORT double RodData_GetSizeOD(int32_t index, int32_t sizeIndex);
+DALV_EXPORT double RodData_GetSizeWeight(int32_t index, int32_t sizeIndex);
+/* Fills *out from the grade: name as id, T, E (psi), R, RL 25 ft, the two
+ * slopes, and D and W of the size whose OD equals diameter.  Answers 1 when
+ * the grade has that size; 0 with D and W 0 (all else written) when not.
+ * Refused, with 0 and *out untouched: index > 66, out NULL, diameter NaN. */
+DALV_EXPORT int32_t RodData_GetRodByIndex(int32_t index, TaperBase_t* out, double diameter);
+/* Field getters; 0 when index > 66 unless given. */
+DALV_EXPORT int32_t RodData_GetSpecColor(int32_t index);    /* 0xRRGGBB */
+DALV_EXPORT double RodData_GetSpecTensile(int32_t index);   /* psi */
+DALV_EXPORT double RodData_GetSpecE(int32_t index);         /* Mpsi */
+DALV_EXPORT double RodData_GetSpecR(int32_t index);         /* lb/ft3 */
+DALV_EXPORT double RodData_GetSpecTensileSlope(int32_t index);         /* 2.8 when out of range */
+DALV_EXPORT double RodData_GetSpecStressAllowableSlope(int32_t index); /* 0.375 when out of range */
+
 /* ------------------------------------------------------------------------ */
 /* Pumping-unit catalogue (no design handle)                                */
 /* ------------------------------------------------------------------------ */
+
+/* The built-in catalogue of 3278 pumping units from 64 manufacturers.  Units
+ * are fetched by table position (0 ... 3277); each manufacturer's list holds
+ * the positions of its units in ascending order.  Texts are copied into a
+ * 256-byte buffer of the calling thread and stay valid until that thread asks
+ * for the next catalogue text.  An out-of-range index or a null pointer gets
+ * the neutral answer (NULL record, empty text, 0) and one log line. */
+
+/* One unit, 124 bytes, 4-byte alignment.  Stroke and R entries past
+ * CrankHoles are kept as the catalogue has them and carry no meaning. */
+typedef struct PumpingUnitRecord {
+    uint16_t id;                /* catalogue number: the position, plus 1 from position 3176 on */
+    uint16_t UnitIDIdx;         /* unit-identifier text, 0 ... 3272 */
+    uint8_t ManufIDIdx;         /* manufacturer, 0 ... 63 */
+    uint16_t APIDesignationIdx; /* API designation text, 0 ... 784 */
+    uint16_t UnitNameIdx;       /* unit-name text, 0 ... 2273 */
+    uint16_t OtherInfoIdx;      /* other-information text, 0 ... 137 */
+    uint8_t CrankHoles;         /* 1 ... 5 */
+    float Stroke[5];            /* stroke per crank hole, hole 1 (longest) first, in */
+    float R[5];                 /* crank radius per crank hole, in */
+    float A, C, I, K, P;        /* beam geometry, in */
+    float M, S, V0;             /* air-cylinder factor, pressure and volume */
+    float DrumDiamRatio, SprocketRadius, SprocketDistance; /* belt units */
+    float Unbalance;            /* structural unbalance, lb */
+    float Tau;                  /* crank phase angle, degrees */
+    float StructRating;         /* structure rating, hundreds of lb */
+    float GearboxRating;        /* gear reducer rating, thousands of in-lb */
+    float MaxStroke;            /* longest stroke, in */
+    float ArtInertia;           /* articulating inertia */
+} PumpingUnitRecord;
+
+/* 3278 and 64. */
+DALV_EXPORT int32_t PumpingUnit_GetCount(void);
+DALV_EXPORT int32_t PumpingUnit_GetManufacturerCount(void);
+/* The unit at a table position; NULL when position > 3277. */
+DALV_EXPORT const PumpingUnitRecord* PumpingUnit_GetByID(uint16_t position);
+/* Catalogue texts by index; "" (never NULL) when the index is beyond its
+ * table (63, 3272, 784, 2273 and 137 are the last indexes). */
+DALV_EXPORT const char* PumpingUnit_GetManufacturer(uint8_t index);
+DALV_EXPORT const char* PumpingUnit_GetUnitID(uint16_t index);
+DALV_EXPORT const char* PumpingUnit_GetAPIDesignation(uint16_t index);
+DALV_EXPORT const char* PumpingUnit_GetUnitName(uint16_t index);
+DALV_EXPORT const char* PumpingUnit_GetOtherInfo(uint16_t index);
+/* Copies the first min(count, max) positions of the manufacturer's list to
+ * dst (room for max entries) and answers how many.  0 and nothing written
+ * when the manufacturer > 63, max is 0 or dst is NULL. */
+DALV_EXPORT int32_t PumpingUnit_GetUnitsForManufacturer(uint8_t manufacturer, uint16_t* dst,
+                                                        uint16_t max);
+/* Record fields; 0 for a NULL record. */
+DALV_EXPORT uint16_t PumpingUnit_GetUnitIDIdx(const PumpingUnitRecord* unit);
+DALV_EXPORT uint16_t PumpingUnit_GetAPIDesignationIdx(const PumpingUnitRecord* unit);
+DALV_EXPORT uint16_t PumpingUnit_GetUnitNameIdx(const PumpingUnitRecord* unit);
+DALV_EXPORT uint16_t PumpingUnit_GetOtherInfoIdx(const PumpingUnitRecord* unit);
+DALV_EXPORT uint8_t PumpingUnit_GetManufIDIdx(const PumpingUnitRecord* unit);
+DALV_EXPORT uint8_t PumpingUnit_GetCrankHoles(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetA(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetC(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetI(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetK(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetP(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetM(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetS(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetV0(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetDrumDiamRatio(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetSprocketRadius(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetSprocketDistance(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetUnbalance(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetTau(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetStructRating(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetGearboxRating(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetMaxStroke(const PumpingUnitRecord* unit);
+DALV_EXPORT float PumpingUnit_GetArtInertia(const PumpingUnitRecord* unit);
+/* Stroke and crank radius of crank hole 1 ... 5 (a hole past CrankHoles
+ * answers the stored entry); 0 for a NULL record or another hole. */
+DALV_EXPORT float PumpingUnit_GetStroke(const PumpingUnitRecord* unit, int32_t hole);
+DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
 
 /* ------------------------------------------------------------------------ */
 /* Design files, CSV and card text                                          */

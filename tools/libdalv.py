@@ -15,6 +15,9 @@ NO_STATUS_CALLBACK = StatusCallback()
 c_int32 = ctypes.c_int32
 c_double = ctypes.c_double
 c_char_p = ctypes.c_char_p
+c_uint8 = ctypes.c_uint8
+c_uint16 = ctypes.c_uint16
+c_float = ctypes.c_float
 
 
 class TaperBase(ctypes.Structure):
@@ -30,6 +33,28 @@ class TubingBase(ctypes.Structure):
 class CasingBase(ctypes.Structure):
     _fields_ = [("L", c_double), ("ID", c_double), ("OD", c_double), ("weight", c_double),
                 ("type", ctypes.c_char * 32), ("grade", ctypes.c_char * 32)]
+
+
+class RodSize(ctypes.Structure):
+    _fields_ = [("OD", c_double), ("weight", c_double), ("flag", ctypes.c_uint64)]
+
+
+class RodSpec(ctypes.Structure):
+    _fields_ = [("name", c_char_p), ("altName", c_char_p), ("id", c_int32), ("E", c_double),
+                ("tensile", c_double), ("R", c_double), ("color", ctypes.c_uint32),
+                ("tensileSlope", c_double), ("stressAllowableSlope", c_double),
+                ("sizes", RodSize * 16)]
+
+
+class PumpingUnitRecord(ctypes.Structure):
+    _fields_ = ([("id", c_uint16), ("UnitIDIdx", c_uint16), ("ManufIDIdx", c_uint8),
+                 ("APIDesignationIdx", c_uint16), ("UnitNameIdx", c_uint16),
+                 ("OtherInfoIdx", c_uint16), ("CrankHoles", c_uint8),
+                 ("Stroke", c_float * 5), ("R", c_float * 5)]
+                + [(n, c_float) for n in ("A", "C", "I", "K", "P", "M", "S", "V0",
+                                          "DrumDiamRatio", "SprocketRadius", "SprocketDistance",
+                                          "Unbalance", "Tau", "StructRating", "GearboxRating",
+                                          "MaxStroke", "ArtInertia")])
 
 
 class PuInfo(ctypes.Structure):
@@ -149,8 +174,45 @@ PROTOTYPES.update({
 # Rod loading along the string
 
 # Rod-grade catalogue
+PROTOTYPES.update({
+    "RodData_GetSpecCount": (c_int32, []),
+    "RodData_GetSpecName": (c_char_p, [c_int32]),
+    "RodData_GetSizeCount": (c_int32, [c_int32]),
+    "RodData_GetSizeOD": (c_double, [c_int32, c_int32]),
+    "RodData_GetSizeWeight": (c_double, [c_int32, c_int32]),
+    "RodData_GetRodByIndex": (c_int32, [c_int32, ctypes.POINTER(TaperBase), c_double]),
+    "RodData_GetSpecColor": (c_int32, [c_int32]),
+    "RodData_GetSpecTensile": (c_double, [c_int32]),
+    "RodData_GetSpecE": (c_double, [c_int32]),
+    "RodData_GetSpecR": (c_double, [c_int32]),
+    "RodData_GetSpecTensileSlope": (c_double, [c_int32]),
+    "RodData_GetSpecStressAllowableSlope": (c_double, [c_int32]),
+})
 
 # Pumping-unit catalogue
+PumpingUnitPtr = ctypes.POINTER(PumpingUnitRecord)
+PROTOTYPES.update({
+    "PumpingUnit_GetCount": (c_int32, []),
+    "PumpingUnit_GetManufacturerCount": (c_int32, []),
+    "PumpingUnit_GetByID": (PumpingUnitPtr, [c_uint16]),
+    "PumpingUnit_GetManufacturer": (c_char_p, [c_uint8]),
+    "PumpingUnit_GetUnitID": (c_char_p, [c_uint16]),
+    "PumpingUnit_GetAPIDesignation": (c_char_p, [c_uint16]),
+    "PumpingUnit_GetUnitName": (c_char_p, [c_uint16]),
+    "PumpingUnit_GetOtherInfo": (c_char_p, [c_uint16]),
+    "PumpingUnit_GetUnitsForManufacturer": (c_int32, [c_uint8, ctypes.POINTER(c_uint16),
+                                                      c_uint16]),
+    "PumpingUnit_GetStroke": (c_float, [PumpingUnitPtr, c_int32]),
+    "PumpingUnit_GetR": (c_float, [PumpingUnitPtr, c_int32]),
+})
+PROTOTYPES.update({f"PumpingUnit_Get{n}": (c_uint16, [PumpingUnitPtr])
+                   for n in ("UnitIDIdx", "APIDesignationIdx", "UnitNameIdx", "OtherInfoIdx")})
+PROTOTYPES.update({f"PumpingUnit_Get{n}": (c_uint8, [PumpingUnitPtr])
+                   for n in ("ManufIDIdx", "CrankHoles")})
+PROTOTYPES.update({f"PumpingUnit_Get{n}": (c_float, [PumpingUnitPtr])
+                   for n in ("A", "C", "I", "K", "P", "M", "S", "V0", "DrumDiamRatio",
+                             "SprocketRadius", "SprocketDistance", "Unbalance", "Tau",
+                             "StructRating", "GearboxRating", "MaxStroke", "ArtInertia")})
 
 # Design files, CSV and card text
 
@@ -161,6 +223,7 @@ MANGLED = {}
 
 SIZES = {TaperBase: 104, TubingBase: 64, CasingBase: 96, PuInfo: 136}
 SIZES.update({WaveParams: 248, WaveSettings: 20, WaveParamsReadOnly: 88, DeviationSurveyPoint: 64})
+SIZES.update({RodSize: 24, RodSpec: 456, PumpingUnitRecord: 124})
 
 
 def default_path():
