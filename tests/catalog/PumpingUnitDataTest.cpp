@@ -17,6 +17,7 @@
 #include "catalog/PumpingUnitData.h"
 #include "core/dalv.h"
 #include "tests/support/LogCapture.h"
+#include "wave/PuObj.h"
 
 namespace {
 
@@ -204,71 +205,37 @@ TEST(PumpingUnitCatalogue, DesignationsAgreeWithTheirUnits) {
 }
 
 // --------------------------------------------------------------------------
-// Kinematics.  The pumping-unit model takes a unit by its type letter,
-// geometry and crank radius; these functions give its stroke and its
-// polished-rod position along one crank turn by the model's formulas.
-// TODO: once PuObj is part of the library, take both from it instead: copy
-// Type, A, C, I, K, P, R (and sprocketRadius, sprocketDistance) into a PuObj,
-// RecalcParams(), then strokeLength, and CalculateSurfacePositionFromTimeStep
-// over one turn for the travel.
+// Kinematics: each catalogue unit put into the pumping-unit model, by its
+// type letter, geometry and the crank radius of one hole.
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct UnitKinematics {
-  char type;
-  double A, C, I, K, P, R;
-  double sprocketRadius, sprocketDistance;
-};
-
-// Stroke: the beam swing between the two dead points of the crank, A x
-// (psi bottom - psi top), negated for the types whose beam turns the other
-// way; a belt unit travels two sprocket radii plus their distance.
-double kinematicStroke(const UnitKinematics& u) {
-  if (u.type == 'X') return 2 * u.sprocketRadius + u.sprocketDistance;
-  const double twoKC = 2 * u.K * u.C;
-  const double far = std::acos((u.K * u.K + u.C * u.C - (u.P + u.R) * (u.P + u.R)) / twoKC);
-  const double near = std::acos((u.K * u.K + u.C * u.C - (u.P - u.R) * (u.P - u.R)) / twoKC);
-  const bool reversed = u.type == 'A' || u.type == 'M';
-  const double bottom = reversed ? near : far, top = reversed ? far : near;
-  return (reversed ? -1 : 1) * u.A * (bottom - top);
-}
-
-// Beam angle psi at crank angle theta (rad).
-double beamAngle(const UnitKinematics& u, double theta) {
-  double phi = std::asin(u.I / u.K);
-  if (u.type == 'M') phi += kPi;
-  if (u.type == 'A') phi = kPi - phi;
-  const double d = theta - phi;
-  const double beta =
-      std::acos((u.C * u.C + u.P * u.P - u.K * u.K - u.R * u.R + 2 * u.K * u.R * std::cos(d)) /
-                (2 * u.C * u.P));
-  const double J = std::sqrt(u.K * u.K + u.R * u.R - 2 * u.K * u.R * std::cos(d));
-  switch (u.type) {
-    case 'C':
-    case 'R':
-      return std::acos((u.C * u.C + J * J - u.P * u.P) / (2 * u.C * J)) -
-             std::asin(u.R * std::sin(d) / J);
-    case 'A':
-      return std::asin(u.P * std::sin(beta) / J) + std::asin(u.R * std::sin(d) / J);
-    default:
-      return std::asin(u.P * std::sin(beta) / J) - std::asin(u.R * std::sin(d) / J);
+PuObj unitModel(const PumpingUnitRecord& u, int hole) {
+  PuObj pu;
+  PuInfo_t info = pu.GetInfo();
+  info.Type = PumpingUnit_GetAPIDesignation(u.APIDesignationIdx)[0];
+  info.A = u.A;
+  info.C = u.C;
+  info.I = u.I;
+  info.K = u.K;
+  info.P = u.P;
+  info.R = u.R[hole - 1];
+  pu.SetInfo(info);
+  if (info.Type == 'X') {  // the belt inputs come only from the catalogue
+    pu.sprocketRadius = u.SprocketRadius;
+    pu.sprocketDistance = u.SprocketDistance;
+    pu.RecalcParams();
   }
+  return pu;
 }
 
-// Polished-rod travel over one turn of `points` equal crank steps.
-double kinematicTravel(const UnitKinematics& u, int points) {
+// Polished-rod travel over one crank turn of `points` equal steps.
+double travelOverOneTurn(PuObj& pu, int points) {
   double lo = HUGE_VAL, hi = -HUGE_VAL;
   for (int step = 0; step < points; ++step) {
-    const double psi = beamAngle(u, 2 * kPi * step / points);
-    lo = std::min(lo, u.A * psi);
-    hi = std::max(hi, u.A * psi);
+    const double x = pu.CalculateSurfacePositionFromTimeStep(step, points, 0.01);
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
   }
   return hi - lo;
-}
-
-UnitKinematics kinematicsOf(const PumpingUnitRecord& u, int hole) {
-  const char type = PumpingUnit_GetAPIDesignation(u.APIDesignationIdx)[0];
-  return {type, u.A, u.C, u.I, u.K, u.P, u.R[hole - 1], u.SprocketRadius, u.SprocketDistance};
 }
 
 class UnitKinematicsByType : public ::testing::TestWithParam<char> {};
@@ -284,14 +251,14 @@ TEST_P(UnitKinematicsByType, ReproduceEachHolesStroke) {
     if (PumpingUnit_GetAPIDesignation(u.APIDesignationIdx)[0] != type) continue;
     ++units;
     for (int hole = 1; hole <= u.CrankHoles; ++hole) {
-      const UnitKinematics k = kinematicsOf(u, hole);
-      const double stroke = kinematicStroke(k);
+      PuObj pu = unitModel(u, hole);
+      const double stroke = pu.strokeLength;
       const double error = std::fabs(stroke / u.Stroke[hole - 1] - 1);
       worst = std::max(worst, error);
       ASSERT_LT(error, 0.005) << "unit " << p << " hole " << hole << ": " << stroke << " in for "
                               << u.Stroke[hole - 1];
       if (type != 'X') {
-        ASSERT_NEAR(kinematicTravel(k, 720) / stroke, 1.0, 0.005) << "unit " << p;
+        ASSERT_NEAR(travelOverOneTurn(pu, 720) / stroke, 1.0, 0.005) << "unit " << p;
       }
     }
   }
