@@ -57,6 +57,12 @@ int32_t dalv::SetClientVersion(const char* platform, int32_t major, int32_t mino
   return 1;
 }
 
+void dalv::MarkAllForRecompute() {
+  measDirty = upscDirty = predDirty = true;
+  for (WaveConfig* c : {&measConfig, &upscConfig, &predConfig})
+    c->needsUpdateCDTs = c->needsBuildFeaNodes = true;
+}
+
 void dalv::print() const {
   Logme("Design Title: %s", designTitle);
   Logme("Well Depth: %0.2f", wellDepth);

@@ -40,6 +40,9 @@ class dalv {
 
   // Logs the design summary, one line at a time.
   void print() const;
+  // Marks all three configurations for a full new run (time step, nodes and
+  // solve), as after the whole design was replaced by a reader.
+  void MarkAllForRecompute();
   // Logs the node count and the depth span of each node.
   void PrintFeaNodes(int count, const FiniteElementNode* nodes) const;
 
