@@ -127,6 +127,13 @@ bool requiredNumberInto(const json* v, const char* key, double& out, int& nulls)
   throwTypeError(std::string("\"") + key + "\" must be a number, but is " + v->type_name());
 }
 
+// A new SG changes the buoyant weights of a rod string the document may
+// leave in place.
+void setSg(WaveConfig& c, double sg) {
+  c.sgFluid = sg;
+  if (c.taperObj) c.taperObj->finalizeTapers(sg);
+}
+
 void logRefusedSection(const char* what, std::size_t n, const char* kept) {
   Logme("ERROR: ParseDesignFileDalv: %s section of %zu entries, more than %zu; %s unchanged", what,
         n, kMaxDocumentSectionEntries, kept);
@@ -220,9 +227,11 @@ void DesignDocumentReader::readDocument(const json& doc) {
   WaveConfig& upsc = d_.upscConfig;
   WaveConfig& pred = d_.predConfig;
 
-  meas.sgFluid = upsc.sgFluid = requiredNumber(D, "sg_fluid", meas.sgFluid);
+  const double diagSg = requiredNumber(D, "sg_fluid", meas.sgFluid);
+  setSg(meas, diagSg);
+  setSg(upsc, diagSg);
   Tapers(memberOrNull(D, "taper"), false);
-  pred.sgFluid = requiredNumber(P, "sg_fluid", pred.sgFluid);
+  setSg(pred, requiredNumber(P, "sg_fluid", pred.sgFluid));
   Tapers(memberOrNull(P, "taper"), true);
 
   double predPump = 0, diagPump = 0, predAnchor = 0, diagAnchor = 0;
