@@ -134,10 +134,6 @@ void setSg(WaveConfig& c, double sg) {
   if (c.taperObj) c.taperObj->finalizeTapers(sg);
 }
 
-void logRefusedSection(const char* what, std::size_t n, const char* kept) {
-  Logme("ERROR: ParseDesignFileDalv: %s section of %zu entries, more than %zu; %s unchanged", what,
-        n, kMaxDocumentSectionEntries, kept);
-}
 
 }  // namespace
 
@@ -413,35 +409,66 @@ void DesignDocumentReader::readPump(const json& obj, std::initializer_list<WaveC
 
 // --- Sections ---
 
-int DesignDocumentReader::Tapers(const json& section, bool pred) {
-  // An array gives its entries, an object its member values, null nothing,
-  // any other value itself as the one entry.
+namespace {
+
+// The records of a section, one per entry, each filled by fill(entry,
+// record) from zero.  An array gives its entries, an object its member
+// values in key order, null nothing, and any other value itself as the one
+// entry.  false (logged, nothing changed) for more entries than a section may
+// hold or a list that cannot be allocated.
+template <class Record, class Fill>
+bool readSection(const json& section, const char* what, const char* kept,
+                 std::vector<Record>& records, Fill fill) {
   const std::size_t n = section.size();
-  if (n == 0) return 1;
   if (n > kMaxDocumentSectionEntries) {
-    logRefusedSection(pred ? "PRED taper" : "MEAS taper", n, "the rod string is");
-    return 0;
+    Logme("ERROR: ParseDesignFileDalv: %s section of %zu entries, more than %zu; %s unchanged",
+          what, n, kMaxDocumentSectionEntries, kept);
+    return false;
   }
-  std::vector<TaperBase_t> list;
   try {
-    list.assign(n, TaperBase_t{});
+    records.assign(n, Record{});
   } catch (const std::bad_alloc&) {
-    Logme("ERROR: ParseDesignFileDalv: no memory for %zu tapers; the rod string is unchanged", n);
-    return 0;
+    Logme("ERROR: ParseDesignFileDalv: no memory for the %s section; %s unchanged", what, kept);
+    return false;
   }
   std::size_t i = 0;
-  for (const json& e : section) {
-    TaperBase_t& r = list[i++];
-    CopyText(r.id, requiredString(e, "id").c_str());
-    r.D = sectionNumber(e, "D", 0);
-    r.E = sectionNumber(e, "E", 0);
-    r.L = sectionNumber(e, "L", 0);
-    r.R = sectionNumber(e, "R", 0);
-    r.T = sectionNumber(e, "T", 0);
-    r.W = sectionNumber(e, "W", 0);
-    r.RL = sectionNumber(e, "RL", 25.0);
-  }
-  const int count = static_cast<int>(n);
+  for (const json& entry : section) fill(entry, records[i++]);
+  return true;
+}
+
+const NumberMember<TaperBase_t> kTaperNumbers[] = {
+    {"D", &TaperBase_t::D, 0}, {"E", &TaperBase_t::E, 0}, {"L", &TaperBase_t::L, 0},
+    {"R", &TaperBase_t::R, 0}, {"T", &TaperBase_t::T, 0}, {"W", &TaperBase_t::W, 0},
+    {"RL", &TaperBase_t::RL, 25.0}};
+const NumberMember<TubingBase_t> kTubingNumbers[] = {
+    {"ID", &TubingBase_t::ID, 0}, {"OD", &TubingBase_t::OD, 0},
+    {"E", &TubingBase_t::E, 30500000.0}, {"L", &TubingBase_t::L, 0},
+    {"R", &TubingBase_t::R, 0}, {"T", &TubingBase_t::T, 0},
+    {"W", &TubingBase_t::W, 0}, {"weight", &TubingBase_t::weight, 0}};
+const NumberMember<CasingBase_t> kCasingNumbers[] = {{"L", &CasingBase_t::L, 0},
+                                                     {"ID", &CasingBase_t::ID, 0},
+                                                     {"OD", &CasingBase_t::OD, 0},
+                                                     {"weight", &CasingBase_t::weight, 0}};
+
+}  // namespace
+
+template <class Record, std::size_t N>
+void DesignDocumentReader::readNumbers(const json& entry, Record& record,
+                                       const NumberMember<Record> (&members)[N]) {
+  for (const NumberMember<Record>& m : members)
+    record.*m.field = sectionNumber(entry, m.key, m.absent);
+}
+
+int DesignDocumentReader::Tapers(const json& section, bool pred) {
+  if (section.empty()) return 1;
+  std::vector<TaperBase_t> list;
+  const bool read = readSection(section, pred ? "PRED taper" : "MEAS taper", "the rod string is",
+                                list, [this](const json& e, TaperBase_t& r) {
+                                  CopyText(r.id, requiredString(e, "id").c_str());
+                                  readNumbers(e, r, kTaperNumbers);
+                                });
+  if (!read) return 0;
+  const int count = static_cast<int>(list.size());
   WaveConfig& c = pred ? d_.predConfig : d_.measConfig;
   Logme(pred ? "Setting Pred Taper:" : "Setting Diag Taper:");
   const int32_t ok = pred ? d_.SetPredTapers(list.data(), count, c.sgFluid)
@@ -464,33 +491,14 @@ void DesignDocumentReader::setTubingDepths(bool pred, double pumpDepth, double a
 int DesignDocumentReader::Tubing(const json& section, bool pred, double pumpDepth,
                                  double anchorDepth) {
   setTubingDepths(pred, pumpDepth, anchorDepth);
-  const std::size_t n = section.size();
-  if (n == 0) return 1;
-  if (n > kMaxDocumentSectionEntries) {
-    logRefusedSection(pred ? "PRED tubing" : "MEAS tubing", n, "the tubing is");
-    return 0;
-  }
+  if (section.empty()) return 1;
   std::vector<TubingBase_t> list;
-  try {
-    list.assign(n, TubingBase_t{});
-  } catch (const std::bad_alloc&) {
-    Logme("ERROR: ParseDesignFileDalv: no memory for %zu tubing sections; the tubing is unchanged",
-          n);
-    return 0;
-  }
-  std::size_t i = 0;
-  for (const json& e : section) {
-    TubingBase_t& r = list[i++];
-    r.ID = sectionNumber(e, "ID", 0);
-    r.OD = sectionNumber(e, "OD", 0);
-    r.E = sectionNumber(e, "E", 30500000.0);
-    r.L = sectionNumber(e, "L", 0);
-    r.R = sectionNumber(e, "R", 0);
-    r.T = sectionNumber(e, "T", 0);
-    r.W = sectionNumber(e, "W", 0);
-    r.weight = sectionNumber(e, "weight", 0);
-  }
-  const int count = static_cast<int>(n);
+  const bool read = readSection(section, pred ? "PRED tubing" : "MEAS tubing", "the tubing is",
+                                list, [this](const json& e, TubingBase_t& r) {
+                                  readNumbers(e, r, kTubingNumbers);
+                                });
+  if (!read) return 0;
+  const int count = static_cast<int>(list.size());
   Logme(pred ? "Setting Pred Tubing:" : "Setting Diag Tubing:");
   const int32_t ok =
       pred ? d_.SetPredTubings(list.data(), count) : d_.SetDiagTubings(list.data(), count);
@@ -501,32 +509,18 @@ int DesignDocumentReader::Tubing(const json& section, bool pred, double pumpDept
 }
 
 int DesignDocumentReader::Casings(const json& section) {
-  const std::size_t n = section.size();
-  if (n == 0) return 1;
-  if (n > kMaxDocumentSectionEntries) {
-    logRefusedSection("casing", n, "the casings are");
-    return 0;
-  }
+  if (section.empty()) return 1;
   std::vector<CasingBase_t> list;
-  try {
-    list.assign(n, CasingBase_t{});
-  } catch (const std::bad_alloc&) {
-    Logme("ERROR: ParseDesignFileDalv: no memory for %zu casings; the casings are unchanged", n);
-    return 0;
-  }
-  std::size_t i = 0;
-  std::string s;
-  for (const json& e : section) {
-    CasingBase_t& r = list[i++];
-    r.L = sectionNumber(e, "L", 0);
-    r.ID = sectionNumber(e, "ID", 0);
-    r.OD = sectionNumber(e, "OD", 0);
-    r.weight = sectionNumber(e, "weight", 0);
-    if (optionalString(e, "type", s)) CopyText(r.type, s.c_str());
-    if (optionalString(e, "grade", s)) CopyText(r.grade, s.c_str());
-  }
-  Logme("Setting Casings: %d sections", static_cast<int>(n));
-  return d_.SetCasings(list.data(), static_cast<int32_t>(n));
+  const bool read = readSection(section, "casing", "the casings are", list,
+                                [this](const json& e, CasingBase_t& r) {
+                                  readNumbers(e, r, kCasingNumbers);
+                                  std::string s;
+                                  if (optionalString(e, "type", s)) CopyText(r.type, s.c_str());
+                                  if (optionalString(e, "grade", s)) CopyText(r.grade, s.c_str());
+                                });
+  if (!read) return 0;
+  Logme("Setting Casings: %d sections", static_cast<int>(list.size()));
+  return d_.SetCasings(list.data(), static_cast<int32_t>(list.size()));
 }
 
 // --- The design object's entries ---

@@ -17,6 +17,15 @@
 
 #include "core/DalvObject.h"
 
+// A number member of a section's records (taper, tubing, casing): its key,
+// the record field, and the value an absent or null member gives.
+template <class Record>
+struct NumberMember {
+  const char* key;
+  double Record::*field;
+  double absent;
+};
+
 class DesignDocumentReader {
  public:
   explicit DesignDocumentReader(dalv& design) : d_(design) {}
@@ -52,6 +61,9 @@ class DesignDocumentReader {
   bool optionalNumber(const nlohmann::json& obj, const char* key, double& out);
   double sectionNumber(const nlohmann::json& entry, const char* key, double absent);
   double entryNumber(const nlohmann::json& list, std::size_t index);
+  template <class Record, std::size_t N>
+  void readNumbers(const nlohmann::json& entry, Record& record,
+                   const NumberMember<Record> (&members)[N]);
 
   dalv& d_;
   int nulls_ = 0;          // nulls read where numbers belong, not yet reported
