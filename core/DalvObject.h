@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "cloud/awslink.h"
 #include "core/dalv.h"
 
 class dalv {
@@ -30,6 +31,15 @@ class dalv {
 
   // Logs the design summary, one line at a time.
   void print() const;
+
+  // Cloud link: sign-in, design listing and deletion, access log.  Each checks
+  // its arguments (one log line and the neutral answer for a bad one).
+  int32_t Login(const char* user, const char* password);
+  int32_t Logout();
+  int32_t FetchDesigns(bool refresh);
+  int32_t GetDesigns(DesignInfo_t* out);
+  int32_t DeleteDesign(const char* id);
+  void Test();
 
   // Members, in construction order.
   char clientPlatform[16];
@@ -65,6 +75,9 @@ class dalv {
   int32_t lastRunMs = 0;
   double resultFo = 0, resultIntakePressure = 0, resultDischargePressure = 0;
   // The pumping unit and the cloud link join here.
+  // The cloud link; destroyed right after the design mutex, so its refresh
+  // thread has ended before the rest of the design goes.
+  awslink cloud;
 
   // Serialises a run against card loading and point-count changes.
   std::mutex designMutex;

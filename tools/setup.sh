@@ -7,6 +7,7 @@ packages=(
   build-essential cmake g++ pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev
+  libcurl4-openssl-dev libssl-dev nlohmann-json3-dev openssl ca-certificates
 )
 
 missing=()
