@@ -1,0 +1,74 @@
+#include "tests/cloud/CloudFixture.h"
+
+ChannelRecorder* ChannelRecorder::active = nullptr;
+
+namespace {
+
+void recordLine(const char* line) {
+  ChannelRecorder* r = ChannelRecorder::active;
+  if (!r) return;
+  std::lock_guard<std::mutex> lock(r->mutex);
+  r->lines.emplace_back(line);
+}
+
+void recordStatus(int code, const char* text) {
+  ChannelRecorder* r = ChannelRecorder::active;
+  if (!r) return;
+  {
+    std::lock_guard<std::mutex> lock(r->mutex);
+    r->statuses.push_back({code, text, std::this_thread::get_id()});
+  }
+  r->changed.notify_all();
+  if (r->onStatus) r->onStatus(code);
+}
+
+}  // namespace
+
+ChannelRecorder::ChannelRecorder() {
+  active = this;
+  SetLoggingCallback(recordLine);
+  SetStatusCallback(recordStatus);
+}
+
+ChannelRecorder::~ChannelRecorder() {
+  SetLoggingCallback(nullptr);
+  SetStatusCallback(nullptr);
+  active = nullptr;
+}
+
+std::vector<RecordedStatus> ChannelRecorder::Statuses() const {
+  std::lock_guard<std::mutex> lock(mutex);
+  return statuses;
+}
+
+std::vector<int> ChannelRecorder::Codes() const {
+  std::vector<int> codes;
+  for (const auto& s : Statuses()) codes.push_back(s.code);
+  return codes;
+}
+
+std::vector<std::string> ChannelRecorder::Lines() const {
+  std::lock_guard<std::mutex> lock(mutex);
+  return lines;
+}
+
+std::size_t ChannelRecorder::LinesContaining(const std::string& needle) const {
+  std::size_t n = 0;
+  for (const auto& l : Lines()) n += l.find(needle) != std::string::npos;
+  return n;
+}
+
+bool ChannelRecorder::WaitFor(int code, std::size_t count, std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex);
+  return changed.wait_for(lock, timeout, [&] {
+    std::size_t n = 0;
+    for (const auto& s : statuses) n += s.code == code;
+    return n >= count;
+  });
+}
+
+void ChannelRecorder::Clear() {
+  std::lock_guard<std::mutex> lock(mutex);
+  statuses.clear();
+  lines.clear();
+}
