@@ -47,20 +47,25 @@ bool isSymlink(const char* path) {
   return ::lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// Makes or checks the folder; false after logging when it cannot be used.
-bool prepareFolder(const char* folder) {
+// Makes or checks the folder (given with its final "/"); false after logging
+// when it cannot be used.
+bool prepareFolder(const char* folderWithSlash) {
+  // Without the final "/", so that lstat sees a link itself, not its target.
+  const std::string folder(folderWithSlash, std::strlen(folderWithSlash) - 1);
   struct stat st {};
-  if (::lstat(folder, &st) != 0) {
+  if (::lstat(folder.c_str(), &st) != 0) {
     // A folder that cannot be made shows up as a failed open later.
-    if (errno == ENOENT) ::mkdir(folder, 0700);
+    if (errno == ENOENT) ::mkdir(folder.c_str(), 0700);
     return true;
   }
   if (S_ISLNK(st.st_mode)) {
-    Logme("ERROR: GetAuthDataFileName: %s is a symbolic link; the saved sign-in is not used", folder);
+    Logme("ERROR: GetAuthDataFileName: %s is a symbolic link; the saved sign-in is not used",
+          folder.c_str());
     return false;
   }
   if (!S_ISDIR(st.st_mode)) {
-    Logme("ERROR: GetAuthDataFileName: %s is not a folder; the saved sign-in is not used", folder);
+    Logme("ERROR: GetAuthDataFileName: %s is not a folder; the saved sign-in is not used",
+          folder.c_str());
     return false;
   }
   return true;
