@@ -4,6 +4,19 @@ ChannelRecorder* ChannelRecorder::active = nullptr;
 
 namespace {
 
+// No link of these tests may reach a built-in address: until a test points
+// them at the peers, every service address is a closed loopback port.
+const bool loopbackOnly = [] {
+  for (const char* v : {"DALV_COGNITO_IDP_ENDPOINT", "DALV_COGNITO_IDENTITY_ENDPOINT",
+                        "DALV_DYNAMODB_ENDPOINT", "DALV_DESIGN_SERVICE_URL"})
+    setenv(v, "http://127.0.0.1:9/", 0);
+  return true;
+}();
+
+}  // namespace
+
+namespace {
+
 void recordLine(const char* line) {
   ChannelRecorder* r = ChannelRecorder::active;
   if (!r) return;

@@ -87,7 +87,8 @@ class DesignService(fakebase.Handler):
                             if v["owner"] == owner]
                 return self.reply(200, {"designs": mine})
             if self.command == "POST":
-                return self.save(session, owner, str(uuid.uuid4()), body, created=True)
+                # The listing record holds ids of at most 35 characters.
+                return self.save(session, owner, uuid.uuid4().hex, body, created=True)
             return self.reply(405, {"message": "method not allowed"})
         if not path.startswith("/designs/"):
             return self.reply(404, {"message": "not found"})
