@@ -27,12 +27,14 @@ void recordLine(const char* line) {
 void recordStatus(int code, const char* text) {
   ChannelRecorder* r = ChannelRecorder::active;
   if (!r) return;
+  std::function<void(int)> hook;
   {
     std::lock_guard<std::mutex> lock(r->mutex);
     r->statuses.push_back({code, text, std::this_thread::get_id()});
+    hook = r->hook;
   }
+  if (hook) hook(code);
   r->changed.notify_all();
-  if (r->onStatus) r->onStatus(code);
 }
 
 }  // namespace
@@ -78,6 +80,11 @@ bool ChannelRecorder::WaitFor(int code, std::size_t count, std::chrono::millisec
     for (const auto& s : statuses) n += s.code == code;
     return n >= count;
   });
+}
+
+void ChannelRecorder::OnStatus(std::function<void(int)> h) {
+  std::lock_guard<std::mutex> lock(mutex);
+  hook = std::move(h);
 }
 
 void ChannelRecorder::Clear() {

@@ -22,7 +22,7 @@ struct RecordedStatus {
   std::thread::id thread;
 };
 
-// Records every log line and status while it lives.  onStatus, when set,
+// Records every log line and status while it lives.  A hook set by OnStatus
 // runs inside the status callback (on the thread that sent the status).
 class ChannelRecorder {
  public:
@@ -35,13 +35,14 @@ class ChannelRecorder {
   // Waits until `count` statuses with code have come; false after timeout.
   bool WaitFor(int code, std::size_t count = 1, std::chrono::milliseconds timeout = std::chrono::seconds(20));
   void Clear();
-  std::function<void(int code)> onStatus;
+  void OnStatus(std::function<void(int code)> hook);
 
   static ChannelRecorder* active;
   mutable std::mutex mutex;
   std::condition_variable changed;
   std::vector<RecordedStatus> statuses;
   std::vector<std::string> lines;
+  std::function<void(int code)> hook;
 };
 
 // A test that talks to the peers through its own session, in its own HOME.

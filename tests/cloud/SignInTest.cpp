@@ -307,14 +307,14 @@ TEST_F(SignIn, LogoutFromACallbackOnTheRefreshThread) {
   ChannelRecorder rec;
   DesignHandle d;
   const auto host = std::this_thread::get_id();
-  rec.onStatus = [&](int code) {
+  rec.OnStatus([&](int code) {
     if (code == 61 && std::this_thread::get_id() != host) {
       EXPECT_EQ(Logout(d), 0);
     }
-  };
+  });
   ASSERT_EQ(Login(d, "alice", ""), 1);
   ASSERT_TRUE(WaitForLine(rec, "the refresh thread ends"));
-  rec.onStatus = nullptr;
+  rec.OnStatus(nullptr);
   for (int code : rec.Codes()) EXPECT_TRUE(code == 12 || code == 61) << code;
   ExpectSignedOut(d);
   EXPECT_FALSE(Exists(home.AuthFile()));
@@ -327,12 +327,12 @@ TEST_F(SignIn, LoginFromACallbackOnTheRefreshThreadIsRefused) {
   DesignHandle d;
   const auto host = std::this_thread::get_id();
   int fromCallback = -1;
-  rec.onStatus = [&](int code) {
+  rec.OnStatus([&](int code) {
     if (code == 61 && std::this_thread::get_id() != host) fromCallback = Login(d, "alice", "x");
-  };
+  });
   ASSERT_EQ(Login(d, "alice", ""), 1);
   ASSERT_TRUE(rec.WaitFor(63));
-  rec.onStatus = nullptr;
+  rec.OnStatus(nullptr);
   EXPECT_EQ(fromCallback, 0);
   EXPECT_TRUE(Link(d).HasValidTokens());
 }
