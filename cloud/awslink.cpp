@@ -77,6 +77,11 @@ std::string awslink::UserName() {
   return userName;
 }
 
+std::string awslink::Sub() {
+  std::lock_guard<std::mutex> lock(tokenMutex);
+  return sub;
+}
+
 std::string awslink::IdentityId() {
   std::lock_guard<std::mutex> lock(tokenMutex);
   return identityId;

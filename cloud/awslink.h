@@ -95,6 +95,7 @@ class awslink {
   bool HasHttpClient() const { return httpClient != nullptr; }
   long DesignServiceConnections() const { return httpClient ? httpClient->ConnectionsOpened() : 0; }
   std::string UserName();
+  std::string Sub();
   std::string IdentityId();
   AwsCredentials Credentials();
   RefreshFailureKind LastRefreshFailure() const { return refreshFailure.load(); }
