@@ -47,6 +47,9 @@ def jwt_claims(token):
 class Handler(http.server.BaseHTTPRequestHandler):
     """Splits session and control paths off; subclasses answer handle()."""
     protocol_version = "HTTP/1.1"
+    # Headers and body leave in separate writes: without this, Nagle's
+    # algorithm and the client's delayed ACK hold every reply back ~40 ms.
+    disable_nagle_algorithm = True
     sessions = None  # set per server class
 
     def log_message(self, *args):
