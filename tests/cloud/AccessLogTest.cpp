@@ -6,7 +6,6 @@
 #include <openssl/sha.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "cloud/Clock.h"
 #include "cloud/CloudSettings.h"
@@ -27,6 +26,18 @@ ServiceAddress Loopback(int port) {
   a.usable = true;
   a.allowHttp = true;
   return a;
+}
+
+// Whether text has the shape of pattern, where 'h' stands for an upper-case
+// hexadecimal digit, 'd' for a decimal digit, and any other byte for itself.
+bool Shaped(const std::string& text, const std::string& pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i], p = pattern[i];
+    const bool digit = c >= '0' && c <= '9';
+    if (p == 'h' ? !(digit || (c >= 'A' && c <= 'F')) : p == 'd' ? !digit : c != p) return false;
+  }
+  return true;
 }
 
 json ItemsOf(const DynamoDbClient& db, const std::string& subject) {
@@ -73,15 +84,14 @@ TEST_F(AccessLog, EachCallWritesOneItem) {
   EXPECT_EQ(log.countContaining("Successfully added Item!"), 2u) << log.text();
   const json items = ItemsOf(*db, subject);
   ASSERT_EQ(items.size(), before + 2);
-  const std::regex uuid("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
-  const std::regex ts("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}");
   std::set<std::string> ids;
   for (const json& item : items) {
     const std::string id = item[cloudsettings::kAccessLogIdAttribute]["S"];
-    EXPECT_TRUE(std::regex_match(id, uuid)) << id;
+    EXPECT_TRUE(Shaped(id, "hhhhhhhh-hhhh-4hhh-hhhh-hhhhhhhhhhhh")) << id;
+    EXPECT_NE(std::string("89AB").find(id[19]), std::string::npos) << id;
     ids.insert(id);
     EXPECT_EQ(item["thename"]["S"], "bob");
-    EXPECT_TRUE(std::regex_match(item["ts"]["S"].get<std::string>(), ts)) << item.dump();
+    EXPECT_TRUE(Shaped(item["ts"]["S"].get<std::string>(), "dddd-dd-ddTdd:dd:dd.ddd")) << item.dump();
     EXPECT_EQ(item.size(), 4u);
   }
   EXPECT_EQ(ids.size(), items.size());

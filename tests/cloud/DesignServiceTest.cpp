@@ -179,6 +179,16 @@ TEST_F(CloudTest, HttpToAnotherHostIsRefusedUnsent) {
   EXPECT_EQ(r.status, 0);
 }
 
+TEST_F(CloudTest, ReplyOverTheSizeCapIsRefused) {
+  DesignHandle d;
+  ASSERT_TRUE(SignInAs(d, "alice"));
+  session.SwitchDesign({{"replies", json::array({{{"status", 200}, {"body", std::string(17 << 20, 'x')}}})}});
+  const HttpResult_t r = Link(d).DoHttpRequest("GET", "/designs", "");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "HTTP reply larger than the library accepts");
+  EXPECT_TRUE(r.body.empty());
+}
+
 class Refresh401 : public CloudTest {};
 
 TEST_F(Refresh401, OneRefreshThenTheRepeatCarriesNewTokens) {

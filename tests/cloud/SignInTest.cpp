@@ -178,6 +178,14 @@ INSTANTIATE_TEST_SUITE_P(
                               LoopbackUrl(ClosedLoopbackPort(), "/").c_str(), 1);
                      },
                      false, {51, 50, 55}, "Login Failed - Network Error", FileAfter::Gone},
+        LoginFailure{"ServiceUnavailable", "alice", nullptr,
+                     [](SignIn&, const FakeSession& s) {
+                       // Three answers of 503: the call and its two retries.
+                       s.SwitchDesign({{"replies", json::array({{{"status", 503}}, {{"status", 503}},
+                                                                {{"status", 503}}})}});
+                       setenv("DALV_COGNITO_IDP_ENDPOINT", (s.DesignUrl() + "/").c_str(), 1);
+                     },
+                     false, {51}, nullptr, FileAfter::Kept},
         LoginFailure{"WrongPassword", "alice", "Not-Her-Password", nothing, true, {51}, nullptr,
                      FileAfter::Kept},
         LoginFailure{"Challenge", "newbie", nullptr, nothing, true, {51}, nullptr, FileAfter::Kept},
