@@ -200,15 +200,39 @@ json fromItem(const AttributeValue& item, int depth) {
   return out;
 }
 
-int setFloat(const std::string& key, AttributeValue* map, const json& obj) {
-  if (!usableMap(map, "SetFloatOnMapAttr")) return 0;
+// Adds map[key] = convert(obj[key]) when accepts(obj[key]); otherwise answers
+// 0, after "ERROR: <fn> <key>" when logWrongType.
+template <class Accepts, class Convert>
+int setMember(const char* fn, const std::string& key, AttributeValue* map, const json& obj,
+              bool logWrongType, Accepts accepts, Convert convert) {
+  if (!usableMap(map, fn)) return 0;
   const json* v = member(obj, key);
-  if (!v || !v->is_number()) {
-    Logme("ERROR: SetFloatOnMapAttr %s", key.c_str());
+  if (!v || !accepts(*v)) {
+    if (logWrongType) Logme("ERROR: %s %s", fn, key.c_str());
     return 0;
   }
-  map->AddMEntry(key, AttributeValue::MakeN(fixedText(*v)));
+  map->AddMEntry(key, convert(*v));
   return 1;
+}
+
+int setFloat(const std::string& key, AttributeValue* map, const json& obj) {
+  return setMember("SetFloatOnMapAttr", key, map, obj, true, [](const json& v) { return v.is_number(); },
+                   [](const json& v) { return AttributeValue::MakeN(fixedText(v)); });
+}
+
+int setInt(const std::string& key, AttributeValue* map, const json& obj) {
+  return setMember("SetIntOnMapAttr", key, map, obj, true, isInteger,
+                   [](const json& v) { return AttributeValue::MakeN(integerText(v)); });
+}
+
+int setBool(const std::string& key, AttributeValue* map, const json& obj) {
+  return setMember("SetBoolOnMapAttr", key, map, obj, false, [](const json& v) { return v.is_boolean(); },
+                   [](const json& v) { return AttributeValue::MakeBool(v.get<bool>()); });
+}
+
+int setString(const std::string& key, AttributeValue* map, const json& obj) {
+  return setMember("SetStringOnMapAttr", key, map, obj, false, [](const json& v) { return v.is_string(); },
+                   [](const json& v) { return AttributeValue::MakeS(v.get<std::string>()); });
 }
 
 int setList(const std::string& key, AttributeValue* map, const json& obj) {
@@ -277,8 +301,8 @@ Attr buildItem(const json& doc) {
   setFloat("well_depth", root.get(), doc);
   setList("lib", root.get(), doc);
   setList("version", root.get(), doc);
-  SetStringOnMapAttr("platform", root.get(), doc);
-  SetStringOnMapAttr("comment", root.get(), doc);
+  setString("platform", root.get(), doc);
+  setString("comment", root.get(), doc);
   setList("casing", root.get(), doc);
 
   const json* diagDoc = member(doc, "diag");
@@ -302,8 +326,8 @@ Attr buildItem(const json& doc) {
   setMapOnMap("pump", pred.get(), predSection);
   setList("taper", pred.get(), predSection);
   setList("tubing", pred.get(), predSection);
-  SetBoolOnMapAttr("usePumpingUnitForPosition", pred.get(), predSection);
-  SetIntOnMapAttr("upsc_count", pred.get(), predSection);
+  setBool("usePumpingUnitForPosition", pred.get(), predSection);
+  setInt("upsc_count", pred.get(), predSection);
   setMapOnMap("fourier", pred.get(), predSection);
 
   root->AddMEntry("diag", std::move(diag));
@@ -318,36 +342,15 @@ DALV_EXPORT int SetFloatOnMapAttr(const std::string& key, AttributeValue* map, j
 }
 
 DALV_EXPORT int SetIntOnMapAttr(const std::string& key, AttributeValue* map, json obj) {
-  return guardedCall("SetIntOnMapAttr", 0, [&] {
-    if (!usableMap(map, "SetIntOnMapAttr")) return 0;
-    const json* v = member(obj, key);
-    if (!v || !isInteger(*v)) {
-      Logme("ERROR: SetIntOnMapAttr %s", key.c_str());
-      return 0;
-    }
-    map->AddMEntry(key, AttributeValue::MakeN(integerText(*v)));
-    return 1;
-  });
+  return guardedCall("SetIntOnMapAttr", 0, [&] { return setInt(key, map, obj); });
 }
 
 DALV_EXPORT int SetBoolOnMapAttr(const std::string& key, AttributeValue* map, json obj) {
-  return guardedCall("SetBoolOnMapAttr", 0, [&] {
-    if (!usableMap(map, "SetBoolOnMapAttr")) return 0;
-    const json* v = member(obj, key);
-    if (!v || !v->is_boolean()) return 0;
-    map->AddMEntry(key, AttributeValue::MakeBool(v->get<bool>()));
-    return 1;
-  });
+  return guardedCall("SetBoolOnMapAttr", 0, [&] { return setBool(key, map, obj); });
 }
 
 DALV_EXPORT int SetStringOnMapAttr(const std::string& key, AttributeValue* map, json obj) {
-  return guardedCall("SetStringOnMapAttr", 0, [&] {
-    if (!usableMap(map, "SetStringOnMapAttr")) return 0;
-    const json* v = member(obj, key);
-    if (!v || !v->is_string()) return 0;
-    map->AddMEntry(key, AttributeValue::MakeS(v->get<std::string>()));
-    return 1;
-  });
+  return guardedCall("SetStringOnMapAttr", 0, [&] { return setString(key, map, obj); });
 }
 
 DALV_EXPORT int SetMapOnAttr(std::shared_ptr<AttributeValue> attr, json value) {

@@ -30,17 +30,6 @@ class SetClock {
   ClockOverride override_;
 };
 
-mode_t ModeOf(const std::string& path) {
-  struct stat st {};
-  ::lstat(path.c_str(), &st);
-  return st.st_mode & 07777;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 // One saved file, read back at a later second.
 struct SavedCase {
   const char* name;
@@ -151,7 +140,7 @@ TEST(SavedSignInFile, AWideOldFileBecomesOwnerOnly) {
   Raw("{}");
   ::chmod(home.AuthFile().c_str(), 0644);
   WriteAuthData("t", "D", "u", T);
-  EXPECT_EQ(ModeOf(home.AuthFile()), 0600u);
+  EXPECT_EQ(FileMode(home.AuthFile()), 0600u);
   EXPECT_EQ(json::parse(ReadFileText(home.AuthFile()))["username"], "u");
 }
 
@@ -210,8 +199,8 @@ TEST_P(UnusableHome, TouchesNothing) {
   std::size_t entries = 0;
   for (const auto& e : fs::recursive_directory_iterator(base.Path())) entries += !e.is_directory();
   EXPECT_EQ(entries, 0u);
-  EXPECT_FALSE(Exists(base.Path() + "/auth.json"));
-  EXPECT_FALSE(Exists(base.Path() + "/.dalv"));
+  EXPECT_FALSE(FileExists(base.Path() + "/auth.json"));
+  EXPECT_FALSE(FileExists(base.Path() + "/.dalv"));
 }
 
 // A HOME whose folder part ("HOME/.dalv/") has `length` characters, made of
@@ -241,8 +230,8 @@ TEST(SavedSignInFile, FolderPathOf501IsStillUsed) {
   const std::string h = HomeOfFolderLength(base.Path(), 501);
   setenv("HOME", h.c_str(), 1);
   WriteAuthData("t", "D", "u", T);
-  EXPECT_TRUE(Exists(h + "/.dalv/auth.json"));
-  EXPECT_EQ(ModeOf(h + "/.dalv"), 0700u);
+  EXPECT_TRUE(FileExists(h + "/.dalv/auth.json"));
+  EXPECT_EQ(FileMode(h + "/.dalv"), 0700u);
 }
 
 struct TruncateCase {

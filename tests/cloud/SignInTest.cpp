@@ -31,17 +31,6 @@ int ClosedLoopbackPort() {
   return ntohs(a.sin_port);
 }
 
-mode_t ModeOf(const std::string& path) {
-  struct stat st {};
-  ::stat(path.c_str(), &st);
-  return st.st_mode & 07777;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 void ExpectSignedOut(dalv_opaque* h) {
   awslink& link = Link(h);
   EXPECT_FALSE(link.HasValidTokens());
@@ -97,8 +86,8 @@ TEST_F(SignIn, PasswordSignInSavesAPrivateSignIn) {
   EXPECT_TRUE(Link(d).HasValidTokens());
   EXPECT_EQ(Link(d).UserName(), "alice");  // the ID token names no "username"
 
-  EXPECT_EQ(ModeOf(home.Folder()), 0700u);
-  EXPECT_EQ(ModeOf(home.AuthFile()), 0600u);
+  EXPECT_EQ(FileMode(home.Folder()), 0700u);
+  EXPECT_EQ(FileMode(home.AuthFile()), 0600u);
   const std::string text = ReadFileText(home.AuthFile());
   const json doc = json::parse(text);
   EXPECT_EQ(doc["expiration"], t + 2592000);
@@ -159,7 +148,7 @@ TEST_P(SignInFailures, FailsWithItsStatusesAndDropsTheOldSignIn) {
   }
   ExpectSignedOut(*d);
   if (c.file == FileAfter::Gone) {
-    EXPECT_FALSE(Exists(home.AuthFile()));
+    EXPECT_FALSE(FileExists(home.AuthFile()));
   } else {
     EXPECT_EQ(ReadFileText(home.AuthFile()), before);
   }
@@ -267,7 +256,7 @@ TEST_F(SignIn, RevokedRefreshTokenSignsOut) {
       EXPECT_EQ(s.text, "Login Refresh Failed");
     }
   }
-  EXPECT_FALSE(Exists(home.AuthFile()));
+  EXPECT_FALSE(FileExists(home.AuthFile()));
   ExpectSignedOut(d);
 }
 
@@ -325,7 +314,7 @@ TEST_F(SignIn, LogoutFromACallbackOnTheRefreshThread) {
   rec.OnStatus(nullptr);
   for (int code : rec.Codes()) EXPECT_TRUE(code == 12 || code == 61) << code;
   ExpectSignedOut(d);
-  EXPECT_FALSE(Exists(home.AuthFile()));
+  EXPECT_FALSE(FileExists(home.AuthFile()));
   EXPECT_EQ(Login(d, "alice", ""), 0);  // nothing left to resume
 }
 

@@ -66,6 +66,10 @@ class TempHome {
   bool hadHome_ = false;
 };
 
+// Permission bits of path itself (a link is not followed), and whether it is there.
+unsigned FileMode(const std::string& path);
+bool FileExists(const std::string& path);
+
 // Reads a whole file; empty when it cannot.
 std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
