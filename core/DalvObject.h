@@ -12,6 +12,7 @@
 
 #include "catalog/PumpingUnitData.h"
 #include "catalog/RodData.h"
+#include "cloud/awslink.h"
 #include "core/dalv.h"
 #include "wave/Fourier.h"
 #include "wave/PuObj.h"
@@ -96,6 +97,15 @@ class dalv {
   int32_t SetDeviationSurveyWithVec(const std::vector<SurveyTriple>& triples);
   std::vector<SurveyTriple> GetDeviationSurveyVec() const;
 
+  // Cloud link: sign-in, design listing and deletion, access log.  Each checks
+  // its arguments (one log line and the neutral answer for a bad one).
+  int32_t Login(const char* user, const char* password);
+  int32_t Logout();
+  int32_t FetchDesigns(bool refresh);
+  int32_t GetDesigns(DesignInfo_t* out);
+  int32_t DeleteDesign(const char* id);
+  void Test();
+
   // Members, in construction order.
   char clientPlatform[16];
   int32_t clientVersion[4] = {0, 0, 0, 0};
@@ -137,7 +147,9 @@ class dalv {
   int32_t lastRunMs = 0;
   double resultFo = 0, resultIntakePressure = 0, resultDischargePressure = 0;
   PuObj pumpingUnit;  // the unit's defaults, geometry derived
-  // The cloud link joins here.
+  // The cloud link; destroyed right after the design mutex, so its refresh
+  // thread has ended before the rest of the design goes.
+  awslink cloud;
 
   // Serialises a run against card loading and point-count changes.
   std::mutex designMutex;

@@ -503,6 +503,56 @@ DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
 /* Cloud link: sign-in, design service, access log                          */
 /* ------------------------------------------------------------------------ */
 
+/* One stored design as listed by the design service, 252 bytes, fields back
+ * to back.  Each text is NUL-terminated and cut to fit (at a UTF-8 character
+ * boundary); a text the service did not send stays empty. */
+typedef struct DesignInfo_t {
+    char designId[36];      /* the service's identifier, at most 35 bytes */
+    char updatedAt[24];     /* time of the last change, as the service writes it */
+    char designTitle[64];   /* title, at most 63 bytes */
+    char shortcomment[128]; /* short comment, at most 127 bytes */
+} DesignInfo_t;
+
+/* Build-time settings of the cloud link, set before any design exists and
+ * never changed.  AWS_USERNAME, AWS_PASSWORD and AWS_REFRESH_TOKEN are the
+ * names of InitiateAuth's parameters, not a user's secrets. */
+DALV_EXPORT extern const char* AWS_CLIENT_ID;               /* user-pool app client */
+DALV_EXPORT extern const char* AWS_USERNAME;
+DALV_EXPORT extern const char* AWS_PASSWORD;
+DALV_EXPORT extern const char* AWS_REFRESH_TOKEN;
+DALV_EXPORT extern const char* AWS_ACCOUNT_ID;
+DALV_EXPORT extern const char* AWS_IDENTITY_POOL_REGION_ID; /* identity pool */
+DALV_EXPORT extern const char* AWS_USER_POOL_REGION_ID;
+DALV_EXPORT extern const char* AWS_LOGIN_USER_POOL_URL;     /* user pool's provider name */
+
+/* Signs in.  With a password (at most 256 bytes; user at most 128 bytes):
+ * status 51, then 53 "Login Success" and 1; or 0 after 50 and 54 "Login
+ * Failed" (refused), 50 and 55 (user pool unreachable), 54 "Login Refresh
+ * Failed Credentials" (no identity-pool credentials), or no status (other
+ * failures).  With an empty password: resumes the saved sign-in in
+ * ~/.dalv/auth.json, returning 1 after status 12 while a background thread
+ * refreshes it (61, then 63 on success; 65 and 12 before each retry after a
+ * network failure; 10 and a sign-out when refused), or 0 without any status
+ * when there is no valid saved sign-in.  Any earlier sign-in of the design
+ * is dropped first.  NULL or over-long texts: 0, one log line. */
+DALV_EXPORT int32_t Login(dalv_opaque* h, const char* user, const char* password);
+/* Signs out: ends the refresh thread, deletes the saved sign-in, forgets the
+ * tokens and credentials, sends status 50.  Always 0. */
+DALV_EXPORT int32_t Logout(dalv_opaque* h);
+/* With refresh non-zero, lists the user's stored designs (logging "Fetch
+ * Designs Failed" on failure).  Returns the count of the last listing: -1
+ * before any, 0 after a listing that failed once sent. */
+DALV_EXPORT int32_t FetchDesigns(dalv_opaque* h, dalv_bool refresh);
+/* Copies the last listing into out, which has room for FetchDesigns(h, 0)
+ * records; 0 (nothing copied) when out is NULL or the list is empty. */
+DALV_EXPORT int32_t GetDesigns(dalv_opaque* h, DesignInfo_t* out);
+/* Deletes a stored design; 1 when the service did.  An empty id, one over 511
+ * bytes, "." or "..", or one with a control byte is refused unsent. */
+DALV_EXPORT int32_t DeleteDesign(dalv_opaque* h, const char* id);
+/* Writes one access-log item with the sign-in's identity-pool credentials;
+ * logs "RunTest() failed because this->creds was not set" when signed out. */
+DALV_EXPORT void Test(dalv_opaque* h);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
@@ -513,6 +563,34 @@ DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
 /* These keep type-decorated symbols.  A C host finds each with dlsym() under
  * the symbol named in its comment. */
 #ifdef __cplusplus
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+class AttributeValue; /* a DynamoDB attribute value: cloud/AttributeValue.h */
+
+/* Cloud link: conversion between JSON values and DynamoDB items.  "map" is an
+ * existing map attribute that receives one entry named key; the single-value
+ * setters add it only when obj[key] has their type and answer 1, else 0.
+ * Numbers are written as decimal text: floats "%f" (SetMapOnAttr "%.15e"),
+ * integers in full. */
+DALV_EXPORT int SetFloatOnMapAttr(const std::string& key, AttributeValue* map, nlohmann::json obj);
+DALV_EXPORT int SetIntOnMapAttr(const std::string& key, AttributeValue* map, nlohmann::json obj);
+DALV_EXPORT int SetBoolOnMapAttr(const std::string& key, AttributeValue* map, nlohmann::json obj);
+DALV_EXPORT int SetStringOnMapAttr(const std::string& key, AttributeValue* map, nlohmann::json obj);
+/* One entry per member of value: numbers N, booleans BOOL, texts S, anything
+ * else S "ERROR" (logged).  1, or 0 for a null or non-map attribute. */
+DALV_EXPORT int SetMapOnAttr(std::shared_ptr<AttributeValue> attr, nlohmann::json value);
+/* obj[key] as an L of numbers and maps; other elements are logged and left out. */
+DALV_EXPORT int SetListOnMapAttr(const std::string& key, AttributeValue* map, nlohmann::json obj);
+/* obj[key] as an M, its members converted as by SetMapOnAttr. */
+DALV_EXPORT int SetMapOnMapAttr(const std::string& key, AttributeValue* map, nlohmann::json obj);
+/* A map item as JSON: numbers with "." as single-precision floats, others as
+ * 64-bit integers; null (logged) when item is not a map. */
+DALV_EXPORT nlohmann::json BuildJsonDesignFromDynamoDb(const AttributeValue& item);
+/* A design document as one map item ("well_depth", "lib", "version",
+ * "platform", "comment", "casing", "diag", "pred"). */
+DALV_EXPORT std::shared_ptr<AttributeValue> BuildDynamoDbDesignFromJson(nlohmann::json document);
 #endif
 
 #endif /* DALV_H */

@@ -217,6 +217,31 @@ PROTOTYPES.update({f"PumpingUnit_Get{n}": (c_float, [PumpingUnitPtr])
 # Design files, CSV and card text
 
 # Cloud link
+class DesignInfo(ctypes.Structure):
+    _fields_ = [("designId", ctypes.c_char * 36), ("updatedAt", ctypes.c_char * 24),
+                ("designTitle", ctypes.c_char * 64), ("shortcomment", ctypes.c_char * 128)]
+
+
+PROTOTYPES.update({
+    "Login": (c_int32, [Handle, c_char_p, c_char_p]),
+    "Logout": (c_int32, [Handle]),
+    "FetchDesigns": (c_int32, [Handle, ctypes.c_uint8]),
+    "GetDesigns": (c_int32, [Handle, ctypes.POINTER(DesignInfo)]),
+    "DeleteDesign": (c_int32, [Handle, c_char_p]),
+    "Test": (None, [Handle]),
+})
+# The cloud settings, data symbols: libdalv.setting(lib, "AWS_CLIENT_ID").
+CLOUD_SETTINGS = ("AWS_CLIENT_ID", "AWS_USERNAME", "AWS_PASSWORD", "AWS_REFRESH_TOKEN",
+                  "AWS_ACCOUNT_ID", "AWS_IDENTITY_POOL_REGION_ID", "AWS_USER_POOL_REGION_ID",
+                  "AWS_LOGIN_USER_POOL_URL")
+
+
+def setting(lib, name):
+    return c_char_p.in_dll(lib, name).value
+
+# The DynamoDB item conversions (SetFloatOnMapAttr and its siblings) keep C++
+# linkage over std::string, nlohmann::json and AttributeValue: they serve C++
+# hosts and have no ctypes prototypes.
 
 # Exports with C++ linkage: name in Python -> (mangled symbol, result, arguments)
 MANGLED = {}
@@ -224,6 +249,7 @@ MANGLED = {}
 SIZES = {TaperBase: 104, TubingBase: 64, CasingBase: 96, PuInfo: 136}
 SIZES.update({WaveParams: 248, WaveSettings: 20, WaveParamsReadOnly: 88, DeviationSurveyPoint: 64})
 SIZES.update({RodSize: 24, RodSpec: 456, PumpingUnitRecord: 124})
+SIZES.update({DesignInfo: 252})
 
 
 def default_path():
