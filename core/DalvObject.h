@@ -91,6 +91,20 @@ class dalv {
   int32_t SetDeviationSurveyWithVec(const std::vector<SurveyTriple>& triples);
   std::vector<SurveyTriple> GetDeviationSurveyVec() const;
 
+  // Pumping unit and permissible loads.  A new description clears the
+  // belt and hydraulic inputs, derives the geometry anew and marks PRED for
+  // a new run; the PRED spm drives the belt unit's curve.
+  PuInfo_t GetPuInfo() const { return pumpingUnit.GetInfo(); }
+  int32_t SetPuInfo(const PuInfo_t& info);
+  int32_t SetPuApi(const PuApi_t& info) { return SetPuInfo(info); }
+  int32_t SetPuByName(const char* name);
+  // n <= 0 writes nothing and returns 1; null buffers with n > 0: one line, 0.
+  int32_t GetPermissibleLoads(double* positions, double* loads, int32_t n) const;
+  // The same, then every written load outside [minLoad, maxLoad] becomes a
+  // quiet NaN, unless a bound is not finite.
+  int32_t GetPermissibleLoads(double* positions, double* loads, int32_t n, double minLoad,
+                              double maxLoad) const;
+
   // Members, in construction order.
   char clientPlatform[16];
   int32_t clientVersion[4] = {0, 0, 0, 0};
