@@ -54,8 +54,8 @@ struct NodeUpdate {
 // Column j of the values along the string, from the level u: entry 0 is
 // the polished rod, entry M the pump, entries 1..M-1 the upper ends of the
 // nodes, whose loads loadAt(r) gives.  With `extremes` every load enters the
-// rod-load extremes; when the intermediate cards are on, positions (-12 u)
-// and loads fill their column j.
+// rod-load extremes; when the intermediate cards are on (and sized for the
+// run), positions (-12 u) and loads fill their column j.
 template <class LoadAt>
 void RecordAlongString(WaveConfig& c, int j, const double* u, double surfacePos,
                        double surfaceLoad, double pumpPos, double pumpLoad, bool extremes,
@@ -65,7 +65,8 @@ void RecordAlongString(WaveConfig& c, int j, const double* u, double surfacePos,
   double* loadMin = c.rodLoadMin.get();
   extremes = extremes && loadMax && loadMin;
   IntermediateCards& cards = c.intermediateCards;
-  const bool rows = cards.enabled && cards.positions && cards.loads;
+  const bool rows = cards.enabled && cards.positions && cards.loads && cards.rows == M + 1 &&
+                    j < cards.points;
   if (!extremes && !rows) return;
   for (int r = 0; r <= M; ++r) {
     const double position = r == 0 ? surfacePos : r == M ? pumpPos : -12.0 * u[r];
