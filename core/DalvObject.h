@@ -15,7 +15,9 @@
 #include "cloud/awslink.h"
 #include "core/dalv.h"
 #include "wave/Fourier.h"
+#include "wave/PredictiveSolver.h"
 #include "wave/PuObj.h"
+#include "wave/PumpModel.h"
 #include "wave/WaveConfig.h"
 
 // Longest deviation survey a design holds.
@@ -97,6 +99,53 @@ class dalv {
   int32_t SetDeviationSurveyWithVec(const std::vector<SurveyTriple>& triples);
   std::vector<SurveyTriple> GetDeviationSurveyVec() const;
 
+  // Pumping unit and permissible loads.  A new description clears the
+  // belt and hydraulic inputs, derives the geometry anew and marks PRED for
+  // a new run; the PRED spm drives the belt unit's curve.
+  PuInfo_t GetPuInfo() const { return pumpingUnit.GetInfo(); }
+  int32_t SetPuInfo(const PuInfo_t& info);
+  int32_t SetPuApi(const PuApi_t& info) { return SetPuInfo(info); }
+  int32_t SetPuByName(const char* name);
+  // n <= 0 writes nothing and returns 1; null buffers with n > 0: one line, 0.
+  int32_t GetPermissibleLoads(double* positions, double* loads, int32_t n) const;
+  // The same, then every written load outside [minLoad, maxLoad] becomes a
+  // quiet NaN, unless a bound is not finite.
+  int32_t GetPermissibleLoads(double* positions, double* loads, int32_t n, double minLoad,
+                              double maxLoad) const;
+
+  // Predictive runs of PRED (`pred`).  The Fourier argument is not read: the
+  // design's own fit moves the polished rod unless the pumping unit does.
+  // The standard solver (with the experimental pump model when
+  // predAlgorithmType is 2) and the older one; 1 after a run, 0 (logged)
+  // when PRED is not ready or the run failed.
+  int CalcWavePredNew(WaveConfig* pred, Fourier* = nullptr);
+  int CalcWavePredExperimental(WaveConfig* pred, Fourier* = nullptr);
+  int CalcWavePredOld(WaveConfig* pred, Fourier* = nullptr);
+  // One global step of the older solver on the caller's levels (`levels`
+  // = M + 1 displacements each).
+  int CalcOldPredPoint(WaveConfig* pred, int i, double* next, double* current, double* previous,
+                       int levels);
+  // One step of a pump state machine: the bottom-node displacement of the
+  // level `next` (nodes 0..M-1 filled) after `current`.
+  double DeterminePumpStateChangeNew(WaveConfig* pred, int step, double* next, double* current,
+                                     double* previous);
+  double DeterminePumpStateExperimental(WaveConfig* pred, int step, double* next, double* current,
+                                        double* previous);
+  // The older machine on PRED: writes next[M]; `last` is the last taper
+  // longer than 0, dx the length of node M - 1.
+  void DeterminePumpStateChangeOld(int i, double dx, double* previous, double* current,
+                                   double* next, int levels, const TaperItem* last);
+  // The solver predAlgorithmType selects, on PRED as it is prepared: 1 the
+  // older, 2 the experimental pump model (after its line), an unknown value
+  // the standard (after a warning), else the standard.  Its result.
+  int SolvePred();
+  // Selects `algorithm` (the setting and PRED's copy together) and
+  // prepares PRED's time step and nodes as a run does.  For tests and
+  // benchmarks, which then call SolvePred.
+  void PreparePredForAlgorithm(int32_t algorithm);
+  // The pump values the design gives its pump model.
+  PumpFluid pumpFluid() const { return PumpFluid{fo, fillage, compression}; }
+
   // Cloud link: sign-in, design listing and deletion, access log.  Each checks
   // its arguments (one log line and the neutral answer for a bad one).
   int32_t Login(const char* user, const char* password);
@@ -171,4 +220,12 @@ class dalv {
                       std::initializer_list<bool*> dirty, int32_t apiNumber,
                       double plungerDiameter, double totalLength, const char* fn);
   int32_t replaceSurvey(std::vector<DeviationSurveyPoint_t> points);
+  // The design's side of a predictive run and of its pump model.
+  PredictiveRun predictiveRun(bool experimentalPump) const;
+  // The events and reference displacements with `state`, and back.
+  PumpMemory loadPumpMemory(int32_t state) const;
+  void keepPumpMemory(const PumpMemory& memory);
+  int runStandardPred(WaveConfig* pred, bool experimentalPump);
+  double runPumpMachine(WaveConfig* pred, int step, const double* next, const double* current,
+                        bool experimentalPump, const char* fn);
 };

@@ -342,6 +342,33 @@ DALV_EXPORT int32_t SetDeviationSurveyWithMIA(dalv_opaque* h, int32_t count, dou
 /* Pumping unit and permissible loads                                       */
 /* ------------------------------------------------------------------------ */
 
+/* The pumping unit's description as stored; a new design holds a 'C' unit
+ * with A 129, P 132, C 111.07205, I 111, K 175.55, R 42 in.  A zero record
+ * for a bad handle. */
+DALV_EXPORT PuInfo_t GetPuInfo(dalv_opaque* h);
+/* Replaces the unit's description by info, clears the belt and hydraulic
+ * inputs (those come only from design files), derives the geometry and the
+ * stroke anew and marks the predictive run.  Nothing in the record is
+ * refused: a type letter the library does not know, or a geometry that
+ * cannot close (its stroke is not a number), is stored and described by one
+ * log line; a predictive run moved by such a unit fails.  Returns 1. */
+DALV_EXPORT int32_t SetPuInfo(dalv_opaque* h, PuInfo_t info);
+/* Exactly SetPuInfo, for a unit given by its API geometry. */
+DALV_EXPORT int32_t SetPuApi(dalv_opaque* h, PuApi_t info);
+/* Not supported: logs the name, changes nothing and returns 0. */
+DALV_EXPORT int32_t SetPuByName(dalv_opaque* h, const char* name);
+/* The unit's permissible-load curve at the predictive spm: polished-rod
+ * positions (in) and the largest loads (lb) the gear reducer and the
+ * structure allow, into positions[] and loads[] of n entries.  Belt ('X')
+ * and hydraulic ('H') units write n points; beam units write 72 points, one
+ * every 5 degrees of crank, and log one line when n is not 72 (entries past
+ * the 72nd are left as they are).  Then, when minLoad and maxLoad are both
+ * finite, every written load above maxLoad or below minLoad becomes a quiet
+ * NaN, a gap in a plot.  n <= 0 writes nothing and returns 1; NULL buffers
+ * with n > 0 are refused (0, one line, nothing written).  Else 1. */
+DALV_EXPORT int32_t GetPermissibleLoads(dalv_opaque* h, double* positions, double* loads,
+                                        int32_t n, double minLoad, double maxLoad);
+
 /* ------------------------------------------------------------------------ */
 /* Cards, point counts and Fourier terms                                    */
 /* ------------------------------------------------------------------------ */

@@ -164,6 +164,14 @@ PROTOTYPES.update({
 })
 
 # Pumping unit and permissible loads
+PROTOTYPES.update({
+    "GetPuInfo": (PuInfo, [Handle]),
+    "SetPuInfo": (c_int32, [Handle, PuInfo]),
+    "SetPuApi": (c_int32, [Handle, PuInfo]),
+    "SetPuByName": (c_int32, [Handle, c_char_p]),
+    "GetPermissibleLoads": (c_int32, [Handle, _P(c_double), _P(c_double), c_int32, c_double,
+                                      c_double]),
+})
 
 # Cards, point counts and Fourier terms
 
