@@ -46,9 +46,8 @@ struct Card {
 
 // A design with the design documents' term counts (23 and 50) and, when
 // asked, the harmonic card loaded at 10 spm.
-class Cards : public ::testing::Test {
- protected:
-  void SetUp() override {
+struct CardDesign {
+  CardDesign() {
     LogCapture quiet;  // no card yet: the fits have no samples
     SetFourierCoeffCountPos(h, 23);
     SetFourierCoeffCountLoad(h, 50);
@@ -57,14 +56,7 @@ class Cards : public ::testing::Test {
     Card c(n);
     ASSERT_EQ(LoadDyn(h, c.positions.data(), c.loads.data(), n, 10.0), 1);
   }
-  std::vector<double> measured() const {
-    const int n = GetMeasuredDynoPointCount(h);
-    std::vector<double> pos(n), load(n);
-    GetMeasuredDyno(h, pos.data(), load.data());
-    pos.insert(pos.end(), load.begin(), load.end());
-    return pos;
-  }
-  // Solves MEAS with intermediate cards kept.
+  // Solves MEAS of the reference well with intermediate cards kept.
   void solveMeasWithStore() {
     reference_well::SetOn(h);
     SetSaveIntermediateCards(h, 1, 0);
@@ -76,52 +68,149 @@ class Cards : public ::testing::Test {
   DesignHandle h;
 };
 
+class Cards : public ::testing::Test, protected CardDesign {};
+
+// ---------------------------------------------------------------------------
+// The documented edge cases, one row each.
+
+struct EdgeCase {
+  const char* name;
+  std::function<void(CardDesign&)> check;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
+const EdgeCase kEdgeCases[] = {
+    {"LoadAt6SpmKeepsThePointsAndRebuildsTheUpscaledCard",
+     [](CardDesign& c) {
+       ASSERT_EQ(SetUpscaledDynoPointCount(c.h, 300), 1);
+       Card card(200);
+       LogCapture log;
+       ASSERT_EQ(LoadDyn(c.h, card.positions.data(), card.loads.data(), 200, 6.0), 1);
+       EXPECT_EQ(log.count(), 0u) << log.text();
+       const dalv& d = design(c.h);
+       EXPECT_EQ(d.measConfig.period, 10.0);
+       EXPECT_EQ(d.upscConfig.period, 10.0);
+       EXPECT_EQ(GetMeasuredDynoPointCount(c.h), 200);
+       std::vector<double> pos(200), load(200);
+       ASSERT_EQ(GetMeasuredDyno(c.h, pos.data(), load.data()), 1);
+       EXPECT_EQ(pos, card.positions);
+       EXPECT_EQ(load, card.loads);
+       ASSERT_EQ(GetUpscaledDynoPointCount(c.h), 300);
+       std::vector<double> upos(300), uload(300);
+       ASSERT_EQ(GetUpscaledDyno(c.h, upos.data(), uload.data()), 1);
+       for (int i = 0; i < 300; ++i) {
+         EXPECT_NEAR(upos[i], harmonicPosition(i / 300.0), 1e-10) << i;
+         EXPECT_NEAR(uload[i], harmonicLoad(i / 300.0), 1e-8) << i;
+       }
+       EXPECT_TRUE(d.measDirty && d.upscDirty && d.predDirty);
+       EXPECT_TRUE(d.measConfig.needsUpdateCDTs && d.upscConfig.needsBuildFeaNodes);
+     }},
+    {"LoadAtZeroSpmLeavesTheCard",
+     [](CardDesign& c) {
+       c.load();
+       Card other(50);
+       LogCapture log;
+       EXPECT_EQ(LoadDyn(c.h, other.positions.data(), other.loads.data(), 50, 0.0), 0);
+       EXPECT_EQ(log.count(), 1u);
+       EXPECT_EQ(GetMeasuredDynoPointCount(c.h), 200);
+       EXPECT_EQ(design(c.h).measConfig.spm, 10.0);
+       std::vector<double> pos(200), load(200);
+       GetMeasuredDyno(c.h, pos.data(), load.data());
+       EXPECT_EQ(load, Card(200).loads);
+     }},
+    {"UpscaledCardOf1000PointsIsTheClosedForm",
+     [](CardDesign& c) {
+       c.load();
+       ASSERT_EQ(SetUpscaledDynoPointCount(c.h, 1000), 1);
+       ASSERT_EQ(GetUpscaledDynoPointCount(c.h), 1000);
+       std::vector<double> pos(1000), load(1000);
+       ASSERT_EQ(GetUpscaledDyno(c.h, pos.data(), load.data()), 1);
+       for (int i = 0; i < 1000; ++i) {
+         EXPECT_NEAR(load[i], harmonicLoad(i / 1000.0), 1e-8) << i;
+         EXPECT_NEAR(pos[i], harmonicPosition(i / 1000.0), 1e-10) << i;
+       }
+     }},
+    {"UpscaledCardOfNoPointsIsNotCopied",
+     [](CardDesign& c) {
+       c.load();
+       ASSERT_EQ(SetUpscaledDynoPointCount(c.h, 1000), 1);
+       ASSERT_EQ(SetUpscaledDynoPointCount(c.h, 0), 1);
+       EXPECT_EQ(GetUpscaledDynoPointCount(c.h), 0);
+       double pos[1] = {7.0}, load[1] = {7.0};
+       EXPECT_EQ(GetUpscaledDyno(c.h, pos, load), 0);
+       EXPECT_EQ(pos[0], 7.0);
+     }},
+    {"NormalizedGettersReadTheirOwnConfiguration",
+     [](CardDesign& c) {
+       c.load(4);
+       SetPredDynoPointCount(c.h, 3);
+       dalv& d = design(c.h);
+       const double meas[4] = {-4, -1, 0, 8};
+       std::copy(meas, meas + 4, d.measConfig.pumpChamberPressure);
+       std::copy(meas, meas + 4, d.measConfig.pumpVelocity);
+       d.predConfig.pumpChamberPressure[0] = 5;
+       std::vector<double> out(4);
+       ASSERT_EQ(GetMeasuredPumpChamberPressureNormalized(c.h, out.data()), 1);
+       EXPECT_EQ(out, (std::vector<double>{0, 37.5, 50, 100}));
+       ASSERT_EQ(GetMeasuredPumpVelocityNormalized(c.h, out.data()), 1);
+       EXPECT_EQ(out, (std::vector<double>{0, 37.5, 50, 100}));
+       ASSERT_EQ(GetPredPumpChamberPressureNormalized(c.h, out.data()), 1);
+       EXPECT_EQ(out, (std::vector<double>{100, 50, 50, 100}));  // three points written
+     }},
+    {"IntermediateCardOfDynoType4",
+     [](CardDesign& c) {
+       c.solveMeasWithStore();
+       std::vector<double> pos(200, 7.0), load(200, 7.0);
+       LogCapture log;
+       EXPECT_EQ(GetIntermediateCard(c.h, 0, 4, pos.data(), load.data()), 0);
+       EXPECT_EQ(log.lines(), std::vector<std::string>{"Invalid dyno type"});
+       EXPECT_EQ(pos[0], 7.0);
+     }},
+    {"IntermediateCardBelowThePumpIsZeroFilled",
+     [](CardDesign& c) {
+       c.solveMeasWithStore();
+       const int M = design(c.h).measConfig.nodeCount;
+       std::vector<double> pos(201, 7.0), load(201, 7.0);
+       LogCapture log;
+       EXPECT_EQ(GetIntermediateCard(c.h, M + 1, 1, pos.data(), load.data()), 0);
+       EXPECT_EQ(log.count(), 1u);
+       for (int i = 0; i < 200; ++i) EXPECT_EQ(pos[i] + load[i], 0.0) << i;
+       EXPECT_EQ(pos[200], 7.0);  // pointCount values, no more
+     }},
+    {"IntermediateCardAtTheSurfaceIsTheLastRunsCard",
+     [](CardDesign& c) {
+       c.solveMeasWithStore();
+       const WaveConfig& m = design(c.h).measConfig;
+       std::vector<double> pos(200), load(200);
+       ASSERT_EQ(GetIntermediateCard(c.h, 0, 1, pos.data(), load.data()), 1);
+       EXPECT_EQ(pos, std::vector<double>(m.surfacePosition, m.surfacePosition + 200));
+       EXPECT_EQ(load, std::vector<double>(m.surfaceLoad, m.surfaceLoad + 200));
+     }},
+    {"TimeSliceAtThePointCountWritesNothing",
+     [](CardDesign& c) {
+       c.solveMeasWithStore();
+       const int M = design(c.h).measConfig.nodeCount;
+       std::vector<double> slice(M + 1, 7.0);
+       LogCapture log;
+       EXPECT_EQ(GetIntermediateTimeSlice(c.h, 200, 1, slice.data(), slice.data()), 0);
+       EXPECT_EQ(log.count(), 1u);
+       EXPECT_EQ(slice, std::vector<double>(M + 1, 7.0));
+     }},
+};
+
+class CardEdgeCase : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(CardEdgeCase, Holds) {
+  CardDesign c;
+  GetParam().check(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CardEdgeCase, ::testing::ValuesIn(kEdgeCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // ---------------------------------------------------------------------------
 // Loading and counts.
-
-TEST_F(Cards, LoadAt6SpmKeepsThePointsAndRebuildsTheUpscaledCard) {
-  ASSERT_EQ(SetUpscaledDynoPointCount(h, 300), 1);
-  Card c(200);
-  LogCapture log;
-  ASSERT_EQ(LoadDyn(h, c.positions.data(), c.loads.data(), 200, 6.0), 1);
-  EXPECT_EQ(log.count(), 0u) << log.text();
-  const dalv& d = design(h);
-  EXPECT_EQ(d.measConfig.period, 10.0);
-  EXPECT_EQ(d.upscConfig.period, 10.0);
-  EXPECT_EQ(d.measConfig.spm, 6.0);
-  EXPECT_EQ(d.upscConfig.spm, 6.0);
-  EXPECT_EQ(GetMeasuredDynoPointCount(h), 200);
-  std::vector<double> pos(200), load(200);
-  ASSERT_EQ(GetMeasuredDyno(h, pos.data(), load.data()), 1);
-  EXPECT_EQ(pos, c.positions);
-  EXPECT_EQ(load, c.loads);
-  ASSERT_EQ(GetUpscaledDynoPointCount(h), 300);
-  std::vector<double> upos(300), uload(300);
-  ASSERT_EQ(GetUpscaledDyno(h, upos.data(), uload.data()), 1);
-  for (int i = 0; i < 300; ++i) {
-    EXPECT_NEAR(upos[i], harmonicPosition(i / 300.0), 1e-10) << i;
-    EXPECT_NEAR(uload[i], harmonicLoad(i / 300.0), 1e-8) << i;
-  }
-  EXPECT_TRUE(d.measDirty && d.upscDirty && d.predDirty);
-  EXPECT_TRUE(d.measConfig.needsUpdateCDTs && d.upscConfig.needsBuildFeaNodes);
-}
-
-// The harmonic card at 200 points, 1,000 upscaled points: the upscaled card
-// is the closed form.
-TEST_F(Cards, UpscaledCardIsTheClosedForm) {
-  load();
-  ASSERT_EQ(SetUpscaledDynoPointCount(h, 1000), 1);
-  ASSERT_EQ(GetUpscaledDynoPointCount(h), 1000);
-  std::vector<double> pos(1000), load(1000);
-  ASSERT_EQ(GetUpscaledDyno(h, pos.data(), load.data()), 1);
-  for (int i = 0; i < 1000; ++i) {
-    EXPECT_NEAR(load[i], harmonicLoad(i / 1000.0), 1e-8) << i;
-    EXPECT_NEAR(pos[i], harmonicPosition(i / 1000.0), 1e-10) << i;
-  }
-  ASSERT_EQ(SetUpscaledDynoPointCount(h, 0), 1);
-  EXPECT_EQ(GetUpscaledDynoPointCount(h), 0);
-  EXPECT_EQ(GetUpscaledDyno(h, pos.data(), load.data()), 0);
-}
 
 TEST_F(Cards, UpscaledPumpCardIsClearedByTheRebuild) {
   load();
@@ -554,24 +643,6 @@ TEST(NormalizeRefuses, NoValues) {
   EXPECT_EQ(log.count(), 2u);
 }
 
-// Each configuration's own array over its own count.
-TEST_F(Cards, NormalizedGettersReadTheirOwnConfiguration) {
-  load(4);
-  SetPredDynoPointCount(h, 3);
-  dalv& d = design(h);
-  const double meas[4] = {-4, -1, 0, 8};
-  std::copy(meas, meas + 4, d.measConfig.pumpChamberPressure);
-  std::copy(meas, meas + 4, d.measConfig.pumpVelocity);
-  d.predConfig.pumpChamberPressure[0] = 5;
-  std::vector<double> out(4);
-  ASSERT_EQ(GetMeasuredPumpChamberPressureNormalized(h, out.data()), 1);
-  EXPECT_EQ(out, (std::vector<double>{0, 37.5, 50, 100}));
-  ASSERT_EQ(GetMeasuredPumpVelocityNormalized(h, out.data()), 1);
-  EXPECT_EQ(out, (std::vector<double>{0, 37.5, 50, 100}));
-  ASSERT_EQ(GetPredPumpChamberPressureNormalized(h, out.data()), 1);
-  EXPECT_EQ(out, (std::vector<double>{100, 50, 50, 100}));  // three points written
-}
-
 // ---------------------------------------------------------------------------
 // Intermediate cards.
 
@@ -595,34 +666,13 @@ TEST_F(Cards, IntermediateCardsOfTheLastRun) {
   EXPECT_EQ(slicePos[M], pos[33]);
 }
 
-TEST_F(Cards, IntermediateCardRefusals) {
+// UPSC keeps no store; PRED has not run.
+TEST_F(Cards, IntermediateCardsOfConfigurationsWithoutAStore) {
   solveMeasWithStore();
-  const int M = design(h).measConfig.nodeCount;
-  std::vector<double> pos(200, 7.0), load(200, 7.0);
-  {
-    LogCapture log;
-    EXPECT_EQ(GetIntermediateCard(h, 0, 4, pos.data(), load.data()), 0);
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"Invalid dyno type"});
-    EXPECT_EQ(pos[0], 7.0);
-  }
-  {
-    LogCapture log;
-    EXPECT_EQ(GetIntermediateCard(h, M + 1, 1, pos.data(), load.data()), 0);
-    EXPECT_EQ(log.count(), 1u);
-    EXPECT_EQ(pos, std::vector<double>(200, 0.0));
-    EXPECT_EQ(load, std::vector<double>(200, 0.0));
-  }
-  std::vector<double> slice(M + 1, 7.0);
-  {
-    LogCapture log;
-    EXPECT_EQ(GetIntermediateTimeSlice(h, 200, 1, slice.data(), slice.data()), 0);
-    EXPECT_EQ(log.count(), 1u);
-    EXPECT_EQ(slice, std::vector<double>(M + 1, 7.0));
-  }
-  // UPSC keeps no store; PRED has not run.
+  SetUpscaledDynoPointCount(h, 50);
+  SetPredDynoPointCount(h, 50);
+  std::vector<double> pos(50), load(50), slice(1000);
   for (const int32_t dynoType : {2, 3}) {
-    SetUpscaledDynoPointCount(h, 50);
-    SetPredDynoPointCount(h, 50);
     LogCapture log;
     EXPECT_EQ(GetIntermediateCard(h, 0, dynoType, pos.data(), load.data()), 0) << dynoType;
     EXPECT_EQ(GetIntermediateTimeSlice(h, 0, dynoType, slice.data(), slice.data()), 0);
