@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "catalog/PumpingUnitData.h"
@@ -22,6 +23,8 @@
 
 // Longest deviation survey a design holds.
 constexpr int kMaxDeviationSurveyPoints = 20000;
+// Most points a card of any configuration holds.
+constexpr int32_t kMaxCardPoints = 100000;
 
 class dalv {
  public:
@@ -155,6 +158,88 @@ class dalv {
   int32_t DeleteDesign(const char* id);
   void Test();
 
+  // Cards, point counts and Fourier terms.  Every getter copies exactly the
+  // point count its configuration reports into the caller's buffers; a null
+  // buffer, or arrays missing while the count is positive, give 0 with one
+  // log line and nothing copied.  Counts of 0 or less copy nothing and give
+  // 1, but the three upscaled card getters answer 0 without a card.
+  //
+  // Loads a measured card of 1..kMaxCardPoints points at spm (a finite
+  // number above 0) under the design mutex: the MEAS card, a refit of both
+  // series with their term counts, a rebuilt upscaled card; the UPSC and
+  // PRED cards are cleared and all three configurations must run again.
+  // Refused (0, one line, nothing changed) for a bad spm, count or buffer;
+  // 0 with MEAS left without points when its arrays cannot be allocated.
+  int32_t LoadDyn(double spm, const double* positions, const double* loads, int32_t count);
+  int32_t GetMeasuredDynoPointCount() const { return measConfig.pointCount; }
+  int32_t GetUpscaledDynoPointCount() const { return upscConfig.pointCount; }
+  int32_t GetPredDynoPointCount() const { return predConfig.pointCount; }
+  // New point counts, 0 (no card) .. kMaxCardPoints, under the design mutex;
+  // UPSC rebuilds its card from the fit.  0 (one line, nothing changed) for
+  // a count out of range; 0 with no points when allocation fails.
+  int32_t SetUpscaledDynoPointCount(int32_t n);
+  int32_t SetPredDynoPointCount(int32_t n);
+  // Refit one series on the MEAS card with n terms (1..Fourier::kMaxTerms),
+  // then rebuild the upscaled card.  1 when both succeed; 0 when the count is
+  // refused (nothing changed) or the fit or the rebuild fails.
+  int32_t SetFourierCoeffCountPos(int32_t n);
+  int32_t SetFourierCoeffCountLoad(int32_t n);
+  // Refits both series with their current term counts and rebuilds.
+  int32_t RecalculateFourierCoeffs();
+  // UPSC surface card from the fit at its own point count; its pump card
+  // cleared, UPSC and PRED marked to run.  0 without an upscaled card.
+  int32_t RecalculateUpscaledPoints();
+  // Whether the next runs of MEAS and PRED keep the card at every node.
+  int32_t SetSaveIntermediateCards(bool meas, bool pred);
+
+  int32_t GetMeasuredDyno(double* positions, double* loads) const;
+  int32_t GetMeasuredPump(double* positions, double* loads) const;
+  int32_t GetMeasuredPumpColors(int32_t* colors) const;
+  int32_t GetMeasuredPumpVelocity(double* out) const;
+  int32_t GetMeasuredPumpChamberPressure(double* out) const;
+  int32_t GetUpscaledDyno(double* positions, double* loads) const;
+  int32_t GetUpscaledPump(double* positions, double* loads) const;
+  int32_t GetUpscaledPumpColors(int32_t* colors) const;
+  int32_t GetUpscaledPumpVelocity(double* out) const;
+  int32_t GetUpscaledPumpChamberPressure(double* out) const;
+  int32_t GetPredDyno(double* positions, double* loads) const;
+  int32_t GetPredPump(double* positions, double* loads) const;
+  int32_t GetPredPumpColors(int32_t* colors) const;
+  int32_t GetPredPumpVelocity(double* out) const;
+  int32_t GetPredPumpChamberPressure(double* out) const;
+
+  // Maps n values onto 0..100 with 0 at 50, negatives and positives scaled
+  // apart: the smallest negative value gives 0, the largest positive 100.
+  // 0 for n <= 0 or null arrays (these with one line), out untouched; else 1.
+  static int32_t NormalizePumpArray(const double* src, int32_t n, double* out);
+  int32_t GetMeasuredPumpVelocityNormalized(double* out) const;
+  int32_t GetUpscaledPumpVelocityNormalized(double* out) const;
+  int32_t GetPredPumpVelocityNormalized(double* out) const;
+  int32_t GetMeasuredPumpChamberPressureNormalized(double* out) const;
+  int32_t GetUpscaledPumpChamberPressureNormalized(double* out) const;
+  int32_t GetPredPumpChamberPressureNormalized(double* out) const;
+
+  // Intermediate cards of configuration dynoType (1 MEAS, 2 UPSC, 3 PRED),
+  // read only when its store holds the rows of its current node and point
+  // counts.  The card at node 0..M (0 the surface, M the pump) into
+  // pointCount positions and loads; a bad node or a store without those
+  // rows zero-fills both and gives 0.  The time slice: the M + 1 node values
+  // at one step; 0 and nothing written when refused.
+  int32_t GetIntermediateCard(int32_t node, int32_t dynoType, double* positions,
+                              double* loads) const;
+  int32_t GetIntermediateTimeSlice(int32_t step, int32_t dynoType, double* positions,
+                                   double* loads) const;
+  // The MEAS surface card as (position, load) pairs, for the file writers.
+  std::vector<std::pair<double, double>> GetDynoVec() const;
+
+  // Diagnostic solve of MEAS or UPSC with the design's settings (see
+  // SolveDiagnostic); the caller holds the design mutex.
+  int CalcWaveDiag(WaveConfig* config);
+  // Extremes of the MEAS surface and pump cards, and of the PRED pump card;
+  // each starts at its start value and stays there without points.
+  void UpdateMeasDynoMaxMin();
+  void UpdatePredDynoMaxMin();
+
   // Members, in construction order.
   char clientPlatform[16];
   int32_t clientVersion[4] = {0, 0, 0, 0};
@@ -210,15 +295,13 @@ class dalv {
   int32_t copyTubings(const WaveConfig& c, TubingBase_t* out, const char* fn) const;
   // Shared bodies of the Diag and Pred setters: `configs` are MEAS and
   // UPSC, or PRED alone; `dirty` their dirty flags.
-  int32_t setTapers(std::initializer_list<WaveConfig*> configs,
-                    std::initializer_list<bool*> dirty, const TaperBase_t* tapers, int32_t count,
-                    double sgFluid, const char* fn);
-  int32_t setTubings(std::initializer_list<WaveConfig*> configs,
-                     std::initializer_list<bool*> dirty, const TubingBase_t* tubings,
-                     int32_t count);
+  int32_t setTapers(std::initializer_list<WaveConfig*> configs, std::initializer_list<bool*> dirty,
+                    const TaperBase_t* tapers, int32_t count, double sgFluid, const char* fn);
+  int32_t setTubings(std::initializer_list<WaveConfig*> configs, std::initializer_list<bool*> dirty,
+                     const TubingBase_t* tubings, int32_t count);
   int32_t setApiTaper(std::initializer_list<WaveConfig*> configs,
-                      std::initializer_list<bool*> dirty, int32_t apiNumber,
-                      double plungerDiameter, double totalLength, const char* fn);
+                      std::initializer_list<bool*> dirty, int32_t apiNumber, double plungerDiameter,
+                      double totalLength, const char* fn);
   int32_t replaceSurvey(std::vector<DeviationSurveyPoint_t> points);
   // The design's side of a predictive run and of its pump model.
   PredictiveRun predictiveRun(bool experimentalPump) const;
@@ -228,4 +311,9 @@ class dalv {
   int runStandardPred(WaveConfig* pred, bool experimentalPump);
   double runPumpMachine(WaveConfig* pred, int step, const double* next, const double* current,
                         bool experimentalPump, const char* fn);
+
+  // Shared bodies of the card family.
+  // The configuration of dynoType 1..3, else null after "Invalid dyno type".
+  const WaveConfig* configOfDynoType(int32_t dynoType) const;
+  int32_t setFourierCoeffCount(FourierCoeffs_t* set, const double* samples, int32_t n);
 };

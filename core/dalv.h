@@ -373,6 +373,92 @@ DALV_EXPORT int32_t GetPermissibleLoads(dalv_opaque* h, double* positions, doubl
 /* Cards, point counts and Fourier terms                                    */
 /* ------------------------------------------------------------------------ */
 
+/* A card is one stroke of N points, the first at the bottom of the stroke:
+ * positions in inches (positive up), loads in lb.  Each configuration holds
+ * the surface card it solves, its pump card, the pump colours (ARGB words),
+ * plunger velocities (in/s) and chamber pressures (psi), N of each.  The
+ * measured card (MEAS) is the host's; the upscaled card (UPSC) is rebuilt
+ * from Fourier series fitted to it; the predictive card (PRED) is simulated.
+ *
+ * Every getter copies exactly the point count its count getter reports into
+ * the host's buffers.  A NULL buffer, or a card whose arrays are missing
+ * while its count is positive, gives 0 with one log line and copies
+ * nothing.  With a count of 0 a getter copies nothing and returns 1; the
+ * three upscaled-card getters (Dyno, Pump, PumpColors) return 0. */
+
+/* Loads a measured surface card of count (1..100000) points taken at spm
+ * strokes per minute (a finite number above 0): refits both Fourier series
+ * with their term counts, rebuilds the upscaled card, clears the upscaled and
+ * predictive cards and marks all three configurations to run again.  The
+ * card may hold NaN points: the fit skips them, the measured run refuses
+ * them.  0 (one log line, nothing changed) for a bad spm, count or NULL
+ * array; 0 with no measured points when memory runs out.  Else 1. */
+DALV_EXPORT int32_t LoadDyn(dalv_opaque* h, double* positions, double* loads, int32_t count,
+                            double spm);
+/* Points of the measured, upscaled and predictive cards. */
+DALV_EXPORT int32_t GetMeasuredDynoPointCount(dalv_opaque* h);
+DALV_EXPORT int32_t GetUpscaledDynoPointCount(dalv_opaque* h);
+DALV_EXPORT int32_t GetPredDynoPointCount(dalv_opaque* h);
+/* Points of the upscaled card, 0 (no card) .. 100000; the card is rebuilt
+ * from the fit.  0 (one log line, nothing changed) for another count; 0 with
+ * no points when memory runs out.  Else 1.  The predictive count's setter is
+ * SetPredDynoPointCount, at the end of this file. */
+DALV_EXPORT int32_t SetUpscaledDynoPointCount(dalv_opaque* h, int32_t n);
+/* Refits the position (load) series on the measured card with n terms
+ * (1..100) and rebuilds the upscaled card.  Terms beyond half the measured
+ * points are 0.  1 when the fit and the rebuild succeed; 0 for a count
+ * outside 1..100 (one log line, nothing changed), without a measured card
+ * (the count is kept, the series is 0) or without an upscaled card. */
+DALV_EXPORT int32_t SetFourierCoeffCountPos(dalv_opaque* h, int32_t n);
+DALV_EXPORT int32_t SetFourierCoeffCountLoad(dalv_opaque* h, int32_t n);
+/* Whether the next measured and predictive runs keep the card at every node
+ * (any byte but 0 is true).  Returns 1. */
+DALV_EXPORT int32_t SetSaveIntermediateCards(dalv_opaque* h, dalv_bool meas, dalv_bool pred);
+
+/* Surface card (positions, loads), pump card, pump colours, plunger
+ * velocity and chamber pressure of each configuration. */
+DALV_EXPORT int32_t GetMeasuredDyno(dalv_opaque* h, double* positions, double* loads);
+DALV_EXPORT int32_t GetMeasuredPump(dalv_opaque* h, double* positions, double* loads);
+DALV_EXPORT int32_t GetMeasuredPumpColors(dalv_opaque* h, int32_t* colors);
+DALV_EXPORT int32_t GetMeasuredPumpVelocity(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetMeasuredPumpChamberPressure(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetUpscaledDyno(dalv_opaque* h, double* positions, double* loads);
+DALV_EXPORT int32_t GetUpscaledPump(dalv_opaque* h, double* positions, double* loads);
+DALV_EXPORT int32_t GetUpscaledPumpColors(dalv_opaque* h, int32_t* colors);
+DALV_EXPORT int32_t GetUpscaledPumpVelocity(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetUpscaledPumpChamberPressure(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetPredDyno(dalv_opaque* h, double* positions, double* loads);
+DALV_EXPORT int32_t GetPredPump(dalv_opaque* h, double* positions, double* loads);
+DALV_EXPORT int32_t GetPredPumpColors(dalv_opaque* h, int32_t* colors);
+DALV_EXPORT int32_t GetPredPumpVelocity(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetPredPumpChamberPressure(dalv_opaque* h, double* out);
+
+/* Velocity or chamber pressure mapped onto 0..100 for display: 50 for 0,
+ * 0 for the most negative value, 100 for the most positive, negatives and
+ * positives scaled apart; all 50 when no value is negative or positive.
+ * 0 without points (nothing written); else 1. */
+DALV_EXPORT int32_t GetMeasuredPumpVelocityNormalized(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetUpscaledPumpVelocityNormalized(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetPredPumpVelocityNormalized(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetMeasuredPumpChamberPressureNormalized(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetUpscaledPumpChamberPressureNormalized(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetPredPumpChamberPressureNormalized(dalv_opaque* h, double* out);
+
+/* Intermediate cards: the card at every node of the last measured (dynoType
+ * 1) or predictive (3) run, when SetSaveIntermediateCards enabled it before
+ * that run (the upscaled run, 2, keeps none).  Node 0 is the surface, node M
+ * (the configuration's node count) the pump.
+ * GetIntermediateCard: the card at one node into point-count positions and
+ * loads; 1.  A node outside 0..M, or no cards of the configuration's current
+ * node and point counts: both outputs zero-filled, 0, one log line.
+ * GetIntermediateTimeSlice: position and load of the M + 1 nodes at one step
+ * 0..N-1; 1.  A bad step or no such cards: 0, nothing written, one line.
+ * Both: a dynoType outside 1..3 logs "Invalid dyno type" and gives 0. */
+DALV_EXPORT int32_t GetIntermediateCard(dalv_opaque* h, int32_t node, int32_t dynoType,
+                                        double* positions, double* loads);
+DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32_t dynoType,
+                                             double* positions, double* loads);
+
 /* ------------------------------------------------------------------------ */
 /* Running a design                                                         */
 /* ------------------------------------------------------------------------ */
@@ -590,6 +676,16 @@ DALV_EXPORT void Test(dalv_opaque* h);
 /* These keep type-decorated symbols.  A C host finds each with dlsym() under
  * the symbol named in its comment. */
 #ifdef __cplusplus
+/* Cards, point counts and Fourier terms.
+ * Points of the predictive card, 0 (no card) .. 100000; the card is cleared.
+ * 0 (one log line, nothing changed) for another count; 0 with no points when
+ * memory runs out.  Else 1.  A predictive run sets the count again from its
+ * time step.  Symbol: _Z21SetPredDynoPointCountP11dalv_opaquei. */
+DALV_EXPORT int32_t SetPredDynoPointCount(dalv_opaque* h, int32_t n);
+
+/* The DynamoDB conversions take nlohmann::json values; they are declared when
+ * its headers are available. */
+#if __has_include(<nlohmann/json_fwd.hpp>)
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -618,6 +714,7 @@ DALV_EXPORT nlohmann::json BuildJsonDesignFromDynamoDb(const AttributeValue& ite
 /* A design document as one map item ("well_depth", "lib", "version",
  * "platform", "comment", "casing", "diag", "pred"). */
 DALV_EXPORT std::shared_ptr<AttributeValue> BuildDynamoDbDesignFromJson(nlohmann::json document);
+#endif
 #endif
 
 #endif /* DALV_H */

@@ -174,6 +174,29 @@ PROTOTYPES.update({
 })
 
 # Cards, point counts and Fourier terms
+_D = _P(c_double)
+PROTOTYPES.update({
+    "LoadDyn": (c_int32, [Handle, _D, _D, c_int32, c_double]),
+    "GetMeasuredDynoPointCount": (c_int32, [Handle]),
+    "GetUpscaledDynoPointCount": (c_int32, [Handle]),
+    "GetPredDynoPointCount": (c_int32, [Handle]),
+    "SetUpscaledDynoPointCount": (c_int32, [Handle, c_int32]),
+    "SetFourierCoeffCountPos": (c_int32, [Handle, c_int32]),
+    "SetFourierCoeffCountLoad": (c_int32, [Handle, c_int32]),
+    "SetSaveIntermediateCards": (c_int32, [Handle, ctypes.c_uint8, ctypes.c_uint8]),
+    "GetIntermediateCard": (c_int32, [Handle, c_int32, c_int32, _D, _D]),
+    "GetIntermediateTimeSlice": (c_int32, [Handle, c_int32, c_int32, _D, _D]),
+})
+for _config in ("Measured", "Upscaled", "Pred"):
+    PROTOTYPES.update({
+        f"Get{_config}Dyno": (c_int32, [Handle, _D, _D]),
+        f"Get{_config}Pump": (c_int32, [Handle, _D, _D]),
+        f"Get{_config}PumpColors": (c_int32, [Handle, _P(c_int32)]),
+        f"Get{_config}PumpVelocity": (c_int32, [Handle, _D]),
+        f"Get{_config}PumpChamberPressure": (c_int32, [Handle, _D]),
+        f"Get{_config}PumpVelocityNormalized": (c_int32, [Handle, _D]),
+        f"Get{_config}PumpChamberPressureNormalized": (c_int32, [Handle, _D]),
+    })
 
 # Running a design
 
@@ -253,6 +276,9 @@ def setting(lib, name):
 
 # Exports with C++ linkage: name in Python -> (mangled symbol, result, arguments)
 MANGLED = {}
+# Cards, point counts and Fourier terms
+MANGLED["SetPredDynoPointCount"] = ("_Z21SetPredDynoPointCountP11dalv_opaquei", c_int32,
+                                    [Handle, c_int32])
 
 SIZES = {TaperBase: 104, TubingBase: 64, CasingBase: 96, PuInfo: 136}
 SIZES.update({WaveParams: 248, WaveSettings: 20, WaveParamsReadOnly: 88, DeviationSurveyPoint: 64})
