@@ -347,18 +347,45 @@ void DesignDocumentReader::readCard(const json& D) {
     if (requiredNumberInto(findMember(D, "spm"), "spm", spm, nulls_)) d_.measConfig.SetSpm(spm);
     return;
   }
+  const std::size_t n = dyn->size();
+  if (n == 0) return;  // the card stays, and so does the speed
+  if (n > kMaxDocumentCardPairs) {
+    Logme("ERROR: ParseDesignFileDalv: \"dyn\" holds %zu pairs, more than %zu; the measured card "
+          "is unchanged",
+          n, kMaxDocumentCardPairs);
+    return;
+  }
+  std::vector<double> positions, loads;
+  try {
+    positions.reserve(n);
+    loads.reserve(n);
+  } catch (const std::bad_alloc&) {
+    Logme("ERROR: ParseDesignFileDalv: no memory for a card of %zu points; the measured card is "
+          "unchanged",
+          n);
+    return;
+  }
+  for (const json& pair : *dyn) {
+    positions.push_back(entryNumber(pair, 0));
+    loads.push_back(entryNumber(pair, 1));
+  }
+  const double spm = requiredNumber(D, "spm", d_.measConfig.spm);
+  d_.LoadDyn(spm, positions.data(), loads.data(), static_cast<int32_t>(n));
 }
 
 void DesignDocumentReader::readUpscaledCount(const json& P) {
   int32_t n = kDefaultUpscaledPoints;
   if (!upscaledCount(P, "upsc_count", n) && !upscaledCount(P, "upsc", n))
     n = kDefaultUpscaledPoints;
-  (void)n;
+  d_.SetUpscaledDynoPointCount(n);
 }
 
 void DesignDocumentReader::readFourier(const json& P) {
   const json* fourier = findMember(P, "fourier");
   if (!fourier || !fourier->is_object()) return;
+  int32_t terms = 0;
+  d_.SetFourierCoeffCountPos(optionalInt32(*fourier, "p", terms) ? terms : 23);
+  d_.SetFourierCoeffCountLoad(optionalInt32(*fourier, "l", terms) ? terms : 50);
 }
 
 void DesignDocumentReader::readPumpingUnit(const json& pu) {

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake g++ pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev
-  nlohmann-json3-dev
+  libcurl4-openssl-dev libssl-dev nlohmann-json3-dev openssl ca-certificates
   locales
 )
 
@@ -23,6 +23,24 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Node.js for the cloud tests' loopback peers (cognito-local, dynalite), and
+# the peers themselves, pinned by tests/peers/package-lock.json and installed
+# into tests/peers/node_modules.  Reinstalled only when the lock file changes.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  echo "setup: installing nodejs npm"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends nodejs npm
+fi
+peers="$(dirname "$0")/../tests/peers"
+stamp="$peers/node_modules/.dalv-lock.sha256"
+want="$(sha256sum "$peers/package-lock.json" | cut -d' ' -f1)"
+if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$want" ]; then
+  echo "setup: installing the test peers (npm ci in tests/peers)"
+  (cd "$peers" && npm ci --no-audit --no-fund --loglevel=error)
+  echo "$want" > "$stamp"
 fi
 
 # A comma-decimal locale for the tests that check design files and documents
