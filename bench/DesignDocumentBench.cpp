@@ -1,7 +1,9 @@
 // The design document: building it, dumping its text, and writing and
 // reading ".dalv" files, for a typical design (3 tapers, 100 survey points,
 // a 400-point card) and a maximal one (100 tapers, tubings and casings,
-// 20000 survey points, 30000 card pairs).  Bytes are those of the text.
+// 20000 survey points, 30000 card pairs), each with 23 and 50 Fourier terms
+// and 4000 upscaled points.  Bytes are those of the text.  Reading includes
+// what a read sets off: the card's refits and the upscaled card's rebuilds.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -55,15 +57,17 @@ dalv_opaque* makeDesign(const Shape& s) {
   }
   SetDeviationSurveyWithMIA(h, s.surveyPoints, mia.data());
 
-  WaveConfig& meas = reinterpret_cast<dalv*>(h)->measConfig;
-  meas.SetSpm(7.5);
-  meas.SetPointCount(s.cardPoints);
-  meas.ClearAndReallocArrays();
+  // The document's default term counts and upscaled points.
+  SetFourierCoeffCountPos(h, 23);
+  SetFourierCoeffCountLoad(h, 50);
+  SetUpscaledDynoPointCount(h, 4000);
+  std::vector<double> positions, loads;
   for (int i = 0; i < s.cardPoints; ++i) {
     const double a = 2 * M_PI * i / s.cardPoints;
-    meas.surfacePosition[i] = 50 * (1 - std::cos(a));
-    meas.surfaceLoad[i] = 12000 + 4000 * std::sin(a) + 800 * std::sin(3 * a);
+    positions.push_back(50 * (1 - std::cos(a)));
+    loads.push_back(12000 + 4000 * std::sin(a) + 800 * std::sin(3 * a));
   }
+  LoadDyn(h, positions.data(), loads.data(), s.cardPoints, 7.5);
   return h;
 }
 

@@ -383,9 +383,16 @@ void DesignDocumentReader::readUpscaledCount(const json& P) {
 void DesignDocumentReader::readFourier(const json& P) {
   const json* fourier = findMember(P, "fourier");
   if (!fourier || !fourier->is_object()) return;
-  int32_t terms = 0;
-  d_.SetFourierCoeffCountPos(optionalInt32(*fourier, "p", terms) ? terms : 23);
-  d_.SetFourierCoeffCountLoad(optionalInt32(*fourier, "l", terms) ? terms : 50);
+  int32_t position = 23, load = 50;
+  if (!optionalInt32(*fourier, "p", position)) position = 23;
+  if (!optionalInt32(*fourier, "l", load)) load = 50;
+  // Both series refitted on the measured card, then one rebuild of the
+  // upscaled card: the card a rebuild after each refit would leave.
+  Fourier& f = *d_.fourier;
+  const WaveConfig& meas = d_.measConfig;
+  f.CalculateCoefficients(&f.positionCoeffs, meas.surfacePosition, meas.pointCount, position);
+  f.CalculateCoefficients(&f.loadCoeffs, meas.surfaceLoad, meas.pointCount, load);
+  d_.RecalculateUpscaledPoints();
 }
 
 void DesignDocumentReader::readPumpingUnit(const json& pu) {

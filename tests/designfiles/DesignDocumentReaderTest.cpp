@@ -82,6 +82,10 @@ TEST(DocumentRoundTrip, FullDesignThroughAFile) {
   EXPECT_EQ(design(target).measConfig.plungerDiameter, 1.2346);
   EXPECT_EQ(design(target).measConfig.plungerFit, 0.003);
   EXPECT_STREQ(design(target).clientPlatform, "UNKNOWN");
+  EXPECT_EQ(design(target).measConfig.pointCount, full_design::kCardPoints);
+  EXPECT_EQ(design(target).upscConfig.pointCount, full_design::kUpscaledPoints);
+  EXPECT_EQ(design(target).fourier->positionCoeffs.count, full_design::kPositionTerms);
+  EXPECT_EQ(design(target).fourier->loadCoeffs.count, full_design::kLoadTerms);
 
   // UPSC gets what "diag" holds.
   const WaveConfig& meas = design(target).measConfig;
@@ -177,6 +181,13 @@ void fillTarget(dalv_opaque* h) {
   p.pumpDepthDiag = p.pumpDepthPred = 7000;
   p.anchorDepthDiag = p.anchorDepthPred = 6500;
   SetWaveParams(h, p);
+}
+
+json card(int n) {
+  json pairs = json::array();
+  for (int i = 0; i < n; ++i)
+    pairs.push_back({full_design::CardPosition(i, n), full_design::CardLoad(i, n)});
+  return pairs;
 }
 
 json tapers(int n) {
@@ -362,6 +373,57 @@ const GuardCase kGuards[] = {
        EXPECT_STREQ(d.casings[0].grade, "J-55");
        EXPECT_EQ(log.countContaining("Setting Casings: 2 sections"), 1u);
      }},
+    {"CardOf30000Pairs", [](json& d) { d["diag"]["dyn"] = card(30000); },
+     [](const dalv& d, const LogCapture&) {
+       ASSERT_EQ(d.measConfig.pointCount, 30000);
+       EXPECT_EQ(d.measConfig.surfaceLoad[29999], full_design::CardLoad(29999, 30000));
+       EXPECT_EQ(d.measConfig.spm, 7.5);
+     }},
+    {"CardOf30001PairsLeavesTheCard", [](json& d) { d["diag"]["dyn"] = card(30001); },
+     [](const dalv& d, const LogCapture& log) {
+       EXPECT_EQ(d.measConfig.pointCount, 0);
+       EXPECT_EQ(log.countContaining("more than 30000"), 1u) << log.text();
+     }},
+    {"EmptyCardNeedsNoSpeed",
+     [](json& d) {
+       d["diag"]["dyn"] = json::array();
+       d["diag"].erase("spm");
+     },
+     [](const dalv& d, const LogCapture&) {
+       EXPECT_EQ(d.measConfig.pointCount, 0);
+       EXPECT_EQ(d.measConfig.spm, 5.0);
+     }},
+    {"NullCardValuesReadZero", [](json& d) { d["diag"]["dyn"][3][1] = nullptr; },
+     [](const dalv& d, const LogCapture& log) {
+       ASSERT_EQ(d.measConfig.pointCount, full_design::kCardPoints);
+       EXPECT_EQ(d.measConfig.surfaceLoad[3], 0.0);
+       EXPECT_EQ(d.measConfig.surfacePosition[3], full_design::CardPosition(3, 400));
+       EXPECT_EQ(log.countContaining("1 values were null"), 1u) << log.text();
+     }},
+    {"FloatUpscaledCountGivesWayToUpsc",
+     [](json& d) {
+       d["pred"]["upsc_count"] = 4000.0;
+       d["pred"]["upsc"] = 1234;
+     },
+     [](const dalv& d, const LogCapture&) { EXPECT_EQ(d.upscConfig.pointCount, 1234); }},
+    {"FloatUpscaledCountAloneGives4000", [](json& d) { d["pred"]["upsc_count"] = 1000.0; },
+     [](const dalv& d, const LogCapture&) { EXPECT_EQ(d.upscConfig.pointCount, 4000); }},
+    {"UpscaledCountOver100000CountsAsAbsent",
+     [](json& d) {
+       d["pred"]["upsc_count"] = 100001;
+       d["pred"]["upsc"] = -1;
+     },
+     [](const dalv& d, const LogCapture&) { EXPECT_EQ(d.upscConfig.pointCount, 4000); }},
+    {"UpscaledCountOf100000", [](json& d) { d["pred"]["upsc_count"] = 100000; },
+     [](const dalv& d, const LogCapture&) {
+       EXPECT_EQ(d.upscConfig.pointCount, 100000);
+       EXPECT_TRUE(d.upscConfig.HasValidArrays());
+     }},
+    {"FourierPositionTermsOnly", [](json& d) { d["pred"]["fourier"] = {{"p", 10}}; },
+     [](const dalv& d, const LogCapture&) {
+       EXPECT_EQ(d.fourier->positionCoeffs.count, 10);
+       EXPECT_EQ(d.fourier->loadCoeffs.count, 50);
+     }},
     {"SameVersionLogsTwoLines", [](json&) {},
      [](const dalv&, const LogCapture& log) {
        EXPECT_EQ(log.countContaining("the file ver 1 0 1 10"), 1u);
@@ -514,6 +576,9 @@ const FailureCase kFailures[] = {
      "JSON type error", 6},
     {"NoPred", [](json& d) { return edited(d, [](json& x) { x.erase("pred"); }); },
      "JSON type error", 7},
+    {"CardPairShort",
+     [](json& d) { return edited(d, [](json& x) { x["diag"]["dyn"][2] = {1.0}; }); },
+     "JSON out of range error", kStepMembers.size()},
     {"NoCardAndNoSpm",
      [](json& d) {
        return edited(d, [](json& x) {

@@ -1,10 +1,12 @@
 // A design with every value of the design document set away from its
 // default: texts (with non-ASCII characters), client version, survey, both
 // rod strings, tubings with pump and anchor depths, casings, run parameters
-// (a plunger and fit with more decimals than the document keeps) and a
-// catalogue pumping unit.
+// (a plunger and fit with more decimals than the document keeps), a
+// catalogue pumping unit, and a 400-point measured card with its own
+// upscaled point count and Fourier term counts.
 #pragma once
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +19,16 @@ namespace full_design {
 
 constexpr double kPlunger = 1.23456;  // in; the document reader keeps 1.2346
 constexpr double kFit = 0.00349;      // in; the document reader keeps 0.003
+constexpr int kCardPoints = 400;
+constexpr int kUpscaledPoints = 1000;
+constexpr int kPositionTerms = 30, kLoadTerms = 40;
+
+// A closed card: position (in) and load (lb) at point i of n.
+inline double CardPosition(int i, int n) { return 50.0 * (1.0 - std::cos(2 * M_PI * i / n)); }
+inline double CardLoad(int i, int n) {
+  const double a = 2 * M_PI * i / n;
+  return 12000.0 + 4000.0 * std::sin(a) + 800.0 * std::sin(3 * a) - 250.0 * std::cos(5 * a);
+}
 
 inline TaperBase_t NamedTaper(const char* id, double L, double D, double T) {
   TaperBase_t t = MakeTaper(L, D);
@@ -114,6 +126,16 @@ inline void Fill(dalv_opaque* h) {
   CopyText(d.pumpingUnit.unitId, "C-228-213-86");
   d.pumpingUnit.crankHoleIndex = 2;
   d.pumpingUnit.inputMode = 'U';
+
+  std::vector<double> positions, loads;
+  for (int i = 0; i < kCardPoints; ++i) {
+    positions.push_back(CardPosition(i, kCardPoints));
+    loads.push_back(CardLoad(i, kCardPoints));
+  }
+  SetFourierCoeffCountPos(h, kPositionTerms);
+  SetFourierCoeffCountLoad(h, kLoadTerms);
+  SetUpscaledDynoPointCount(h, kUpscaledPoints);
+  LoadDyn(h, positions.data(), loads.data(), kCardPoints, p.spmDiag);
 }
 
 }  // namespace full_design
