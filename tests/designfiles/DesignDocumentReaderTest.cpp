@@ -196,6 +196,20 @@ json tapers(int n) {
   return list;
 }
 
+// A table row's two designs: the full design, whose document the row edits,
+// and the target it is read into.
+template <class Case>
+class ReadIntoTarget : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    full_design::Fill(source);
+    fillTarget(target);
+    input = documentOf(source);
+  }
+  DesignHandle source, target;
+  json input;  // the full design's document
+};
+
 struct GuardCase {
   const char* name;
   std::function<void(json&)> edit;                            // of the full design's document
@@ -204,16 +218,12 @@ struct GuardCase {
 
 void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
 
-class DocumentGuards : public ::testing::TestWithParam<GuardCase> {};
+class DocumentGuards : public ReadIntoTarget<GuardCase> {};
 
 TEST_P(DocumentGuards, ReadGivesOneAndTheGuardHolds) {
-  DesignHandle source, target;
-  full_design::Fill(source);
-  fillTarget(target);
-  json doc = documentOf(source);
-  GetParam().edit(doc);
+  GetParam().edit(input);
   LogCapture log;
-  ASSERT_EQ(design(target).ParseDesignFileDalv(doc), 1) << log.text();
+  ASSERT_EQ(design(target).ParseDesignFileDalv(input), 1) << log.text();
   GetParam().check(design(target), log);
 }
 
@@ -516,13 +526,9 @@ std::string edited(json& d, const std::function<void(json&)>& edit) {
   return d.dump();
 }
 
-class DocumentFailures : public ::testing::TestWithParam<FailureCase> {};
+class DocumentFailures : public ReadIntoTarget<FailureCase> {};
 
 TEST_P(DocumentFailures, ZeroAndOnlyTheEarlierStepsApplied) {
-  DesignHandle source, target;
-  full_design::Fill(source);
-  fillTarget(target);
-  json input = documentOf(source);
   const std::string text = GetParam().text(input);
   json expected = documentOf(target);
   for (std::size_t s = 0; s < GetParam().stepsApplied; ++s)
