@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev openssl ca-certificates
+  locales
 )
 
 missing=()
@@ -40,4 +41,12 @@ if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$want" ]; then
   echo "setup: installing the test peers (npm ci in tests/peers)"
   (cd "$peers" && npm ci --no-audit --no-fund --loglevel=error)
   echo "$want" > "$stamp"
+fi
+
+# A comma-decimal locale for the tests that check design files and documents
+# do not follow LC_NUMERIC.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  echo "setup: generating the de_DE.UTF-8 locale"
+  "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
