@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "core/DalvObject.h"
@@ -17,7 +17,6 @@
 
 namespace {
 
-using json = nlohmann::json;
 
 // Starts the peers into a folder of the build when none are running.
 class BenchPeers {
@@ -44,14 +43,20 @@ class BenchPeers {
   std::string dir_;
 };
 
-json BenchDocument() {
-  json taper = json::array();
-  for (int i = 0; i < 4; ++i) taper.push_back({{"L", 1500.0 + i}, {"D", 0.875}, {"W", 2.224}, {"E", 30.5e6}});
-  json dyn = json::array();
-  for (int i = 0; i < 100; ++i) dyn.push_back({0.5 * i, 10000.0 + 37.0 * i});
-  return {{"designtitle", "Benchmark well"}, {"designid", "bench-design"}, {"comment", "round trips"},
-          {"well_depth", 7000.0}, {"diag", {{"spm", 8.5}, {"taper", taper}, {"dyn", dyn}}},
-          {"pred", {{"fo", 3000.0}, {"taper", taper}}}};
+// A typical design: the API rod string 76 for a 1.25 in plunger at 7000 ft
+// on both sides and a 100-point measured card.
+void FillBenchDesign(dalv_opaque* h) {
+  SetDesignTitle(h, "Benchmark well");
+  SetComment(h, "round trips");
+  SetDiagApiTaperByNumber(h, 76, 1.25, 7000);
+  SetPredApiTaperByNumber(h, 76, 1.25, 7000);
+  std::vector<double> position(100), load(100);
+  for (int i = 0; i < 100; ++i) {
+    position[i] = 50.0 * (1.0 - std::cos(2 * M_PI * i / 100));
+    load[i] = 12000.0 + 3000.0 * std::sin(2 * M_PI * i / 100);
+  }
+  LoadDyn(h, position.data(), load.data(), 100, 8.5);
+  reinterpret_cast<dalv*>(h)->SetDesignID("bench-design");
 }
 
 void BM_DesignServiceRoundTrip(benchmark::State& state) {
@@ -72,13 +77,13 @@ void BM_DesignServiceRoundTrip(benchmark::State& state) {
       return;
     }
     awslink& link = reinterpret_cast<dalv*>(d.h)->cloud;
-    const json doc = BenchDocument();
+    FillBenchDesign(d);
     std::vector<double> us;
     us.reserve(1000);
     bool ok = true;
     for (auto _ : state) {
       const auto t0 = std::chrono::steady_clock::now();
-      ok = link.SaveDesign(true, doc) && !link.GetDesign("bench-design").is_null() && ok;
+      ok = SaveCurrentDesign(d, 1) == 1 && GetDesign(d, "bench-design") == 1 && ok;
       us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     if (!ok) state.SkipWithError("a round trip failed");

@@ -1,6 +1,9 @@
 // Exports of the cloud link and the design object's forwarders to it.
 #include <cstddef>
 
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "core/ExportGuard.h"
 #include "core/Text.h"
 
@@ -51,6 +54,31 @@ int32_t dalv::GetDesigns(DesignInfo_t* out) {
 
 int32_t dalv::DeleteDesign(const char* id) { return cloud.DeleteDesign(id) ? 1 : 0; }
 
+int32_t dalv::SaveCurrentDesign(bool overwrite) {
+  return cloud.SaveDesign(overwrite, BuildDesignJson()) ? 1 : 0;
+}
+
+int32_t dalv::GetDesign(const char* id) {
+  if (!id) {
+    Logme("ERROR: GetDesign: null design id");
+    return 0;
+  }
+  if (!IsUsableDesignId(id, false, "GetDesign")) return 0;  // logged there
+  const nlohmann::json doc = cloud.GetDesign(id);
+  if (doc.is_null() || (doc.is_structured() && doc.empty())) {
+    Logme("GetDesign failed. id:%s was empty", id);
+    return 0;
+  }
+  // The reader sets the identifier from the document's "designid" too; a read
+  // that fails puts the previous one back, so a later overwriting save cannot
+  // replace a stored design that was never loaded.
+  const std::string previousId = designId;
+  SetDesignID(id);
+  const int32_t ok = ParseDesignFileDalv(doc);
+  if (!ok) SetDesignID(previousId.c_str());
+  return ok;
+}
+
 void dalv::Test() { cloud.RunTest(); }
 
 extern "C" {
@@ -73,6 +101,15 @@ DALV_EXPORT int32_t GetDesigns(dalv_opaque* h, DesignInfo_t* out) {
 
 DALV_EXPORT int32_t DeleteDesign(dalv_opaque* h, const char* id) {
   return guarded(h, "DeleteDesign", int32_t{0}, [&](dalv& d) { return d.DeleteDesign(id); });
+}
+
+DALV_EXPORT int32_t SaveCurrentDesign(dalv_opaque* h, dalv_bool overwrite) {
+  return guarded(h, "SaveCurrentDesign", int32_t{0},
+                 [&](dalv& d) { return d.SaveCurrentDesign(overwrite != 0); });
+}
+
+DALV_EXPORT int32_t GetDesign(dalv_opaque* h, const char* id) {
+  return guarded(h, "GetDesign", int32_t{0}, [&](dalv& d) { return d.GetDesign(id); });
 }
 
 DALV_EXPORT void Test(dalv_opaque* h) {

@@ -158,6 +158,9 @@ class dalv {
   int32_t FetchDesigns(bool refresh);
   int32_t GetDesigns(DesignInfo_t* out);
   int32_t DeleteDesign(const char* id);
+  // The design's document to and from the design service.
+  int32_t SaveCurrentDesign(bool overwrite);
+  int32_t GetDesign(const char* id);
   void Test();
 
   // Cards, point counts and Fourier terms.  Every getter copies exactly the

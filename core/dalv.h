@@ -662,6 +662,16 @@ DALV_EXPORT int32_t GetDesigns(dalv_opaque* h, DesignInfo_t* out);
 /* Deletes a stored design; 1 when the service did.  An empty id, one over 511
  * bytes, "." or "..", or one with a control byte is refused unsent. */
 DALV_EXPORT int32_t DeleteDesign(dalv_opaque* h, const char* id);
+/* Stores the design's document in the design service: with overwrite
+ * non-zero and a design identifier set, replaces that stored design (PUT),
+ * else stores a new one (POST).  1 when the service accepted it. */
+DALV_EXPORT int32_t SaveCurrentDesign(dalv_opaque* h, dalv_bool overwrite);
+/* Fetches the stored design `id` and reads it into this design, whose
+ * identifier becomes id.  0 when nothing was fetched ("GetDesign failed.
+ * id:... was empty"), or when the document fails to read: the values read
+ * before the failure stay, the identifier goes back to what it was.  An id
+ * refused by DeleteDesign is refused here too. */
+DALV_EXPORT int32_t GetDesign(dalv_opaque* h, const char* id);
 /* Writes one access-log item with the sign-in's identity-pool credentials;
  * logs "RunTest() failed because this->creds was not set" when signed out. */
 DALV_EXPORT void Test(dalv_opaque* h);

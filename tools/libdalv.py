@@ -259,6 +259,8 @@ PROTOTYPES.update({
     "FetchDesigns": (c_int32, [Handle, ctypes.c_uint8]),
     "GetDesigns": (c_int32, [Handle, ctypes.POINTER(DesignInfo)]),
     "DeleteDesign": (c_int32, [Handle, c_char_p]),
+    "SaveCurrentDesign": (c_int32, [Handle, ctypes.c_uint8]),
+    "GetDesign": (c_int32, [Handle, c_char_p]),
     "Test": (None, [Handle]),
 })
 # The cloud settings, data symbols: libdalv.setting(lib, "AWS_CLIENT_ID").

@@ -1,10 +1,13 @@
 // The design-storage calls: listing, fetching, saving and deleting designs,
 // with plain JSON documents, against the design-service fake.
 #include <cstring>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "core/DalvObject.h"
 #include "tests/cloud/CloudFixture.h"
+#include "tests/support/FullDesign.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -285,5 +288,79 @@ TEST_F(Storage, PlainDocumentRoundTrip) {
   EXPECT_EQ(DeleteDesign(d, id.c_str()), 1);
   EXPECT_EQ(FetchDesigns(d, 1), 0);
 }
+
+
+// ---------------------------------------------------------------------------
+// The design's own document through the service: SaveCurrentDesign and
+// GetDesign.
+
+dalv& Obj(dalv_opaque* h) { return *reinterpret_cast<dalv*>(h); }
+
+TEST_F(Storage, SaveCurrentDesignThenGetDesignGivesTheDesignBack) {
+  full_design::Fill(d);
+  ASSERT_EQ(SaveCurrentDesign(d, 0), 1);
+  ASSERT_EQ(FetchDesigns(d, 1), 1);
+  DesignInfo_t listed[1];
+  ASSERT_EQ(GetDesigns(d, listed), 1);
+  const std::string id = listed[0].designId;
+  EXPECT_STREQ(listed[0].designTitle, GetDesignTitle(d));
+
+  DesignHandle fetched;
+  ASSERT_TRUE(SignInAs(fetched, "alice"));
+  ASSERT_EQ(GetDesign(fetched, id.c_str()), 1);
+  EXPECT_EQ(std::string(GetDesignID(fetched)), id);
+
+  // What the service handed back reads as the saved document itself does.
+  DesignHandle local;
+  ASSERT_EQ(Obj(local).ParseDesignFileDalv(Obj(d).BuildDesignJson()), 1);
+  Obj(local).SetDesignID(id.c_str());
+  EXPECT_EQ(Obj(fetched).BuildDesignJson(), Obj(local).BuildDesignJson());
+
+  // Saving again with overwrite replaces that stored design, not a new one.
+  ASSERT_EQ(SetDesignTitle(fetched, "Renamed"), 1);
+  ASSERT_EQ(SaveCurrentDesign(fetched, 1), 1);
+  EXPECT_EQ(Log().back()["method"], "PUT");
+  ASSERT_EQ(FetchDesigns(d, 1), 1);
+  ASSERT_EQ(GetDesigns(d, listed), 1);
+  EXPECT_STREQ(listed[0].designTitle, "Renamed");
+  EXPECT_EQ(std::string(listed[0].designId), id);
+}
+
+// Fetches that give nothing to read, or a document that fails to read: 0,
+// and the identifier of the design stays what it was.
+struct GetDesignFailure {
+  const char* name;
+  const char* id;
+  std::vector<json> replies;  // empty: the fake's own store answers
+  const char* logged;         // a line holding this text
+  bool sent;
+  friend void PrintTo(const GetDesignFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+class GetDesignFails : public Storage, public ::testing::WithParamInterface<GetDesignFailure> {};
+
+TEST_P(GetDesignFails, KeepsTheIdentifier) {
+  const GetDesignFailure& c = GetParam();
+  Obj(d).SetDesignID("previous-id");
+  if (!c.replies.empty()) Script(c.replies);
+  const std::size_t before = Log().size();
+  LogCapture log;
+  EXPECT_EQ(GetDesign(d, c.id), 0);
+  EXPECT_STREQ(GetDesignID(d), "previous-id");
+  EXPECT_EQ(log.countContaining(c.logged), 1u) << log.text();
+  EXPECT_EQ(Log().size() > before, c.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GetDesignFails,
+    ::testing::Values(
+        GetDesignFailure{"UnknownId", "no-such-design", {}, "GetDesign failed. id:no-such-design was empty", true},
+        GetDesignFailure{"DocumentWithoutLib", "stored-1",
+                         {Reply(200, {{"design", {{"designTitle", "T"},
+                                                   {"design", {{"diag", json::object()}, {"pred", json::object()}}}}}})},
+                         "lib", true},
+        GetDesignFailure{"NullId", nullptr, {}, "null design id", false},
+        GetDesignFailure{"DotDot", "..", {}, "..", false}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -113,6 +113,32 @@ class CloudHostTest(unittest.TestCase):
         for line in self.lines:
             self.assertNotIn(self.password.decode(), line)
 
+    def test_save_and_get_the_current_design(self):
+        lib = self.lib
+        h, other = lib.CreateDalvObj(), lib.CreateDalvObj()
+        try:
+            self.assertEqual(lib.Login(h, b"alice", self.password), 1)
+            self.assertEqual(lib.Login(other, b"alice", self.password), 1)
+            lib.SetDesignTitle(h, b"Saved from Python")
+            lib.SetComment(h, "r\u00e9sum\u00e9".encode())
+            self.assertEqual(lib.SaveCurrentDesign(h, 0), 1)
+            self.assertEqual(lib.FetchDesigns(other, 1), 1)
+            records = (libdalv.DesignInfo * 1)()
+            self.assertEqual(lib.GetDesigns(other, records), 1)
+            design_id = records[0].designId
+            self.assertEqual(lib.GetDesign(other, design_id), 1)
+            self.assertEqual(lib.GetDesignTitle(other), b"Saved from Python")
+            self.assertEqual(lib.GetComment(other).decode(), "r\u00e9sum\u00e9")
+            self.assertEqual(lib.GetDesignID(other), design_id)
+            self.assertEqual(lib.GetDesign(other, b"no-such-design"), 0)
+            self.assertEqual(lib.GetDesignID(other), design_id)
+            self.assertEqual(lib.DeleteDesign(other, design_id), 1)
+            lib.Logout(h)
+            lib.Logout(other)
+        finally:
+            lib.DeleteDalvObj(h)
+            lib.DeleteDalvObj(other)
+
     def test_resumed_sign_in_reports_from_its_thread(self):
         lib = self.lib
         first = lib.CreateDalvObj()
