@@ -116,3 +116,51 @@ def load_measured_card(lib, h, positions, loads):
         return False
     return (lib.SetFourierCoeffCountPos(h, POSITION_TERMS) == 1
             and lib.SetFourierCoeffCountLoad(h, LOAD_TERMS) == 1)
+
+
+# The measured card as a card text file: the point count, one "position,load"
+# line a point (each field at most 10 characters), then lines of which the
+# second after the points holds the speed and the tenth the title.
+CARD_TEXT_TRAILER = (
+    "measured card of the reference well",
+    f"{SPM}",
+    "strokes per minute above; positions in inches, loads in pounds",
+    f"rods: API {ROD_NUMBER} for a {PLUNGER} in plunger over {LENGTH:.0f} ft",
+    f"fluid: SG {SG}, fluid level at the pump",
+    "pump: 1.25 x 48 in plunger, fit 0.005 in, 1 cp",
+    "damping 0.2 up and down",
+    "polished rod moved by the default conventional unit",
+    "written by tools/reference_well.py --write-card",
+    "Reference well",
+)
+
+
+def card_text(positions, loads):
+    lines = [str(len(positions))]
+    lines += [f"{p:.4f},{q:.3f}" for p, q in zip(positions, loads)]
+    return "\n".join(lines + list(CARD_TEXT_TRAILER)) + "\n"
+
+
+def main():
+    import argparse
+    import libdalv
+    parser = argparse.ArgumentParser(description="Writes the reference well's measured card "
+                                                 "as a card text file.")
+    parser.add_argument("--library", help="path of libdalv.so (default: build/libdalv.so)")
+    parser.add_argument("--write-card", required=True, metavar="PATH")
+    args = parser.parse_args()
+    lib = libdalv.load(args.library)
+    h = lib.CreateDalvObj()
+    try:
+        card = measured_card(lib, h) if set_well(lib, h) else None
+    finally:
+        lib.DeleteDalvObj(h)
+    if card is None:
+        return 1
+    with open(args.write_card, "w", encoding="ascii", newline="\n") as out:
+        out.write(card_text(*card))
+    return 0
+
+
+if __name__ == "__main__":
+    raise SystemExit(main())
