@@ -70,7 +70,7 @@ class StaticString : public ::testing::Test {
     const TaperBase_t tapers[2] = {GradeTaper(2150, 0.875), GradeTaper(4850, 0.75)};
     ASSERT_EQ(SetDiagTapers(h, const_cast<TaperBase_t*>(tapers), 2, 1.0), 1);
     WaveParams_t p = GetWaveParams(h);
-    reference_well::SetDiagParams(p, 9.54);
+    reference_well::SetParams(p, 9.54);
     ASSERT_EQ(SetWaveParams(h, p), 1);
     WaveSettings_t s = GetWaveSettings(h);
     s.skipUpsc = s.skipPred = 1;
@@ -243,6 +243,26 @@ TEST(RodLoadingTable, NodesLostInAFailedBuildGiveNoTable) {
                                        t.maxPercent.data(), t.minPercent.data()),
             0);
   EXPECT_EQ(t.depth[0], -1.0);
+}
+
+TEST(RodLoadingTable, SurfaceRowTakesTheFirstTaperEvenWithoutLength) {
+  dalv d;
+  const TaperBase_t tapers[2] = {GradeTaper(0, 1.0), GradeTaper(1000, 0.875)};
+  ASSERT_EQ(d.SetDiagTapers(tapers, 2, 1.0), 1);
+  d.measConfig.SetSpm(10);
+  d.measConfig.SetPointCount(200);
+  ASSERT_TRUE(d.measConfig.PrepareForRun());
+  for (int i = 0; i <= 1; ++i) {
+    d.measConfig.rodLoadMax[i] = 20000;
+    d.measConfig.rodLoadMin[i] = 8000;
+  }
+  Table t(d.GetMeasuredRodLoadingCount());
+  ASSERT_EQ(d.GetMeasuredRodLoading(t.depth.data(), t.maxLoad.data(), t.minLoad.data(),
+                                    t.maxPercent.data(), t.minPercent.data()),
+            1);
+  // 1 in rod: Smin 10186 psi, Sa 44891 psi; the first node is 0.875 in.
+  EXPECT_NEAR(t.maxPercent[0], 56.73, 0.005);
+  EXPECT_NEAR(t.maxPercent[1], 72.21, 0.005);
 }
 
 TEST(RodLoadingTable, NewDesignCountsAHundredAndOneRowsAndHasNoTable) {

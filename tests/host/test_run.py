@@ -102,10 +102,13 @@ class ExampleHostTest(DesignTestCase):
         self.assertTrue(all(len(line) == 13 + example_host.PLOT_WIDTH + 2 for line in plot))
 
     def test_bundled_card_file(self):
-        if "LoadDynFromFile" not in libdalv.PROTOTYPES:
-            self.skipTest("this libdalv has no card-text reader")
         done = run_example("--card", BUNDLED_CARD)
+        if "LoadDynFromFile" not in libdalv.PROTOTYPES:
+            self.assertEqual(done.returncode, 1)
+            self.assertIn("no card-text reader", done.stderr)
+            return
         self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("Measured card: " + BUNDLED_CARD, done.stdout)
         self.assertIn("17,588.0", done.stdout)
 
     def test_failed_run_exits_with_one(self):

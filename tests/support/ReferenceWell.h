@@ -62,46 +62,34 @@ inline void SetOn(dalv_opaque* h) {
 // 0.433 psi/ft x 7000 ft over the 1.25 in plunger, 3719.60 lb.
 inline double Fo() { return 0.433 * kLength * M_PI * kPlunger * kPlunger / 4.0; }
 
-// The reference well's fluid, pump and damping values on the predictive
-// side of a parameter record at `spm`: fluid level at the pump, pressures 0,
-// no tubing, a 1.25 x 48 in plunger with a 0.005 in fit in a 1 cp fluid,
-// fillage 1, no gas, damping 0.2 up and down, Fo as above, the polished rod
-// moved by the design's pumping unit (the default conventional unit unless
-// the test sets another).
-inline void SetPredParams(WaveParams_t& p, double spm) {
-  p.spmPred = spm;
-  p.sgFluidPred = kSg;
-  p.fluidLevelPred = kLength;
-  p.plungerDiameterPred = kPlunger;
-  p.plungerLengthPred = 48.0;
-  p.plungerFitPred = 0.005;
-  p.viscosityPred = 1.0;
+// The reference well's fluid, pump and damping values at `spm` on both
+// sides of a parameter record: fluid level at the pump, pressures 0, no
+// tubing, a 1.25 x 48 in plunger with a 0.005 in fit in a 1 cp fluid,
+// damping 0.2 up and down; for the pump model fillage 1, no gas and Fo as
+// above; the polished rod moved by the design's pumping unit (the default
+// conventional unit unless the test sets another).
+inline void SetParams(WaveParams_t& p, double spm) {
+  p.spmDiag = p.spmPred = spm;
+  p.sgFluidDiag = p.sgFluidPred = kSg;
+  p.fluidLevelDiag = p.fluidLevelPred = kLength;
+  p.plungerDiameterDiag = p.plungerDiameterPred = kPlunger;
+  p.plungerLengthDiag = p.plungerLengthPred = 48.0;
+  p.plungerFitDiag = p.plungerFitPred = 0.005;
+  p.viscosityDiag = p.viscosityPred = 1.0;
+  p.tubingPressureDiag = p.casingPressureDiag = 0;
   p.tubingPressurePred = p.casingPressurePred = 0;
-  p.dampingUpPred = p.dampingDownPred = 0.2;
+  p.dampingUpDiag = p.dampingDownDiag = p.dampingUpPred = p.dampingDownPred = 0.2;
   p.fo = Fo();
   p.fillage = 1.0;
   p.compression = 0.0;
   p.usePumpingUnitForPosition = 1;
 }
 
-// The same values on the diagnostic side.
-inline void SetDiagParams(WaveParams_t& p, double spm) {
-  p.spmDiag = spm;
-  p.sgFluidDiag = kSg;
-  p.fluidLevelDiag = kLength;
-  p.plungerDiameterDiag = kPlunger;
-  p.plungerLengthDiag = 48.0;
-  p.plungerFitDiag = 0.005;
-  p.viscosityDiag = 1.0;
-  p.tubingPressureDiag = p.casingPressureDiag = 0;
-  p.dampingUpDiag = p.dampingDownDiag = 0.2;
-}
-
 // The predictive side of a design for the reference well at `spm`.
 inline void SetPredOn(dalv& d, double spm) {
   d.SetPredApiTaperByNumber(kRodNumber, kPlunger, kLength);
   WaveParams_t p = d.GetWaveParams();
-  SetPredParams(p, spm);
+  SetParams(p, spm);
   d.SetWaveParams(p);
 }
 
@@ -138,8 +126,7 @@ inline bool SetWellOn(dalv_opaque* h) {
   bool ok = SetDiagApiTaperByNumber(h, kRodNumber, kPlunger, kLength) == 1;
   ok = SetPredApiTaperByNumber(h, kRodNumber, kPlunger, kLength) == 1 && ok;
   WaveParams_t p = GetWaveParams(h);
-  SetDiagParams(p, kSpm);
-  SetPredParams(p, kSpm);
+  SetParams(p, kSpm);
   ok = SetWaveParams(h, p) == 1 && ok;
   return SetUpscaledDynoPointCount(h, kUpscaledPoints) == 1 && ok;
 }
