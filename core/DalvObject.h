@@ -274,6 +274,45 @@ class dalv {
   // with any old file left as it was.
   int32_t WriteDesignFileDalv(const char* path) const;
 
+  // Run driver: MEAS, UPSC and PRED, each when due and not skipped,
+  // prepared and solved under the design mutex.  1 when all that were due
+  // ran; 0 when a preparation or a solver failed (that one stays due).
+  int RunDesign();
+
+  // Run results.  GetWaveResults reads the last run and the values in
+  // force; it refreshes the MEAS card extremes and the predictive Fo and
+  // pump pressures (resultFo ...), and runs nothing.
+  WaveResult_t GetWaveResults();
+  // Fo, intake and discharge pressure of the PRED values.
+  double CalculateFo() const;
+  double CalculatePumpIntakePressure() const;
+  double CalculatePumpDischargePressure() const;
+  // Kr of the MEAS rods down to depth, kept as their kr; 0 and one line for
+  // a depth that is NaN or below 0 (kr unchanged) or without a rod string.
+  double CalculateKrToDepth(double depth);
+  // Plain calculators (psi, lb, in, bbl/day, gal).
+  static double CalculateFo(double pumpDepth, double fluidLevel, double sg, double tubingPressure,
+                            double casingPressure, double plungerDia);
+  static double CalculatePumpIntakePressure(double pumpDepth, double fluidLevel, double sg,
+                                            double casingPressure);
+  static double CalculatePumpDischargePressure(double pumpDepth, double sg, double tubingPressure);
+  static double CalcDailyProduction(double stroke, double plungerDia, double spm);
+  static double CalcGallonsPerStroke(double unused, double plungerDia, double stroke);
+  // Rod-string slots of a result block (weights, round trip, velocity, Kr,
+  // N/No); nothing when either pointer is null.
+  static void GetWaveResultFromTaper(WaveResultBlock_t* block, const TaperObj* rods, double spm);
+
+  // Rod loading of each configuration's last run: nodeCount + 1 rows.
+  int32_t GetMeasuredRodLoadingCount() const { return measConfig.nodeCount + 1; }
+  int32_t GetUpscaledRodLoadingCount() const { return upscConfig.nodeCount + 1; }
+  int32_t GetPredRodLoadingCount() const { return predConfig.nodeCount + 1; }
+  int32_t GetMeasuredRodLoading(double* depth, double* maxLoad, double* minLoad,
+                                double* maxPercent, double* minPercent) const;
+  int32_t GetUpscaledRodLoading(double* depth, double* maxLoad, double* minLoad,
+                                double* maxPercent, double* minPercent) const;
+  int32_t GetPredRodLoading(double* depth, double* maxLoad, double* minLoad, double* maxPercent,
+                            double* minPercent) const;
+
   // Members, in construction order.
   char clientPlatform[16];
   int32_t clientVersion[4] = {0, 0, 0, 0};

@@ -218,15 +218,9 @@ int32_t dalv::SetWaveParams(WaveParams_t p) {
   }
 
   // Fo and the pump pressures of the predictive values, on every call.
-  const double pumpDepth = predConfig.GetPumpDepth();
-  const double gradient = kFluidGradient * predConfig.sgFluid;
-  const double d = predConfig.plungerDiameter;
-  resultFo =
-      (predConfig.tubingPressure + gradient * predConfig.fluidLevel - predConfig.casingPressure) *
-      M_PI * d * d * 0.25;
-  resultIntakePressure = predConfig.casingPressure +
-                         gradient * (pumpDepth - std::min(predConfig.fluidLevel, pumpDepth));
-  resultDischargePressure = predConfig.tubingPressure + gradient * pumpDepth;
+  resultFo = CalculateFo();
+  resultIntakePressure = CalculatePumpIntakePressure();
+  resultDischargePressure = CalculatePumpDischargePressure();
   return 1;
 }
 

@@ -39,3 +39,12 @@ static_assert(sizeof(WaveParamsReadOnly_t) == 88 &&
 static_assert(sizeof(DeviationSurveyPoint_t) == 64 && offsetof(DeviationSurveyPoint_t, md) == 8 &&
                   offsetof(DeviationSurveyPoint_t, reservedValues) == 32,
               "DeviationSurveyPoint_t layout");
+static_assert(sizeof(WaveResultBlock_t) == 152 && offsetof(WaveResultBlock_t, foOverSkr) == 64 &&
+                  offsetof(WaveResultBlock_t, surfaceStroke) == 88 &&
+                  offsetof(WaveResultBlock_t, slippage) == 144,
+              "WaveResultBlock_t layout");
+static_assert(sizeof(WaveResult_t) == 352 && offsetof(WaveResult_t, diag) == 8 &&
+                  offsetof(WaveResult_t, pred) == 160 &&
+                  offsetof(WaveResult_t, pumpEventStep) == 312 && offsetof(WaveResult_t, fo) == 328 &&
+                  offsetof(WaveResult_t, pumpDischargePressure) == 344,
+              "WaveResult_t layout");

@@ -463,13 +463,107 @@ DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32
 /* Running a design                                                         */
 /* ------------------------------------------------------------------------ */
 
+/* Brings the three configurations up to date, in the order measured,
+ * upscaled, predictive.  Each one that a setter marked for a new run and the
+ * settings do not skip gets its time step and nodes rebuilt where needed and
+ * is solved (the diagnostic solver, or the predictive one predAlgorithmType
+ * selects); then the extremes of the measured cards and the predictive pump
+ * card are taken again.  The design is locked for the whole call, and
+ * GetWaveResults reports its wall time.
+ * 1 when every configuration that was due ran.  0 when one could not be
+ * prepared (no time step, no nodes) or its solver refused, each described on
+ * the log: that configuration keeps its old outputs and stays due, so the
+ * next call tries it again; the others run all the same. */
+DALV_EXPORT int32_t RunDesign(dalv_opaque* h);
+
 /* ------------------------------------------------------------------------ */
 /* Run results and derived figures                                          */
 /* ------------------------------------------------------------------------ */
 
+/* One side of the run results, 152 bytes: the diagnostic side from the
+ * measured-card configuration, the predictive side from the predictive one.
+ * D is that side's plunger diameter, N its spm. */
+typedef struct WaveResultBlock_t {
+    double rodWeightAir;        /* weight of the rod string in air, lb */
+    double rodWeightBuoyant;    /* buoyant weight of the rod string, Rwf, lb */
+    double roundTripTime;       /* wave round trip 2 x sum(L / c), s */
+    double meanWaveVelocity;    /* length-weighted wave velocity, ft/s */
+    double kr;                  /* rod-string spring constant, lb/in */
+    double kt;                  /* tubing, anchor to pump, lb/in; 0 without tubing */
+    double ktPump;              /* tubing, surface to pump, lb/in; 0 without tubing */
+    double foMax;               /* Fo with the fluid level at the pump, lb */
+    double foOverSkr;           /* diagnostic -1; predictive fo / skr (0 when skr is 0) */
+    double nOverNo;             /* N x rod length / 245000 */
+    double skr;                 /* surfaceStroke x kr, lb; 0 without a stroke */
+    double surfaceStroke;       /* polished-rod stroke, in; -DBL_MAX without a card */
+    double productionBblPerDay; /* 0.1166 x D x D x pumpStroke x N */
+    double gallonsPerStroke;    /* pi / 4 x D x D x pumpStroke / 231 */
+    double pumpStroke;          /* pumpPosMax - pumpPosMin, in; 0 without a pump card */
+    double reserved;            /* always 0 */
+    double pumpPosMin;          /* in; DBL_MAX without a pump card */
+    double pumpPosMax;          /* in; -DBL_MAX without a pump card */
+    double slippage;            /* plunger slippage, bbl/day; 0 when not a finite number */
+} WaveResultBlock_t;
+
+/* The results of the last run, 352 bytes. */
+typedef struct WaveResult_t {
+    int32_t runTimeMs;          /* wall time of the last RunDesign, whole ms */
+    /* 4 bytes of padding */
+    WaveResultBlock_t diag;     /* offset 8 */
+    WaveResultBlock_t pred;     /* offset 160 */
+    int32_t pumpEventStep[4];   /* offset 312: step of pump events 1..4 in the stored stroke */
+    double fo;                  /* offset 328: Fo of the predictive values, lb */
+    double pumpIntakePressure;  /* psi */
+    double pumpDischargePressure; /* psi */
+} WaveResult_t;
+
+/* The record of the last run.  Rod-string figures come from each side's rod
+ * string (a warning for a side without one, its figures 0); the measured
+ * card's extremes are taken again; the predictive surface stroke is the
+ * pumping unit's when it moves the polished rod, else the measured one; Fo
+ * and the pump pressures are computed from the predictive values in force.
+ * Runs nothing.  An all-zero record for a bad handle. */
+DALV_EXPORT WaveResult_t GetWaveResults(dalv_opaque* h);
+/* Fo of the predictive values: (Pt + 0.433 x SG x fluid level - Pc) x pi / 4
+ * x D x D, lb. */
+DALV_EXPORT double CalculateFo(dalv_opaque* h);
+/* Spring constant (lb/in) of the measured-card configuration's rods from the
+ * surface down to depth (ft); a depth below the string takes it whole.  The
+ * value replaces that rod string's kr, which GetWaveResults then reports,
+ * until the string or its SG is set again.  0 without a rod string (one
+ * warning) or at depth 0; a depth that is NaN or below 0 is refused: 0, one
+ * log line, kr unchanged. */
+DALV_EXPORT double CalculateKrToDepth(dalv_opaque* h, double depth);
+
 /* ------------------------------------------------------------------------ */
 /* Rod loading along the string                                             */
 /* ------------------------------------------------------------------------ */
+
+/* The rod-load table of one configuration's last run: row 0 the polished rod
+ * at the surface, row i the lower end of node i.  Per row, into five arrays
+ * of the count's length: depth (ft), the largest and the smallest rod load of
+ * the stroke (lb), and both as a percentage of the rod's allowable stress
+ * Sa = T / tensileSlope + stressAllowableSlope x Smin (psi; Smin the smallest
+ * load over the rod's area).  Row 0 takes the string's first taper, row i
+ * its node's taper.
+ * The count is the node count + 1 (101 on a new design).  The getter answers
+ * 0 and writes nothing without nodes or load arrays, or for a NULL array
+ * (one log line); else 1.  A configuration built but never solved reports
+ * the start values (largest -DBL_MAX, smallest DBL_MAX).  Percentages are 0
+ * without a rod string (one warning), for a rod without tensile strength
+ * (API-table strings) or area, where Sa is not above 0, for a node whose
+ * taper is no longer in the string, and on rows that never saw a load. */
+DALV_EXPORT int32_t GetMeasuredRodLoadingCount(dalv_opaque* h);
+DALV_EXPORT int32_t GetUpscaledRodLoadingCount(dalv_opaque* h);
+DALV_EXPORT int32_t GetPredRodLoadingCount(dalv_opaque* h);
+DALV_EXPORT int32_t GetMeasuredRodLoading(dalv_opaque* h, double* depth, double* maxLoad,
+                                          double* minLoad, double* maxPercent,
+                                          double* minPercent);
+DALV_EXPORT int32_t GetUpscaledRodLoading(dalv_opaque* h, double* depth, double* maxLoad,
+                                          double* minLoad, double* maxPercent,
+                                          double* minPercent);
+DALV_EXPORT int32_t GetPredRodLoading(dalv_opaque* h, double* depth, double* maxLoad,
+                                      double* minLoad, double* maxPercent, double* minPercent);
 
 /* ------------------------------------------------------------------------ */
 /* Rod-grade catalogue (no design handle)                                   */

@@ -199,10 +199,39 @@ for _config in ("Measured", "Upscaled", "Pred"):
     })
 
 # Running a design
+PROTOTYPES.update({
+    "RunDesign": (c_int32, [Handle]),
+})
 
 # Run results and derived figures
+RESULT_BLOCK_FIELDS = (
+    "rodWeightAir rodWeightBuoyant roundTripTime meanWaveVelocity kr kt ktPump foMax foOverSkr "
+    "nOverNo skr surfaceStroke productionBblPerDay gallonsPerStroke pumpStroke reserved "
+    "pumpPosMin pumpPosMax slippage").split()
+
+
+class WaveResultBlock(ctypes.Structure):
+    _fields_ = [(n, c_double) for n in RESULT_BLOCK_FIELDS]
+
+
+class WaveResult(ctypes.Structure):
+    _fields_ = [("runTimeMs", c_int32), ("diag", WaveResultBlock), ("pred", WaveResultBlock),
+                ("pumpEventStep", c_int32 * 4), ("fo", c_double),
+                ("pumpIntakePressure", c_double), ("pumpDischargePressure", c_double)]
+
+
+PROTOTYPES.update({
+    "GetWaveResults": (WaveResult, [Handle]),
+    "CalculateFo": (c_double, [Handle]),
+    "CalculateKrToDepth": (c_double, [Handle, c_double]),
+})
 
 # Rod loading along the string
+for _config in ("Measured", "Upscaled", "Pred"):
+    PROTOTYPES.update({
+        f"Get{_config}RodLoadingCount": (c_int32, [Handle]),
+        f"Get{_config}RodLoading": (c_int32, [Handle, _D, _D, _D, _D, _D]),
+    })
 
 # Rod-grade catalogue
 PROTOTYPES.update({
@@ -286,6 +315,7 @@ SIZES = {TaperBase: 104, TubingBase: 64, CasingBase: 96, PuInfo: 136}
 SIZES.update({WaveParams: 248, WaveSettings: 20, WaveParamsReadOnly: 88, DeviationSurveyPoint: 64})
 SIZES.update({RodSize: 24, RodSpec: 456, PumpingUnitRecord: 124})
 SIZES.update({DesignInfo: 252})
+SIZES.update({WaveResultBlock: 152, WaveResult: 352})
 
 
 def default_path():

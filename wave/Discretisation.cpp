@@ -365,3 +365,15 @@ int WaveConfig::UpdateCalcdConfig() {
   }
   return 1;
 }
+
+bool WaveConfig::PrepareForRun() {
+  if (needsUpdateCDTs || needsBuildFeaNodes) {
+    if (UpdateCDTs() != 1) return false;
+  }
+  if (needsBuildFeaNodes) {
+    BuildFeaNodes();
+    if (!HasValidFeaNodes()) return false;
+  }
+  needsUpdateCDTs = needsBuildFeaNodes = false;
+  return true;
+}

@@ -73,7 +73,9 @@ double PartialFillageStrain(bool pickup, const PumpMemory& m, double fillage, do
 
 double CalcSlippage(double spm, double pdia, double pc, double pl, double lv, double dpsi) {
   const double slip = std::pow(pc, 1.52) * ((1.0 + 0.14 * spm) * 453.0 * pdia * dpsi) / pl / lv;
-  if (std::isnan(slip)) {
+  // A viscosity or plunger length of 0 gives an infinity, 0 / 0 a NaN:
+  // neither is a slippage.
+  if (!std::isfinite(slip)) {
     logSlippage(spm, pdia, pc, pl, lv, dpsi);
     return 0.0;
   }

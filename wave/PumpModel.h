@@ -63,7 +63,8 @@ double PartialFillageStrain(bool pickup, const PumpMemory& m, double fillage, do
 
 // Plunger slippage (bbl/d) past a plunger of diameter pdia with diametral
 // clearance pc, length pl (in), fluid viscosity lv and pressure difference
-// dpsi (psi) at spm.  NaN: one log line and 0.
+// dpsi (psi) at spm.  A result that is not a finite number: one log line
+// and 0.
 double CalcSlippage(double spm, double pdia, double pc, double pl, double lv, double dpsi);
 // Leak past the plunger in one time step of dt s while it travels
 // plungertravel; 0 when dt, plungertravel, pl or lv is not above 0, and 0

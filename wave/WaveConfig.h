@@ -70,6 +70,9 @@ class WaveConfig {
   bool HasValidFeaNodes() const { return feaNodes && nodeCount > 0; }
   bool HasValidTubing() const { return tubingObj && tubingObj->count > 0; }
   bool HasValidTaper() const { return taperObj && taperObj->count > 0; }
+  // Nodes and both load-extreme arrays exist: the rod-loading table can be
+  // read.
+  bool HasValidRodLoadingArrays() const { return HasValidFeaNodes() && rodLoadMax && rodLoadMin; }
 
   // Reallocates the seven card arrays for pointCount points, zero-filled;
   // with pointCount <= 0 all are null.  0 (and "MALLOC ERROR") when an
@@ -86,6 +89,11 @@ class WaveConfig {
   void BuildFeaNodes();
   // Runs what the recompute flags ask for and clears them; returns 1.
   int UpdateCalcdConfig();
+  // The same for a run that must know the outcome: true when the time step
+  // and the nodes are usable.  The flags are cleared only then, so a failed
+  // preparation (UpdateCDTs refused, or no nodes built; both logged) is
+  // tried again next time.
+  bool PrepareForRun();
 
   // Logs the configuration, one value a line, with its rod string and tubing.
   void DumpConfig() const;

@@ -3,6 +3,7 @@
 // 3/4 in (1.63 lb/ft) steel rods; fluid SG 1.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -61,24 +62,105 @@ inline void SetOn(dalv_opaque* h) {
 // 0.433 psi/ft x 7000 ft over the 1.25 in plunger, 3719.60 lb.
 inline double Fo() { return 0.433 * kLength * M_PI * kPlunger * kPlunger / 4.0; }
 
-// The predictive side of a design for the reference well at `spm`: fluid
-// level at the pump, pressures 0, no tubing, fillage 1, no gas, damping 0.2
-// up and down, Fo as above, the polished rod moved by the design's pumping
-// unit (the default conventional unit unless the test sets another).
-inline void SetPredOn(dalv& d, double spm) {
-  d.SetPredApiTaperByNumber(kRodNumber, kPlunger, kLength);
-  WaveParams_t p = d.GetWaveParams();
-  p.spmPred = spm;
-  p.sgFluidPred = kSg;
-  p.fluidLevelPred = kLength;
-  p.plungerDiameterPred = kPlunger;
+// The reference well's fluid, pump and damping values at `spm` on both
+// sides of a parameter record: fluid level at the pump, pressures 0, no
+// tubing, a 1.25 x 48 in plunger with a 0.005 in fit in a 1 cp fluid,
+// damping 0.2 up and down; for the pump model fillage 1, no gas and Fo as
+// above; the polished rod moved by the design's pumping unit (the default
+// conventional unit unless the test sets another).
+inline void SetParams(WaveParams_t& p, double spm) {
+  p.spmDiag = p.spmPred = spm;
+  p.sgFluidDiag = p.sgFluidPred = kSg;
+  p.fluidLevelDiag = p.fluidLevelPred = kLength;
+  p.plungerDiameterDiag = p.plungerDiameterPred = kPlunger;
+  p.plungerLengthDiag = p.plungerLengthPred = 48.0;
+  p.plungerFitDiag = p.plungerFitPred = 0.005;
+  p.viscosityDiag = p.viscosityPred = 1.0;
+  p.tubingPressureDiag = p.casingPressureDiag = 0;
   p.tubingPressurePred = p.casingPressurePred = 0;
-  p.dampingUpPred = p.dampingDownPred = 0.2;
+  p.dampingUpDiag = p.dampingDownDiag = p.dampingUpPred = p.dampingDownPred = 0.2;
   p.fo = Fo();
   p.fillage = 1.0;
   p.compression = 0.0;
   p.usePumpingUnitForPosition = 1;
+}
+
+// The predictive side of a design for the reference well at `spm`.
+inline void SetPredOn(dalv& d, double spm) {
+  d.SetPredApiTaperByNumber(kRodNumber, kPlunger, kLength);
+  WaveParams_t p = d.GetWaveParams();
+  SetParams(p, spm);
   d.SetWaveParams(p);
 }
+
+// ---------------------------------------------------------------------------
+// The whole reference well on a design through the C interface, as the
+// tests, the benchmarks and the example host use it: both sides at 9.54
+// spm, 1000 upscaled points, and as measured card the predicted surface card
+// of a first run, resampled to 200 points.
+
+constexpr double kSpm = 9.54;
+constexpr int kMeasuredPoints = 200;
+constexpr int kUpscaledPoints = 1000;
+constexpr int kPositionTerms = 23, kLoadTerms = 50;  // Fourier terms of the upscaled card
+
+// One stroke of values at equally spaced stroke fractions, resampled at n
+// such fractions by linear interpolation between neighbours (the stroke
+// repeats, so the last point leads back to the first).
+inline std::vector<double> Resample(const std::vector<double>& x, int n) {
+  const int N = static_cast<int>(x.size());
+  std::vector<double> out(static_cast<std::size_t>(std::max(n, 0)));
+  if (N == 0) return out;
+  for (int i = 0; i < n; ++i) {
+    const double at = static_cast<double>(i) * N / n;
+    const int j = std::min(static_cast<int>(at), N - 1);
+    const double f = at - j;
+    out[i] = x[j] + f * (x[(j + 1) % N] - x[j]);
+  }
+  return out;
+}
+
+// Rods, fluid, pump and damping of the reference well on both sides, and the
+// upscaled point count.  True when every setter took its values.
+inline bool SetWellOn(dalv_opaque* h) {
+  bool ok = SetDiagApiTaperByNumber(h, kRodNumber, kPlunger, kLength) == 1;
+  ok = SetPredApiTaperByNumber(h, kRodNumber, kPlunger, kLength) == 1 && ok;
+  WaveParams_t p = GetWaveParams(h);
+  SetParams(p, kSpm);
+  ok = SetWaveParams(h, p) == 1 && ok;
+  return SetUpscaledDynoPointCount(h, kUpscaledPoints) == 1 && ok;
+}
+
+// Runs PRED alone (the other two skipped for this run) and loads its
+// predicted surface card as the measured card at 9.54 spm, resampled to
+// `points` points (0: all of them as they are), with 23 position and 50 load
+// terms for the upscaled card.  True when the run, the load and the fits
+// succeeded.
+inline bool LoadPredSurfaceAsMeasured(dalv_opaque* h, int points = kMeasuredPoints) {
+  const WaveSettings_t kept = GetWaveSettings(h);
+  WaveSettings_t predOnly = kept;
+  predOnly.skipMeas = predOnly.skipUpsc = 1;
+  predOnly.skipPred = 0;
+  SetWaveSettings(h, predOnly);
+  const bool ran = RunDesign(h) == 1;
+  SetWaveSettings(h, kept);
+  const int N = GetPredDynoPointCount(h);
+  if (!ran || N <= 0) return false;
+  std::vector<double> pos(static_cast<std::size_t>(N)), load(static_cast<std::size_t>(N));
+  if (GetPredDyno(h, pos.data(), load.data()) != 1) return false;
+  if (points > 0) {
+    pos = Resample(pos, points);
+    load = Resample(load, points);
+  }
+  if (LoadDyn(h, pos.data(), load.data(), static_cast<int32_t>(pos.size()), kSpm) != 1)
+    return false;
+  // The term counts a design document gives when it names none; a design
+  // made through the C interface starts without terms.
+  return SetFourierCoeffCountPos(h, kPositionTerms) == 1 &&
+         SetFourierCoeffCountLoad(h, kLoadTerms) == 1;
+}
+
+// The reference well, measured card included, ready for RunDesign.
+inline bool Build(dalv_opaque* h) { return SetWellOn(h) && LoadPredSurfaceAsMeasured(h); }
 
 }  // namespace reference_well

@@ -54,12 +54,22 @@ INSTANTIATE_TEST_SUITE_P(Figures, SlippageAtSpeed,
                                            SlipCase{"TenSpm", 10, 69.191}),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST(Slippage, NotANumberIsLoggedAndGivesZero) {
+struct BadSlip {
+  const char* name;
+  double pc, pl, lv;  // clearance, plunger length, viscosity
+};
+class SlippageNotFinite : public ::testing::TestWithParam<BadSlip> {};
+TEST_P(SlippageNotFinite, IsLoggedAndGivesZero) {
   LogCapture log;
-  EXPECT_EQ(CalcSlippage(10, 2, -0.008, 48, 1, 2351), 0.0);  // a negative clearance
+  EXPECT_EQ(CalcSlippage(10, 2, GetParam().pc, GetParam().pl, GetParam().lv, 2351), 0.0);
   ASSERT_EQ(log.count(), 1u);
   EXPECT_EQ(log.countContaining("Invalid Slippage value spm:10.000000"), 1u) << log.text();
 }
+INSTANTIATE_TEST_SUITE_P(Inputs, SlippageNotFinite,
+                         ::testing::Values(BadSlip{"NegativeClearance", -0.008, 48, 1},  // NaN
+                                           BadSlip{"NoViscosity", 0.008, 48, 0},         // inf
+                                           BadSlip{"NoPlungerLength", 0.008, 0, 1}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(SlippageForTimeStep, WorkedFigure) {
   LogCapture log;

@@ -1,0 +1,48 @@
+// The run driver: brings MEAS, UPSC and PRED up to date in this order, each
+// only when a setter marked it and the settings do not skip it.
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+
+#include "core/DalvObject.h"
+
+namespace {
+
+// One configuration's turn: prepare and solve it when it is due, then take
+// its card extremes from whatever its arrays now hold.  A configuration
+// that could not be prepared or solved stays due.  False only for a due
+// configuration that did not run.
+template <class Solve, class Extremes>
+bool runIfDue(bool& dirty, bool skip, WaveConfig& config, Solve solve, Extremes extremes) {
+  if (!dirty || skip) return true;
+  const bool ran = config.PrepareForRun() && solve() == 1;
+  extremes();
+  dirty = !ran;
+  return ran;
+}
+
+int32_t elapsedMs(std::chrono::steady_clock::time_point start) {
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
+  const auto ms = ns / 1000000;
+  return ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms);
+}
+
+}  // namespace
+
+int dalv::RunDesign() {
+  std::lock_guard<std::mutex> lock(designMutex);
+  const auto start = std::chrono::steady_clock::now();
+  bool allRan = true;
+  allRan &= runIfDue(
+      measDirty, settings.skipMeas, measConfig, [&] { return CalcWaveDiag(&measConfig); },
+      [&] { UpdateMeasDynoMaxMin(); });
+  allRan &= runIfDue(
+      upscDirty, settings.skipUpsc, upscConfig, [&] { return CalcWaveDiag(&upscConfig); }, [] {});
+  allRan &= runIfDue(
+      predDirty, settings.skipPred, predConfig, [&] { return SolvePred(); },
+      [&] { UpdatePredDynoMaxMin(); });
+  lastRunMs = elapsedMs(start);
+  return allRan ? 1 : 0;
+}

@@ -1,0 +1,143 @@
+"""Running a design, its results and rod loading through ctypes, and the
+example host (the project's main job) on the reference well."""
+import contextlib
+import ctypes
+import io
+import os
+import subprocess
+import sys
+import unittest
+from unittest import mock
+
+from dalv_case import DesignTestCase, libdalv
+
+TOOLS = os.path.join(os.path.dirname(__file__), "..", "..", "tools")
+EXAMPLES = os.path.join(os.path.dirname(__file__), "..", "..", "examples")
+BUNDLED_CARD = os.path.join(EXAMPLES, "reference_well_card.txt")
+sys.path.insert(0, TOOLS)
+import example_host  # noqa: E402
+import reference_well  # noqa: E402
+
+
+def library_path():
+    return os.environ.get("DALV_LIBRARY") or libdalv.default_path()
+
+
+def run_example(*args):
+    return subprocess.run([sys.executable, os.path.join(TOOLS, "example_host.py"),
+                           "--library", library_path(), *args],
+                          capture_output=True, text=True, timeout=120)
+
+
+class RunHostTest(DesignTestCase):
+    def test_reference_well_record(self):
+        lib, h = self.lib, self.h
+        self.assertTrue(reference_well.build(lib, h))
+        self.assertEqual(lib.RunDesign(h), 1)
+        r = lib.GetWaveResults(h)
+        for block in (r.diag, r.pred):
+            self.assertAlmostEqual(block.rodWeightAir, 12687.1, delta=0.05)
+            self.assertAlmostEqual(block.kr, 174.642, delta=0.001)
+            self.assertAlmostEqual(block.slippage, 26.557, delta=0.001)
+        self.assertAlmostEqual(r.pred.skr, 17588.0, delta=1.0)
+        self.assertAlmostEqual(r.pred.foOverSkr, 0.21149, delta=0.00001)
+        self.assertEqual(r.diag.foOverSkr, -1.0)
+        self.assertAlmostEqual(r.fo, reference_well.FO, delta=1e-9)
+        self.assertAlmostEqual(r.pumpDischargePressure, 3031.0, delta=1e-9)
+        self.assertAlmostEqual(lib.CalculateFo(h), r.fo, delta=1e-9)
+        self.assertAlmostEqual(lib.CalculateKrToDepth(h, 3000.0), 462.166, delta=0.001)
+
+    def test_rod_loading_table(self):
+        lib, h = self.lib, self.h
+        self.assertEqual(lib.GetPredRodLoadingCount(h), 101)
+        self.assertTrue(reference_well.build(lib, h))
+        self.assertEqual(lib.RunDesign(h), 1)
+        n = lib.GetPredRodLoadingCount(h)
+        self.assertEqual(n, 21)
+        cols = [(ctypes.c_double * n)() for _ in range(5)]
+        self.assertEqual(lib.GetPredRodLoading(h, *cols), 1)
+        depth, high, low = cols[0], cols[1], cols[2]
+        self.assertEqual(depth[0], 0.0)
+        self.assertAlmostEqual(depth[n - 1], 7000.0, delta=1e-6)
+        self.assertTrue(all(low[i] <= high[i] for i in range(n)))
+        self.lines.clear()
+        self.assertEqual(lib.GetPredRodLoading(h, cols[0], None, cols[2], cols[3], cols[4]), 0)
+        self.assertEqual(len(self.lines), 1, self.lines)
+
+    def test_null_handle_is_refused_with_one_line_each(self):
+        lib = self.lib
+        self.assertEqual(lib.RunDesign(None), 0)
+        self.assertEqual(lib.GetWaveResults(None).pred.kr, 0.0)
+        self.assertEqual(lib.CalculateFo(None), 0.0)
+        self.assertEqual(lib.CalculateKrToDepth(None, 10.0), 0.0)
+        self.assertEqual(lib.GetMeasuredRodLoadingCount(None), 0)
+        self.assertEqual(len(self.lines), 5, self.lines)
+
+    def test_bundled_card_is_the_reference_well_card(self):
+        lib, h = self.lib, self.h
+        self.assertTrue(reference_well.set_well(lib, h))
+        positions, loads = reference_well.measured_card(lib, h)
+        with open(BUNDLED_CARD, encoding="ascii") as f:
+            lines = [line.rstrip("\n") for line in f if line.strip()]
+        n = int(lines[0])
+        self.assertEqual(n, reference_well.MEASURED_POINTS)
+        for i, line in enumerate(lines[1:n + 1]):
+            p, q = (float(v) for v in line.split(","))
+            self.assertAlmostEqual(p, positions[i], delta=5.1e-5)
+            self.assertAlmostEqual(q, loads[i], delta=5.1e-4)
+        self.assertEqual(float(lines[n + 2]), reference_well.SPM)
+        self.assertEqual(lines[n + 10], "Reference well")
+
+
+class ExampleHostTest(DesignTestCase):
+    def test_prints_the_reference_well(self):
+        done = run_example()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        out = done.stdout
+        for text in ("Run results", "17,588.0", "0.21149", "3,031.0", "26.557",
+                     "Rod loading", "MEAS  pump", "PRED  node 11", "m measured surface"):
+            self.assertIn(text, out)
+        plot = [line for line in out.splitlines() if line.startswith(" " * 13 + "|")]
+        self.assertEqual(len(plot), example_host.PLOT_HEIGHT)
+        self.assertTrue(all(len(line) == 13 + example_host.PLOT_WIDTH + 2 for line in plot))
+
+    def test_bundled_card_file(self):
+        done = run_example("--card", BUNDLED_CARD)
+        if "LoadDynFromFile" not in libdalv.PROTOTYPES:
+            self.assertEqual(done.returncode, 1)
+            self.assertIn("no card-text reader", done.stderr)
+            return
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("Measured card: " + BUNDLED_CARD, done.stdout)
+        self.assertIn("17,588.0", done.stdout)
+
+    def test_failed_run_exits_with_one(self):
+        real_load = libdalv.load
+
+        def failing_run(path=None):
+            """The library with a RunDesign that fails after the first run,
+            the one that makes the measured card."""
+            lib = real_load(path)
+            real_run, calls = lib.RunDesign, []
+
+            def run(h):
+                calls.append(h)
+                return real_run(h) if len(calls) == 1 else 0
+            lib.RunDesign = run
+            return lib
+
+        argv = ["example_host.py", "--library", library_path()]
+        out, err = io.StringIO(), io.StringIO()
+        try:
+            with mock.patch.object(example_host.libdalv, "load", failing_run), \
+                    mock.patch.object(sys, "argv", argv), \
+                    contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+                self.assertEqual(example_host.main(), 1)
+        finally:
+            self.lib.SetLoggingCallback(self.log_cb)
+        self.assertIn("RunDesign failed", err.getvalue())
+        self.assertNotIn("Run results", out.getvalue())
+
+
+if __name__ == "__main__":
+    unittest.main()
