@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "catalog/PumpingUnitData.h"
@@ -16,6 +17,11 @@
 #include "wave/Fourier.h"
 #include "wave/PuObj.h"
 #include "wave/WaveConfig.h"
+
+namespace pugi {
+class xml_document;
+}
+struct QrodLineItem_t;
 
 // Longest deviation survey a design holds.
 constexpr int kMaxDeviationSurveyPoints = 20000;
@@ -95,6 +101,25 @@ class dalv {
   int32_t SetDeviationSurveyWithMIA(int32_t count, const double* mia);
   int32_t SetDeviationSurveyWithVec(const std::vector<SurveyTriple>& triples);
   std::vector<SurveyTriple> GetDeviationSurveyVec() const;
+
+  // Design files, CSV and card text.  Readers work on a copy of the text,
+  // never on the caller's bytes; writers build the whole file in memory and
+  // replace the target only when all of it is written.  1 when done; 0
+  // after one log line, and then a reader has changed nothing (a QRod text
+  // always reads, 1).
+  int32_t ParseDesignFile(const char* path);
+  int32_t ParseDesignFileContents(const char* text, char type);
+  int32_t WriteDesignFile(const char* path);
+  int32_t WriteDesignFileWithTemplate(const char* path, const char* templatePath);
+  int32_t ParseDesignFileRodstar(std::string_view text);
+  int32_t WriteDesignFileRodstar(const char* path, pugi::xml_document& filledTemplate);
+  int32_t ParseDesignFileSrod(std::string_view text);
+  int32_t WriteDesignFileSrod(const char* path, pugi::xml_document& filledTemplate);
+  int32_t ParseDesignFileQrod(std::string_view text);
+  int32_t WriteDesignFileQrod(const char* path, std::vector<QrodLineItem_t> items);
+  int32_t WriteDesignFileCSV(const char* path);
+  int32_t LoadDynFromFileContents(const char* text);
+  int32_t LoadDynFromFile(const char* path);
 
   // Members, in construction order.
   char clientPlatform[16];

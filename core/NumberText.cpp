@@ -54,3 +54,29 @@ bool ParseDoubleField(const std::string& field, double& out) {
   out = v;
   return true;
 }
+
+bool ParseInt32(const char* s, int32_t& out, const char** end) {
+  if (end) *end = s;
+  if (!s) return false;
+  const char* p = s;
+  while (isSpace(*p)) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') {
+    negative = *p == '-';
+    ++p;
+  }
+  if (*p < '0' || *p > '9') return false;
+  // Accumulated as a negative number, whose range holds INT32_MIN.
+  int64_t value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 - (*p - '0');
+    if (value < INT32_MIN) return false;
+  }
+  if (!negative) {
+    if (value < -static_cast<int64_t>(INT32_MAX)) return false;
+    value = -value;
+  }
+  out = static_cast<int32_t>(value);
+  if (end) *end = p;
+  return true;
+}
