@@ -78,3 +78,41 @@ inline std::string Snapshot(const dalv& d) {
 }
 
 inline std::string Snapshot(dalv_opaque* h) { return Snapshot(Design(h)); }
+
+// Two catalogue tapers of API D rods (the values of the grade and its
+// sizes), a 5000 ft tubing of 2.875 in with the pump at its foot and the
+// anchor at 4200 ft, on both sides of the design.
+inline void SetSampleRodsAndTubing(dalv_opaque* h) {
+  TaperBase_t rods[2] = {BuildTaperBase_t("API D", 2000, 0.875, 2.224, 115000, 30.5e6, 492, 25),
+                         BuildTaperBase_t("API D", 3000, 0.75, 1.634, 115000, 30.5e6, 492, 25)};
+  TubingBase_t tube{5000, 2.441, 2.875, 1, 1, 1, 30.5e6, 1};
+  SetDiagTapers(h, rods, 2, 1.0);
+  SetPredTapers(h, rods, 2, 1.0);
+  SetDiagTubings(h, &tube, 1);
+  SetPredTubings(h, &tube, 1);
+  WaveParams_t p = GetWaveParams(h);
+  p.anchorDepthDiag = p.anchorDepthPred = 4200;
+  SetWaveParams(h, p);
+}
+
+// A source design whose values all have at most six decimals.
+inline void BuildSampleDesign(dalv_opaque* h) {
+  SetSampleRodsAndTubing(h);
+  SetDesignTitle(h, "Round Trip 7");
+  SetComment(h, "Two tapers & a survey; <b>not</b> markup");
+  WaveParams_t p = GetWaveParams(h);
+  p.spmPred = 7.25;
+  p.dampingUpPred = 0.15;
+  p.dampingDownPred = 0.3;
+  p.sgFluidPred = 0.985;
+  p.viscosityPred = 3.5;
+  p.plungerDiameterPred = 1.75;
+  p.plungerLengthPred = 72;
+  p.plungerFitPred = 0.007;
+  p.tubingPressurePred = 125.25;
+  p.casingPressurePred = 45;
+  p.fluidLevelPred = 3500.5;
+  SetWaveParams(h, p);
+  double mia[] = {0, 0, 0, 2500, 12.5, 135.125, 5000, 20, 140.000001};
+  SetDeviationSurveyWithMIA(h, 3, mia);
+}
