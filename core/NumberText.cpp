@@ -9,6 +9,15 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
+// The start of a number as strtod and strtol see it: past leading white
+// space and one optional sign, which says whether the number is negative.
+const char* skipSpaceAndSign(const char* p, bool& negative) {
+  while (isSpace(*p)) ++p;
+  negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  return p;
+}
+
 }  // namespace
 
 std::string FormatFixed(double value, int decimals) {
@@ -27,13 +36,8 @@ std::string FormatFixed(double value, int decimals) {
 bool ParseDouble(const char* s, double& out, const char** end) {
   if (end) *end = s;
   if (!s) return false;
-  const char* p = s;
-  while (isSpace(*p)) ++p;
   bool negative = false;
-  if (*p == '+' || *p == '-') {
-    negative = *p == '-';
-    ++p;
-  }
+  const char* p = skipSpaceAndSign(s, negative);
   // from_chars reads no sign of its own but a '-', and takes "inf" and "nan".
   if (*p == '-' || *p == '+') return false;
   double value = 0;
@@ -58,13 +62,8 @@ bool ParseDoubleField(const std::string& field, double& out) {
 bool ParseInt32(const char* s, int32_t& out, const char** end) {
   if (end) *end = s;
   if (!s) return false;
-  const char* p = s;
-  while (isSpace(*p)) ++p;
   bool negative = false;
-  if (*p == '+' || *p == '-') {
-    negative = *p == '-';
-    ++p;
-  }
+  const char* p = skipSpaceAndSign(s, negative);
   if (*p < '0' || *p > '9') return false;
   // Accumulated as a negative number, whose range holds INT32_MIN.
   int64_t value = 0;

@@ -176,6 +176,12 @@ void writeRodstarTapers(pugi::xml_node input, const dalv& d) {
   }
 }
 
+void writeRodstar(pugi::xml_node input, const dalv& d) {
+  writeRodstarValues(input, d);
+  writeRodstarSurvey(input, d);
+  writeRodstarTapers(input, d);
+}
+
 }  // namespace
 
 TubingSize RodstarTubingSize(double od, double id, const char* who) {
@@ -195,19 +201,10 @@ TubingSize RodstarTubingSize(double od, double id, const char* who) {
 
 int32_t dalv::ParseDesignFileRodstar(std::string_view text) {
   Logme("%s: reading a Rodstar design", kReader);
-  pugi::xml_document doc;
-  if (!LoadXmlCopy(doc, text.data(), text.size(), kReader)) return 0;
-  const pugi::xml_node input = FindDesignSection(doc, "r:input", kReader);
-  if (!input) return 0;
-  return ApplyDesignFileValues(*this, readRodstar(input, rodData), kReader);
+  return ReadXmlDesignFile(*this, text, "r:input", kReader, readRodstar);
 }
 
 int32_t dalv::WriteDesignFileRodstar(const char* path, pugi::xml_document& filledTemplate) {
   Logme("WriteDesignFileRodstar %s", path);
-  const pugi::xml_node input = FindDesignSection(filledTemplate, "r:input", kWriter);
-  if (!input) return 0;
-  writeRodstarValues(input, *this);
-  writeRodstarSurvey(input, *this);
-  writeRodstarTapers(input, *this);
-  return SaveXmlFile(filledTemplate, path, kWriter) ? 1 : 0;
+  return WriteXmlDesignFile(*this, filledTemplate, path, "r:input", kWriter, writeRodstar);
 }

@@ -25,19 +25,23 @@ constexpr int kMaxSrodTapers = 99;
 // SROD gives the tubing by its outside diameter; the bore is this much less.
 constexpr double kTubingWall = 0.434;  // in
 
-// Calls take(piece) for each piece of text, up to maxPieces of them.
-template <class Take>
-void forEachPiece(std::string_view text, char sep, std::size_t maxPieces, Take take) {
+// Each piece of text, up to maxPieces of them, read by `parse`; a piece it
+// reads no number from gives 0.
+template <class T>
+std::vector<T> splitPieces(std::string_view text, char sep, std::size_t maxPieces,
+                           bool (*parse)(const char*, T&, const char**)) {
+  std::vector<T> values;
   std::string piece;  // a terminated copy for the number readers
-  std::size_t pos = 0, taken = 0;
-  while (pos < text.size() && taken < maxPieces) {
+  std::size_t pos = 0;
+  while (pos < text.size() && values.size() < maxPieces) {
     std::size_t end = text.find(sep, pos);
     if (end == std::string_view::npos) end = text.size();
     piece.assign(text.data() + pos, end - pos);
-    take(piece.c_str());
-    ++taken;
+    T value{};
+    values.push_back(parse(piece.c_str(), value, nullptr) ? value : T{});
     pos = end + 1;
   }
+  return values;
 }
 
 std::string_view elementText(pugi::xml_node parent, const char* name) {
@@ -138,6 +142,7 @@ TubingSize srodTubingSize(double outside) {
 }
 
 DesignFileValues readSrod(pugi::xml_node c, const RodData& rods) {
+  Logme("-----%s", c.name());
   DesignFileValues v;
   v.title = XmlText(c, "WellName");
   v.comment = XmlText(c, "Comments");
@@ -171,16 +176,17 @@ DesignFileValues readSrod(pugi::xml_node c, const RodData& rods) {
   return v;
 }
 
-// Values joined by ':', six decimals each.
-template <class Value>
-std::string joined(const Value* items, std::size_t count, double (*field)(const Value&),
-                   const char* element) {
+// Element `element` := the field of each item, six decimals each, joined
+// by ':'.
+template <class Item>
+void setList(pugi::xml_node c, const char* element, const Item* items, std::size_t count,
+             double (*field)(const Item&)) {
   std::string out;
   for (std::size_t i = 0; i < count; ++i) {
     if (i) out += ':';
     out += FileNumber(field(items[i]), kWriter, element);
   }
-  return out;
+  SetXmlText(c, element, out);
 }
 
 void writeSrodSurvey(pugi::xml_node c, const dalv& d) {
@@ -188,12 +194,10 @@ void writeSrodSurvey(pugi::xml_node c, const dalv& d) {
   const std::vector<P>& s = d.deviationSurvey;
   SetXmlText(c, "DeviationDataCount", std::to_string(s.size()));
   if (s.empty()) return;
-  const auto list = [&](const char* element, double (*field)(const P&)) {
-    SetXmlText(c, element, joined<P>(s.data(), s.size(), field, element));
-  };
-  list("MeasuredDepthArray", [](const P& p) { return p.md; });
-  list("InclinationFromVerticalArray", [](const P& p) { return p.inclination; });
-  list("AzimuthFromNorthArray", [](const P& p) { return p.azimuth; });
+  setList<P>(c, "MeasuredDepthArray", s.data(), s.size(), [](const P& p) { return p.md; });
+  setList<P>(c, "InclinationFromVerticalArray", s.data(), s.size(),
+             [](const P& p) { return p.inclination; });
+  setList<P>(c, "AzimuthFromNorthArray", s.data(), s.size(), [](const P& p) { return p.azimuth; });
 }
 
 void writeSrodTapers(pugi::xml_node c, const dalv& d) {
@@ -205,60 +209,23 @@ void writeSrodTapers(pugi::xml_node c, const dalv& d) {
   std::string types;
   for (int i = 0; i < count; ++i) types += i ? ":-1" : "-1";
   SetXmlText(c, "RodTypeArray", types);
-  const auto list = [&](const char* element, double (*field)(const T&)) {
-    SetXmlText(c, element,
-               joined<T>(rods->items.get(), static_cast<std::size_t>(count), field, element));
-  };
-  list("TaperDiameterArray", [](const T& r) { return r.D; });
-  list("TaperLengthArray", [](const T& r) { return r.L; });
-  list("TaperModulusArray", [](const T& r) { return r.E / kPsiPerMpsi; });
-  list("TaperMTSArray", [](const T& r) { return r.T; });
-  list("TaperWeightArray", [](const T& r) { return r.W; });
+  const T* t = rods->items.get();
+  const std::size_t n = static_cast<std::size_t>(count);
+  setList<T>(c, "TaperDiameterArray", t, n, [](const T& r) { return r.D; });
+  setList<T>(c, "TaperLengthArray", t, n, [](const T& r) { return r.L; });
+  setList<T>(c, "TaperModulusArray", t, n, [](const T& r) { return r.E / kPsiPerMpsi; });
+  setList<T>(c, "TaperMTSArray", t, n, [](const T& r) { return r.T; });
+  setList<T>(c, "TaperWeightArray", t, n, [](const T& r) { return r.W; });
 }
 
-}  // namespace
-
-std::vector<double> splitSrodTaperStringToDoubles(std::string_view text, char sep,
-                                                  std::size_t maxPieces) {
-  std::vector<double> values;
-  forEachPiece(text, sep, maxPieces, [&](const char* piece) {
-    double x = 0;
-    values.push_back(ParseDouble(piece, x) ? x : 0);
-  });
-  return values;
-}
-
-std::vector<int32_t> splitSrodTaperStringToInts(std::string_view text, char sep,
-                                                std::size_t maxPieces) {
-  std::vector<int32_t> values;
-  forEachPiece(text, sep, maxPieces, [&](const char* piece) {
-    int32_t x = 0;
-    values.push_back(ParseInt32(piece, x) ? x : 0);
-  });
-  return values;
-}
-
-int32_t dalv::ParseDesignFileSrod(std::string_view text) {
-  Logme("%s: reading an SROD design", kReader);
-  pugi::xml_document doc;
-  if (!LoadXmlCopy(doc, text.data(), text.size(), kReader)) return 0;
-  const pugi::xml_node c = FindDesignSection(doc, "Case", kReader);
-  if (!c) return 0;
-  Logme("-----%s", c.name());
-  return ApplyDesignFileValues(*this, readSrod(c, rodData), kReader);
-}
-
-int32_t dalv::WriteDesignFileSrod(const char* path, pugi::xml_document& filledTemplate) {
-  Logme("WriteDesignFileSrod %s", path);
-  const pugi::xml_node c = FindDesignSection(filledTemplate, "Case", kWriter);
-  if (!c) return 0;
-  const WaveConfig& p = predConfig;
+void writeSrod(pugi::xml_node c, const dalv& d) {
+  const WaveConfig& p = d.predConfig;
   const double pumpDepth = p.GetPumpDepth();
   const auto number = [&](const char* element, double value) {
     SetXmlText(c, element, FileNumber(value, kWriter, element));
   };
-  SetXmlText(c, "WellName", designTitle);
-  SetXmlText(c, "Comments", comment);
+  SetXmlText(c, "WellName", d.designTitle);
+  SetXmlText(c, "Comments", d.comment);
   SetXmlText(c, "UnitsSelection", "1");
   number("PumpingSpeed", p.spm);
   number("UpStrokeDampingFactor", p.dampingUp);
@@ -270,7 +237,28 @@ int32_t dalv::WriteDesignFileSrod(const char* path, pugi::xml_document& filledTe
   number("PumpCPumpPlungerClearance", p.plungerFit);
   number("FlowlinePressure", p.tubingPressure);
   number("CasingHeadPressure", p.casingPressure);
-  writeSrodSurvey(c, *this);
-  writeSrodTapers(c, *this);
-  return SaveXmlFile(filledTemplate, path, kWriter) ? 1 : 0;
+  writeSrodSurvey(c, d);
+  writeSrodTapers(c, d);
+}
+
+}  // namespace
+
+std::vector<double> splitSrodTaperStringToDoubles(std::string_view text, char sep,
+                                                  std::size_t maxPieces) {
+  return splitPieces<double>(text, sep, maxPieces, ParseDouble);
+}
+
+std::vector<int32_t> splitSrodTaperStringToInts(std::string_view text, char sep,
+                                                std::size_t maxPieces) {
+  return splitPieces<int32_t>(text, sep, maxPieces, ParseInt32);
+}
+
+int32_t dalv::ParseDesignFileSrod(std::string_view text) {
+  Logme("%s: reading an SROD design", kReader);
+  return ReadXmlDesignFile(*this, text, "Case", kReader, readSrod);
+}
+
+int32_t dalv::WriteDesignFileSrod(const char* path, pugi::xml_document& filledTemplate) {
+  Logme("WriteDesignFileSrod %s", path);
+  return WriteXmlDesignFile(*this, filledTemplate, path, "Case", kWriter, writeSrod);
 }

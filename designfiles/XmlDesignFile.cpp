@@ -5,6 +5,7 @@
 #include "core/FileIO.h"
 #include "core/Log.h"
 #include "core/NumberText.h"
+#include "designfiles/DesignFileValues.h"
 
 namespace {
 
@@ -81,4 +82,22 @@ bool SaveXmlFile(const pugi::xml_document& doc, const char* path, const char* wh
   StringWriter writer(out);
   doc.save(writer, "\t", pugi::format_indent, pugi::encoding_auto);
   return WriteWholeFileAtomically(who, path, out);
+}
+
+int32_t ReadXmlDesignFile(dalv& d, std::string_view text, const char* section, const char* who,
+                          DesignFileValues (*read)(pugi::xml_node, const RodData&)) {
+  pugi::xml_document doc;
+  if (!LoadXmlCopy(doc, text.data(), text.size(), who)) return 0;
+  const pugi::xml_node node = FindDesignSection(doc, section, who);
+  if (!node) return 0;
+  return ApplyDesignFileValues(d, read(node, d.rodData), who);
+}
+
+int32_t WriteXmlDesignFile(const dalv& d, pugi::xml_document& filledTemplate, const char* path,
+                           const char* section, const char* who,
+                           void (*fill)(pugi::xml_node, const dalv&)) {
+  const pugi::xml_node node = FindDesignSection(filledTemplate, section, who);
+  if (!node) return 0;
+  fill(node, d);
+  return SaveXmlFile(filledTemplate, path, who) ? 1 : 0;
 }

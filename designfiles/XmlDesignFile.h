@@ -11,7 +11,13 @@
 #include <cstdint>
 #include <string>
 
+#include <string_view>
+
 #include <pugixml.hpp>
+
+class dalv;
+class RodData;
+struct DesignFileValues;
 
 // Parses a copy of text[0 .. length) (the caller's bytes are never written),
 // detecting the encoding (UTF-8, UTF-16, UTF-32, with or without a byte
@@ -53,3 +59,19 @@ void AppendXmlText(pugi::xml_node parent, const char* name, const std::string& v
 // UTF-8, and writes it to `path` through a temporary file that replaces the
 // target only when complete.  False after one log line naming `who`.
 bool SaveXmlFile(const pugi::xml_document& doc, const char* path, const char* who);
+
+// A whole read: parses a copy of `text`, finds the root's child `section`
+// and applies what `read` takes from it (ApplyDesignFileValues).  1 when
+// applied; 0 after one log line naming `who`, the design unchanged, when
+// the text does not parse, lacks the section or holds a rod string the
+// engine refuses.
+int32_t ReadXmlDesignFile(dalv& d, std::string_view text, const char* section, const char* who,
+                          DesignFileValues (*read)(pugi::xml_node, const RodData&));
+
+// A whole write: `fill` writes the design into the template's `section`,
+// then the template is saved to `path`.  1 when saved; 0 after one log line
+// naming `who`, nothing written, when the template lacks the section or the
+// file cannot be written.
+int32_t WriteXmlDesignFile(const dalv& d, pugi::xml_document& filledTemplate, const char* path,
+                           const char* section, const char* who,
+                           void (*fill)(pugi::xml_node, const dalv&));

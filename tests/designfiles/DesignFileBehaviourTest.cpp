@@ -43,10 +43,7 @@ TEST_P(ReaderLeaves, TubingFinalisedForTheDepthsRead) {
   // readers of rods replace it, the QRod reader moves its depths).
   TaperBase_t rod = MakeTaper(5000, 0.875);
   TubingBase_t old = MakeTubing(5000, 2.875, 2.441, 30.5e6);
-  SetDiagTapers(h, &rod, 1, 1.0);
-  SetPredTapers(h, &rod, 1, 1.0);
-  SetDiagTubings(h, &old, 1);
-  SetPredTubings(h, &old, 1);
+  SetOnBothSides(h, &rod, 1, old);
   Design(h).MarkAllForRecompute();
   Design(h).measConfig.UpdateCalcdConfig();
   Design(h).measDirty = Design(h).upscDirty = Design(h).predDirty = false;

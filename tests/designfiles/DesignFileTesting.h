@@ -79,17 +79,21 @@ inline std::string Snapshot(const dalv& d) {
 
 inline std::string Snapshot(dalv_opaque* h) { return Snapshot(Design(h)); }
 
+// The same rod string and tubing on the diagnostic and predictive sides.
+inline void SetOnBothSides(dalv_opaque* h, TaperBase_t* rods, int32_t count, TubingBase_t tube) {
+  SetDiagTapers(h, rods, count, 1.0);
+  SetPredTapers(h, rods, count, 1.0);
+  SetDiagTubings(h, &tube, 1);
+  SetPredTubings(h, &tube, 1);
+}
+
 // Two catalogue tapers of API D rods (the values of the grade and its
 // sizes), a 5000 ft tubing of 2.875 in with the pump at its foot and the
 // anchor at 4200 ft, on both sides of the design.
 inline void SetSampleRodsAndTubing(dalv_opaque* h) {
   TaperBase_t rods[2] = {BuildTaperBase_t("API D", 2000, 0.875, 2.224, 115000, 30.5e6, 492, 25),
                          BuildTaperBase_t("API D", 3000, 0.75, 1.634, 115000, 30.5e6, 492, 25)};
-  TubingBase_t tube{5000, 2.441, 2.875, 1, 1, 1, 30.5e6, 1};
-  SetDiagTapers(h, rods, 2, 1.0);
-  SetPredTapers(h, rods, 2, 1.0);
-  SetDiagTubings(h, &tube, 1);
-  SetPredTubings(h, &tube, 1);
+  SetOnBothSides(h, rods, 2, TubingBase_t{5000, 2.441, 2.875, 1, 1, 1, 30.5e6, 1});
   WaveParams_t p = GetWaveParams(h);
   p.anchorDepthDiag = p.anchorDepthPred = 4200;
   SetWaveParams(h, p);

@@ -19,11 +19,7 @@ namespace {
 // to go to.
 void giveRodsAndTubing(dalv_opaque* h) {
   TaperBase_t rod = MakeTaper(6000, 0.875);
-  TubingBase_t tube = MakeTubing(6000, 2.875, 2.441, 30.5e6);
-  SetDiagTapers(h, &rod, 1, 1.0);
-  SetPredTapers(h, &rod, 1, 1.0);
-  SetDiagTubings(h, &tube, 1);
-  SetPredTubings(h, &tube, 1);
+  SetOnBothSides(h, &rod, 1, MakeTubing(6000, 2.875, 2.441, 30.5e6));
 }
 
 TEST(QrodSplit, QuotedTitleWithCrLf) {
