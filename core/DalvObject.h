@@ -9,13 +9,17 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalog/PumpingUnitData.h"
 #include "catalog/RodData.h"
+#include "cloud/awslink.h"
 #include "core/dalv.h"
 #include "wave/Fourier.h"
+#include "wave/PredictiveSolver.h"
 #include "wave/PuObj.h"
+#include "wave/PumpModel.h"
 #include "wave/WaveConfig.h"
 
 namespace pugi {
@@ -25,6 +29,8 @@ struct QrodLineItem_t;
 
 // Longest deviation survey a design holds.
 constexpr int kMaxDeviationSurveyPoints = 20000;
+// Most points a card of any configuration holds.
+constexpr int32_t kMaxCardPoints = 100000;
 
 class dalv {
  public:
@@ -102,6 +108,144 @@ class dalv {
   int32_t SetDeviationSurveyWithVec(const std::vector<SurveyTriple>& triples);
   std::vector<SurveyTriple> GetDeviationSurveyVec() const;
 
+  // Pumping unit and permissible loads.  A new description clears the
+  // belt and hydraulic inputs, derives the geometry anew and marks PRED for
+  // a new run; the PRED spm drives the belt unit's curve.
+  PuInfo_t GetPuInfo() const { return pumpingUnit.GetInfo(); }
+  int32_t SetPuInfo(const PuInfo_t& info);
+  int32_t SetPuApi(const PuApi_t& info) { return SetPuInfo(info); }
+  int32_t SetPuByName(const char* name);
+  // n <= 0 writes nothing and returns 1; null buffers with n > 0: one line, 0.
+  int32_t GetPermissibleLoads(double* positions, double* loads, int32_t n) const;
+  // The same, then every written load outside [minLoad, maxLoad] becomes a
+  // quiet NaN, unless a bound is not finite.
+  int32_t GetPermissibleLoads(double* positions, double* loads, int32_t n, double minLoad,
+                              double maxLoad) const;
+
+  // Predictive runs of PRED (`pred`).  The Fourier argument is not read: the
+  // design's own fit moves the polished rod unless the pumping unit does.
+  // The standard solver (with the experimental pump model when
+  // predAlgorithmType is 2) and the older one; 1 after a run, 0 (logged)
+  // when PRED is not ready or the run failed.
+  int CalcWavePredNew(WaveConfig* pred, Fourier* = nullptr);
+  int CalcWavePredExperimental(WaveConfig* pred, Fourier* = nullptr);
+  int CalcWavePredOld(WaveConfig* pred, Fourier* = nullptr);
+  // One global step of the older solver on the caller's levels (`levels`
+  // = M + 1 displacements each).
+  int CalcOldPredPoint(WaveConfig* pred, int i, double* next, double* current, double* previous,
+                       int levels);
+  // One step of a pump state machine: the bottom-node displacement of the
+  // level `next` (nodes 0..M-1 filled) after `current`.
+  double DeterminePumpStateChangeNew(WaveConfig* pred, int step, double* next, double* current,
+                                     double* previous);
+  double DeterminePumpStateExperimental(WaveConfig* pred, int step, double* next, double* current,
+                                        double* previous);
+  // The older machine on PRED: writes next[M]; `last` is the last taper
+  // longer than 0, dx the length of node M - 1.
+  void DeterminePumpStateChangeOld(int i, double dx, double* previous, double* current,
+                                   double* next, int levels, const TaperItem* last);
+  // The solver predAlgorithmType selects, on PRED as it is prepared: 1 the
+  // older, 2 the experimental pump model (after its line), an unknown value
+  // the standard (after a warning), else the standard.  Its result.
+  int SolvePred();
+  // Selects `algorithm` (the setting and PRED's copy together) and
+  // prepares PRED's time step and nodes as a run does.  For tests and
+  // benchmarks, which then call SolvePred.
+  void PreparePredForAlgorithm(int32_t algorithm);
+  // The pump values the design gives its pump model.
+  PumpFluid pumpFluid() const { return PumpFluid{fo, fillage, compression}; }
+
+  // Cloud link: sign-in, design listing and deletion, access log.  Each checks
+  // its arguments (one log line and the neutral answer for a bad one).
+  int32_t Login(const char* user, const char* password);
+  int32_t Logout();
+  int32_t FetchDesigns(bool refresh);
+  int32_t GetDesigns(DesignInfo_t* out);
+  int32_t DeleteDesign(const char* id);
+  void Test();
+
+  // Cards, point counts and Fourier terms.  Every getter copies exactly the
+  // point count its configuration reports into the caller's buffers; a null
+  // buffer, or arrays missing while the count is positive, give 0 with one
+  // log line and nothing copied.  Counts of 0 or less copy nothing and give
+  // 1, but the three upscaled card getters answer 0 without a card.
+  //
+  // Loads a measured card of 1..kMaxCardPoints points at spm (a finite
+  // number above 0) under the design mutex: the MEAS card, a refit of both
+  // series with their term counts, a rebuilt upscaled card; the UPSC and
+  // PRED cards are cleared and all three configurations must run again.
+  // Refused (0, one line, nothing changed) for a bad spm, count or buffer;
+  // 0 with MEAS left without points when its arrays cannot be allocated.
+  int32_t LoadDyn(double spm, const double* positions, const double* loads, int32_t count);
+  int32_t GetMeasuredDynoPointCount() const { return measConfig.pointCount; }
+  int32_t GetUpscaledDynoPointCount() const { return upscConfig.pointCount; }
+  int32_t GetPredDynoPointCount() const { return predConfig.pointCount; }
+  // New point counts, 0 (no card) .. kMaxCardPoints, under the design mutex;
+  // UPSC rebuilds its card from the fit.  0 (one line, nothing changed) for
+  // a count out of range; 0 with no points when allocation fails.
+  int32_t SetUpscaledDynoPointCount(int32_t n);
+  int32_t SetPredDynoPointCount(int32_t n);
+  // Refit one series on the MEAS card with n terms (1..Fourier::kMaxTerms),
+  // then rebuild the upscaled card.  1 when both succeed; 0 when the count is
+  // refused (nothing changed) or the fit or the rebuild fails.
+  int32_t SetFourierCoeffCountPos(int32_t n);
+  int32_t SetFourierCoeffCountLoad(int32_t n);
+  // Refits both series with their current term counts and rebuilds.
+  int32_t RecalculateFourierCoeffs();
+  // UPSC surface card from the fit at its own point count; its pump card
+  // cleared, UPSC and PRED marked to run.  0 without an upscaled card.
+  int32_t RecalculateUpscaledPoints();
+  // Whether the next runs of MEAS and PRED keep the card at every node.
+  int32_t SetSaveIntermediateCards(bool meas, bool pred);
+
+  int32_t GetMeasuredDyno(double* positions, double* loads) const;
+  int32_t GetMeasuredPump(double* positions, double* loads) const;
+  int32_t GetMeasuredPumpColors(int32_t* colors) const;
+  int32_t GetMeasuredPumpVelocity(double* out) const;
+  int32_t GetMeasuredPumpChamberPressure(double* out) const;
+  int32_t GetUpscaledDyno(double* positions, double* loads) const;
+  int32_t GetUpscaledPump(double* positions, double* loads) const;
+  int32_t GetUpscaledPumpColors(int32_t* colors) const;
+  int32_t GetUpscaledPumpVelocity(double* out) const;
+  int32_t GetUpscaledPumpChamberPressure(double* out) const;
+  int32_t GetPredDyno(double* positions, double* loads) const;
+  int32_t GetPredPump(double* positions, double* loads) const;
+  int32_t GetPredPumpColors(int32_t* colors) const;
+  int32_t GetPredPumpVelocity(double* out) const;
+  int32_t GetPredPumpChamberPressure(double* out) const;
+
+  // Maps n values onto 0..100 with 0 at 50, negatives and positives scaled
+  // apart: the smallest negative value gives 0, the largest positive 100.
+  // 0 for n <= 0 or null arrays (these with one line), out untouched; else 1.
+  static int32_t NormalizePumpArray(const double* src, int32_t n, double* out);
+  int32_t GetMeasuredPumpVelocityNormalized(double* out) const;
+  int32_t GetUpscaledPumpVelocityNormalized(double* out) const;
+  int32_t GetPredPumpVelocityNormalized(double* out) const;
+  int32_t GetMeasuredPumpChamberPressureNormalized(double* out) const;
+  int32_t GetUpscaledPumpChamberPressureNormalized(double* out) const;
+  int32_t GetPredPumpChamberPressureNormalized(double* out) const;
+
+  // Intermediate cards of configuration dynoType (1 MEAS, 2 UPSC, 3 PRED),
+  // read only when its store holds the rows of its current node and point
+  // counts.  The card at node 0..M (0 the surface, M the pump) into
+  // pointCount positions and loads; a bad node or a store without those
+  // rows zero-fills both and gives 0.  The time slice: the M + 1 node values
+  // at one step; 0 and nothing written when refused.
+  int32_t GetIntermediateCard(int32_t node, int32_t dynoType, double* positions,
+                              double* loads) const;
+  int32_t GetIntermediateTimeSlice(int32_t step, int32_t dynoType, double* positions,
+                                   double* loads) const;
+  // The MEAS surface card as (position, load) pairs, for the file writers.
+  std::vector<std::pair<double, double>> GetDynoVec() const;
+
+  // Diagnostic solve of MEAS or UPSC with the design's settings (see
+  // SolveDiagnostic); the caller holds the design mutex.
+  int CalcWaveDiag(WaveConfig* config);
+  // Extremes of the MEAS surface and pump cards, and of the PRED pump card;
+  // each starts at its start value and stays there without points.
+  void UpdateMeasDynoMaxMin();
+  void UpdatePredDynoMaxMin();
+
   // Design files, CSV and card text.  Readers work on a copy of the text,
   // never on the caller's bytes; writers build the whole file in memory and
   // replace the target only when all of it is written.  1 when done; 0
@@ -162,7 +306,9 @@ class dalv {
   int32_t lastRunMs = 0;
   double resultFo = 0, resultIntakePressure = 0, resultDischargePressure = 0;
   PuObj pumpingUnit;  // the unit's defaults, geometry derived
-  // The cloud link joins here.
+  // The cloud link; destroyed right after the design mutex, so its refresh
+  // thread has ended before the rest of the design goes.
+  awslink cloud;
 
   // Serialises a run against card loading and point-count changes.
   std::mutex designMutex;
@@ -174,14 +320,25 @@ class dalv {
   int32_t copyTubings(const WaveConfig& c, TubingBase_t* out, const char* fn) const;
   // Shared bodies of the Diag and Pred setters: `configs` are MEAS and
   // UPSC, or PRED alone; `dirty` their dirty flags.
-  int32_t setTapers(std::initializer_list<WaveConfig*> configs,
-                    std::initializer_list<bool*> dirty, const TaperBase_t* tapers, int32_t count,
-                    double sgFluid, const char* fn);
-  int32_t setTubings(std::initializer_list<WaveConfig*> configs,
-                     std::initializer_list<bool*> dirty, const TubingBase_t* tubings,
-                     int32_t count);
+  int32_t setTapers(std::initializer_list<WaveConfig*> configs, std::initializer_list<bool*> dirty,
+                    const TaperBase_t* tapers, int32_t count, double sgFluid, const char* fn);
+  int32_t setTubings(std::initializer_list<WaveConfig*> configs, std::initializer_list<bool*> dirty,
+                     const TubingBase_t* tubings, int32_t count);
   int32_t setApiTaper(std::initializer_list<WaveConfig*> configs,
-                      std::initializer_list<bool*> dirty, int32_t apiNumber,
-                      double plungerDiameter, double totalLength, const char* fn);
+                      std::initializer_list<bool*> dirty, int32_t apiNumber, double plungerDiameter,
+                      double totalLength, const char* fn);
   int32_t replaceSurvey(std::vector<DeviationSurveyPoint_t> points);
+  // The design's side of a predictive run and of its pump model.
+  PredictiveRun predictiveRun(bool experimentalPump) const;
+  // The events and reference displacements with `state`, and back.
+  PumpMemory loadPumpMemory(int32_t state) const;
+  void keepPumpMemory(const PumpMemory& memory);
+  int runStandardPred(WaveConfig* pred, bool experimentalPump);
+  double runPumpMachine(WaveConfig* pred, int step, const double* next, const double* current,
+                        bool experimentalPump, const char* fn);
+
+  // Shared bodies of the card family.
+  // The configuration of dynoType 1..3, else null after "Invalid dyno type".
+  const WaveConfig* configOfDynoType(int32_t dynoType) const;
+  int32_t setFourierCoeffCount(FourierCoeffs_t* set, const double* samples, int32_t n);
 };

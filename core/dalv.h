@@ -342,9 +342,122 @@ DALV_EXPORT int32_t SetDeviationSurveyWithMIA(dalv_opaque* h, int32_t count, dou
 /* Pumping unit and permissible loads                                       */
 /* ------------------------------------------------------------------------ */
 
+/* The pumping unit's description as stored; a new design holds a 'C' unit
+ * with A 129, P 132, C 111.07205, I 111, K 175.55, R 42 in.  A zero record
+ * for a bad handle. */
+DALV_EXPORT PuInfo_t GetPuInfo(dalv_opaque* h);
+/* Replaces the unit's description by info, clears the belt and hydraulic
+ * inputs (those come only from design files), derives the geometry and the
+ * stroke anew and marks the predictive run.  Nothing in the record is
+ * refused: a type letter the library does not know, or a geometry that
+ * cannot close (its stroke is not a number), is stored and described by one
+ * log line; a predictive run moved by such a unit fails.  Returns 1. */
+DALV_EXPORT int32_t SetPuInfo(dalv_opaque* h, PuInfo_t info);
+/* Exactly SetPuInfo, for a unit given by its API geometry. */
+DALV_EXPORT int32_t SetPuApi(dalv_opaque* h, PuApi_t info);
+/* Not supported: logs the name, changes nothing and returns 0. */
+DALV_EXPORT int32_t SetPuByName(dalv_opaque* h, const char* name);
+/* The unit's permissible-load curve at the predictive spm: polished-rod
+ * positions (in) and the largest loads (lb) the gear reducer and the
+ * structure allow, into positions[] and loads[] of n entries.  Belt ('X')
+ * and hydraulic ('H') units write n points; beam units write 72 points, one
+ * every 5 degrees of crank, and log one line when n is not 72 (entries past
+ * the 72nd are left as they are).  Then, when minLoad and maxLoad are both
+ * finite, every written load above maxLoad or below minLoad becomes a quiet
+ * NaN, a gap in a plot.  n <= 0 writes nothing and returns 1; NULL buffers
+ * with n > 0 are refused (0, one line, nothing written).  Else 1. */
+DALV_EXPORT int32_t GetPermissibleLoads(dalv_opaque* h, double* positions, double* loads,
+                                        int32_t n, double minLoad, double maxLoad);
+
 /* ------------------------------------------------------------------------ */
 /* Cards, point counts and Fourier terms                                    */
 /* ------------------------------------------------------------------------ */
+
+/* A card is one stroke of N points, the first at the bottom of the stroke:
+ * positions in inches (positive up), loads in lb.  Each configuration holds
+ * the surface card it solves, its pump card, the pump colours (ARGB words),
+ * plunger velocities (in/s) and chamber pressures (psi), N of each.  The
+ * measured card (MEAS) is the host's; the upscaled card (UPSC) is rebuilt
+ * from Fourier series fitted to it; the predictive card (PRED) is simulated.
+ *
+ * Every getter copies exactly the point count its count getter reports into
+ * the host's buffers.  A NULL buffer, or a card whose arrays are missing
+ * while its count is positive, gives 0 with one log line and copies
+ * nothing.  With a count of 0 a getter copies nothing and returns 1; the
+ * three upscaled-card getters (Dyno, Pump, PumpColors) return 0. */
+
+/* Loads a measured surface card of count (1..100000) points taken at spm
+ * strokes per minute (a finite number above 0): refits both Fourier series
+ * with their term counts, rebuilds the upscaled card, clears the upscaled and
+ * predictive cards and marks all three configurations to run again.  The
+ * card may hold NaN points: the fit skips them, the measured run refuses
+ * them.  0 (one log line, nothing changed) for a bad spm, count or NULL
+ * array; 0 with no measured points when memory runs out.  Else 1. */
+DALV_EXPORT int32_t LoadDyn(dalv_opaque* h, double* positions, double* loads, int32_t count,
+                            double spm);
+/* Points of the measured, upscaled and predictive cards. */
+DALV_EXPORT int32_t GetMeasuredDynoPointCount(dalv_opaque* h);
+DALV_EXPORT int32_t GetUpscaledDynoPointCount(dalv_opaque* h);
+DALV_EXPORT int32_t GetPredDynoPointCount(dalv_opaque* h);
+/* Points of the upscaled card, 0 (no card) .. 100000; the card is rebuilt
+ * from the fit.  0 (one log line, nothing changed) for another count; 0 with
+ * no points when memory runs out.  Else 1.  The predictive count's setter is
+ * SetPredDynoPointCount, at the end of this file. */
+DALV_EXPORT int32_t SetUpscaledDynoPointCount(dalv_opaque* h, int32_t n);
+/* Refits the position (load) series on the measured card with n terms
+ * (1..100) and rebuilds the upscaled card.  Terms beyond half the measured
+ * points are 0.  1 when the fit and the rebuild succeed; 0 for a count
+ * outside 1..100 (one log line, nothing changed), without a measured card
+ * (the count is kept, the series is 0) or without an upscaled card. */
+DALV_EXPORT int32_t SetFourierCoeffCountPos(dalv_opaque* h, int32_t n);
+DALV_EXPORT int32_t SetFourierCoeffCountLoad(dalv_opaque* h, int32_t n);
+/* Whether the next measured and predictive runs keep the card at every node
+ * (any byte but 0 is true).  Returns 1. */
+DALV_EXPORT int32_t SetSaveIntermediateCards(dalv_opaque* h, dalv_bool meas, dalv_bool pred);
+
+/* Surface card (positions, loads), pump card, pump colours, plunger
+ * velocity and chamber pressure of each configuration. */
+DALV_EXPORT int32_t GetMeasuredDyno(dalv_opaque* h, double* positions, double* loads);
+DALV_EXPORT int32_t GetMeasuredPump(dalv_opaque* h, double* positions, double* loads);
+DALV_EXPORT int32_t GetMeasuredPumpColors(dalv_opaque* h, int32_t* colors);
+DALV_EXPORT int32_t GetMeasuredPumpVelocity(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetMeasuredPumpChamberPressure(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetUpscaledDyno(dalv_opaque* h, double* positions, double* loads);
+DALV_EXPORT int32_t GetUpscaledPump(dalv_opaque* h, double* positions, double* loads);
+DALV_EXPORT int32_t GetUpscaledPumpColors(dalv_opaque* h, int32_t* colors);
+DALV_EXPORT int32_t GetUpscaledPumpVelocity(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetUpscaledPumpChamberPressure(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetPredDyno(dalv_opaque* h, double* positions, double* loads);
+DALV_EXPORT int32_t GetPredPump(dalv_opaque* h, double* positions, double* loads);
+DALV_EXPORT int32_t GetPredPumpColors(dalv_opaque* h, int32_t* colors);
+DALV_EXPORT int32_t GetPredPumpVelocity(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetPredPumpChamberPressure(dalv_opaque* h, double* out);
+
+/* Velocity or chamber pressure mapped onto 0..100 for display: 50 for 0,
+ * 0 for the most negative value, 100 for the most positive, negatives and
+ * positives scaled apart; all 50 when no value is negative or positive.
+ * 0 without points (nothing written); else 1. */
+DALV_EXPORT int32_t GetMeasuredPumpVelocityNormalized(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetUpscaledPumpVelocityNormalized(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetPredPumpVelocityNormalized(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetMeasuredPumpChamberPressureNormalized(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetUpscaledPumpChamberPressureNormalized(dalv_opaque* h, double* out);
+DALV_EXPORT int32_t GetPredPumpChamberPressureNormalized(dalv_opaque* h, double* out);
+
+/* Intermediate cards: the card at every node of the last measured (dynoType
+ * 1) or predictive (3) run, when SetSaveIntermediateCards enabled it before
+ * that run (the upscaled run, 2, keeps none).  Node 0 is the surface, node M
+ * (the configuration's node count) the pump.
+ * GetIntermediateCard: the card at one node into point-count positions and
+ * loads; 1.  A node outside 0..M, or no cards of the configuration's current
+ * node and point counts: both outputs zero-filled, 0, one log line.
+ * GetIntermediateTimeSlice: position and load of the M + 1 nodes at one step
+ * 0..N-1; 1.  A bad step or no such cards: 0, nothing written, one line.
+ * Both: a dynoType outside 1..3 logs "Invalid dyno type" and gives 0. */
+DALV_EXPORT int32_t GetIntermediateCard(dalv_opaque* h, int32_t node, int32_t dynoType,
+                                        double* positions, double* loads);
+DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32_t dynoType,
+                                             double* positions, double* loads);
 
 /* ------------------------------------------------------------------------ */
 /* Running a design                                                         */
@@ -551,6 +664,56 @@ DALV_EXPORT extern const char* DesignFileTemplateRodstar;
 /* Cloud link: sign-in, design service, access log                          */
 /* ------------------------------------------------------------------------ */
 
+/* One stored design as listed by the design service, 252 bytes, fields back
+ * to back.  Each text is NUL-terminated and cut to fit (at a UTF-8 character
+ * boundary); a text the service did not send stays empty. */
+typedef struct DesignInfo_t {
+    char designId[36];      /* the service's identifier, at most 35 bytes */
+    char updatedAt[24];     /* time of the last change, as the service writes it */
+    char designTitle[64];   /* title, at most 63 bytes */
+    char shortcomment[128]; /* short comment, at most 127 bytes */
+} DesignInfo_t;
+
+/* Build-time settings of the cloud link, set before any design exists and
+ * never changed.  AWS_USERNAME, AWS_PASSWORD and AWS_REFRESH_TOKEN are the
+ * names of InitiateAuth's parameters, not a user's secrets. */
+DALV_EXPORT extern const char* AWS_CLIENT_ID;               /* user-pool app client */
+DALV_EXPORT extern const char* AWS_USERNAME;
+DALV_EXPORT extern const char* AWS_PASSWORD;
+DALV_EXPORT extern const char* AWS_REFRESH_TOKEN;
+DALV_EXPORT extern const char* AWS_ACCOUNT_ID;
+DALV_EXPORT extern const char* AWS_IDENTITY_POOL_REGION_ID; /* identity pool */
+DALV_EXPORT extern const char* AWS_USER_POOL_REGION_ID;
+DALV_EXPORT extern const char* AWS_LOGIN_USER_POOL_URL;     /* user pool's provider name */
+
+/* Signs in.  With a password (at most 256 bytes; user at most 128 bytes):
+ * status 51, then 53 "Login Success" and 1; or 0 after 50 and 54 "Login
+ * Failed" (refused), 50 and 55 (user pool unreachable), 54 "Login Refresh
+ * Failed Credentials" (no identity-pool credentials), or no status (other
+ * failures).  With an empty password: resumes the saved sign-in in
+ * ~/.dalv/auth.json, returning 1 after status 12 while a background thread
+ * refreshes it (61, then 63 on success; 65 and 12 before each retry after a
+ * network failure; 10 and a sign-out when refused), or 0 without any status
+ * when there is no valid saved sign-in.  Any earlier sign-in of the design
+ * is dropped first.  NULL or over-long texts: 0, one log line. */
+DALV_EXPORT int32_t Login(dalv_opaque* h, const char* user, const char* password);
+/* Signs out: ends the refresh thread, deletes the saved sign-in, forgets the
+ * tokens and credentials, sends status 50.  Always 0. */
+DALV_EXPORT int32_t Logout(dalv_opaque* h);
+/* With refresh non-zero, lists the user's stored designs (logging "Fetch
+ * Designs Failed" on failure).  Returns the count of the last listing: -1
+ * before any, 0 after a listing that failed once sent. */
+DALV_EXPORT int32_t FetchDesigns(dalv_opaque* h, dalv_bool refresh);
+/* Copies the last listing into out, which has room for FetchDesigns(h, 0)
+ * records; 0 (nothing copied) when out is NULL or the list is empty. */
+DALV_EXPORT int32_t GetDesigns(dalv_opaque* h, DesignInfo_t* out);
+/* Deletes a stored design; 1 when the service did.  An empty id, one over 511
+ * bytes, "." or "..", or one with a control byte is refused unsent. */
+DALV_EXPORT int32_t DeleteDesign(dalv_opaque* h, const char* id);
+/* Writes one access-log item with the sign-in's identity-pool credentials;
+ * logs "RunTest() failed because this->creds was not set" when signed out. */
+DALV_EXPORT void Test(dalv_opaque* h);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
@@ -561,6 +724,45 @@ DALV_EXPORT extern const char* DesignFileTemplateRodstar;
 /* These keep type-decorated symbols.  A C host finds each with dlsym() under
  * the symbol named in its comment. */
 #ifdef __cplusplus
+/* Cards, point counts and Fourier terms.
+ * Points of the predictive card, 0 (no card) .. 100000; the card is cleared.
+ * 0 (one log line, nothing changed) for another count; 0 with no points when
+ * memory runs out.  Else 1.  A predictive run sets the count again from its
+ * time step.  Symbol: _Z21SetPredDynoPointCountP11dalv_opaquei. */
+DALV_EXPORT int32_t SetPredDynoPointCount(dalv_opaque* h, int32_t n);
+
+/* The DynamoDB conversions take nlohmann::json values; they are declared when
+ * its headers are available. */
+#if __has_include(<nlohmann/json_fwd.hpp>)
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+class AttributeValue; /* a DynamoDB attribute value: cloud/AttributeValue.h */
+
+/* Cloud link: conversion between JSON values and DynamoDB items.  "map" is an
+ * existing map attribute that receives one entry named key; the single-value
+ * setters add it only when obj[key] has their type and answer 1, else 0.
+ * Numbers are written as decimal text: floats "%f" (SetMapOnAttr "%.15e"),
+ * integers in full. */
+DALV_EXPORT int SetFloatOnMapAttr(const std::string& key, AttributeValue* map, nlohmann::json obj);
+DALV_EXPORT int SetIntOnMapAttr(const std::string& key, AttributeValue* map, nlohmann::json obj);
+DALV_EXPORT int SetBoolOnMapAttr(const std::string& key, AttributeValue* map, nlohmann::json obj);
+DALV_EXPORT int SetStringOnMapAttr(const std::string& key, AttributeValue* map, nlohmann::json obj);
+/* One entry per member of value: numbers N, booleans BOOL, texts S, anything
+ * else S "ERROR" (logged).  1, or 0 for a null or non-map attribute. */
+DALV_EXPORT int SetMapOnAttr(std::shared_ptr<AttributeValue> attr, nlohmann::json value);
+/* obj[key] as an L of numbers and maps; other elements are logged and left out. */
+DALV_EXPORT int SetListOnMapAttr(const std::string& key, AttributeValue* map, nlohmann::json obj);
+/* obj[key] as an M, its members converted as by SetMapOnAttr. */
+DALV_EXPORT int SetMapOnMapAttr(const std::string& key, AttributeValue* map, nlohmann::json obj);
+/* A map item as JSON: numbers with "." as single-precision floats, others as
+ * 64-bit integers; null (logged) when item is not a map. */
+DALV_EXPORT nlohmann::json BuildJsonDesignFromDynamoDb(const AttributeValue& item);
+/* A design document as one map item ("well_depth", "lib", "version",
+ * "platform", "comment", "casing", "diag", "pred"). */
+DALV_EXPORT std::shared_ptr<AttributeValue> BuildDynamoDbDesignFromJson(nlohmann::json document);
+#endif
 #endif
 
 #endif /* DALV_H */

@@ -164,8 +164,39 @@ PROTOTYPES.update({
 })
 
 # Pumping unit and permissible loads
+PROTOTYPES.update({
+    "GetPuInfo": (PuInfo, [Handle]),
+    "SetPuInfo": (c_int32, [Handle, PuInfo]),
+    "SetPuApi": (c_int32, [Handle, PuInfo]),
+    "SetPuByName": (c_int32, [Handle, c_char_p]),
+    "GetPermissibleLoads": (c_int32, [Handle, _P(c_double), _P(c_double), c_int32, c_double,
+                                      c_double]),
+})
 
 # Cards, point counts and Fourier terms
+_D = _P(c_double)
+PROTOTYPES.update({
+    "LoadDyn": (c_int32, [Handle, _D, _D, c_int32, c_double]),
+    "GetMeasuredDynoPointCount": (c_int32, [Handle]),
+    "GetUpscaledDynoPointCount": (c_int32, [Handle]),
+    "GetPredDynoPointCount": (c_int32, [Handle]),
+    "SetUpscaledDynoPointCount": (c_int32, [Handle, c_int32]),
+    "SetFourierCoeffCountPos": (c_int32, [Handle, c_int32]),
+    "SetFourierCoeffCountLoad": (c_int32, [Handle, c_int32]),
+    "SetSaveIntermediateCards": (c_int32, [Handle, ctypes.c_uint8, ctypes.c_uint8]),
+    "GetIntermediateCard": (c_int32, [Handle, c_int32, c_int32, _D, _D]),
+    "GetIntermediateTimeSlice": (c_int32, [Handle, c_int32, c_int32, _D, _D]),
+})
+for _config in ("Measured", "Upscaled", "Pred"):
+    PROTOTYPES.update({
+        f"Get{_config}Dyno": (c_int32, [Handle, _D, _D]),
+        f"Get{_config}Pump": (c_int32, [Handle, _D, _D]),
+        f"Get{_config}PumpColors": (c_int32, [Handle, _P(c_int32)]),
+        f"Get{_config}PumpVelocity": (c_int32, [Handle, _D]),
+        f"Get{_config}PumpChamberPressure": (c_int32, [Handle, _D]),
+        f"Get{_config}PumpVelocityNormalized": (c_int32, [Handle, _D]),
+        f"Get{_config}PumpChamberPressureNormalized": (c_int32, [Handle, _D]),
+    })
 
 # Running a design
 
@@ -229,13 +260,42 @@ def template(lib, name):
     return c_char_p.in_dll(lib, name).value
 
 # Cloud link
+class DesignInfo(ctypes.Structure):
+    _fields_ = [("designId", ctypes.c_char * 36), ("updatedAt", ctypes.c_char * 24),
+                ("designTitle", ctypes.c_char * 64), ("shortcomment", ctypes.c_char * 128)]
+
+
+PROTOTYPES.update({
+    "Login": (c_int32, [Handle, c_char_p, c_char_p]),
+    "Logout": (c_int32, [Handle]),
+    "FetchDesigns": (c_int32, [Handle, ctypes.c_uint8]),
+    "GetDesigns": (c_int32, [Handle, ctypes.POINTER(DesignInfo)]),
+    "DeleteDesign": (c_int32, [Handle, c_char_p]),
+    "Test": (None, [Handle]),
+})
+# The cloud settings, data symbols: libdalv.setting(lib, "AWS_CLIENT_ID").
+CLOUD_SETTINGS = ("AWS_CLIENT_ID", "AWS_USERNAME", "AWS_PASSWORD", "AWS_REFRESH_TOKEN",
+                  "AWS_ACCOUNT_ID", "AWS_IDENTITY_POOL_REGION_ID", "AWS_USER_POOL_REGION_ID",
+                  "AWS_LOGIN_USER_POOL_URL")
+
+
+def setting(lib, name):
+    return c_char_p.in_dll(lib, name).value
+
+# The DynamoDB item conversions (SetFloatOnMapAttr and its siblings) keep C++
+# linkage over std::string, nlohmann::json and AttributeValue: they serve C++
+# hosts and have no ctypes prototypes.
 
 # Exports with C++ linkage: name in Python -> (mangled symbol, result, arguments)
 MANGLED = {}
+# Cards, point counts and Fourier terms
+MANGLED["SetPredDynoPointCount"] = ("_Z21SetPredDynoPointCountP11dalv_opaquei", c_int32,
+                                    [Handle, c_int32])
 
 SIZES = {TaperBase: 104, TubingBase: 64, CasingBase: 96, PuInfo: 136}
 SIZES.update({WaveParams: 248, WaveSettings: 20, WaveParamsReadOnly: 88, DeviationSurveyPoint: 64})
 SIZES.update({RodSize: 24, RodSpec: 456, PumpingUnitRecord: 124})
+SIZES.update({DesignInfo: 252})
 
 
 def default_path():

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake g++ pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev
+  libcurl4-openssl-dev libssl-dev nlohmann-json3-dev openssl ca-certificates
   libpugixml-dev
   locales
 )
@@ -35,4 +36,22 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
     echo 'de_DE.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
   fi
   "${sudo[@]}" locale-gen
+fi
+
+# Node.js for the cloud tests' loopback peers (cognito-local, dynalite), and
+# the peers themselves, pinned by tests/peers/package-lock.json and installed
+# into tests/peers/node_modules.  Reinstalled only when the lock file changes.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  echo "setup: installing nodejs npm"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends nodejs npm
+fi
+peers="$(dirname "$0")/../tests/peers"
+stamp="$peers/node_modules/.dalv-lock.sha256"
+want="$(sha256sum "$peers/package-lock.json" | cut -d' ' -f1)"
+if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$want" ]; then
+  echo "setup: installing the test peers (npm ci in tests/peers)"
+  (cd "$peers" && npm ci --no-audit --no-fund --loglevel=error)
+  echo "$want" > "$stamp"
 fi

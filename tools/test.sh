@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a Release build with its tests, a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer running them again, and
-# in both the ctypes host test that loads libdalv.so as a Python host does.
+# in both the ctypes host test that loads libdalv.so as a Python host does;
+# then the cloud tests once more under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -16,3 +17,9 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDALV_SANITIZE=ON -DDALV_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+echo "== ThreadSanitizer build and the cloud tests, the parallel load test among them"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDALV_SANITIZE_THREAD=ON -DDALV_BUILD_BENCH=OFF
+cmake --build build-tsan -j"$jobs" --target dalv_cloud_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L cloud

@@ -29,6 +29,12 @@ int IntermediateCards::ReallocIntermediateCards(int nodes, int pointCount) {
   if (loads && positions && rows == nodes + 1 && points == pointCount) return 1;
   FreeIntermediateCards();
   if (nodes < 0 || pointCount < 1) return 1;
+  const std::int64_t cells = (std::int64_t{nodes} + 1) * pointCount;
+  if (cells > kMaxCells) {
+    Logme("Warning: intermediate cards of %d rows x %d points exceed %lld values a set: not kept",
+          nodes + 1, pointCount, static_cast<long long>(kMaxCells));
+    return 0;
+  }
   rows = nodes + 1;
   points = pointCount;
   loads = allocateSet(rows, points);

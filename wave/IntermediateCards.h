@@ -11,11 +11,20 @@ class IntermediateCards {
   IntermediateCards(const IntermediateCards&) = delete;
   IntermediateCards& operator=(const IntermediateCards&) = delete;
 
+  // Cells a set may hold: a larger store is not kept.
+  static constexpr std::int64_t kMaxCells = std::int64_t{1} << 24;
+
   // Makes room for nodes + 1 rows of `points` values in both sets; keeps the
   // store (and its contents) when it already has that shape.  Does nothing
-  // when disabled.  On allocation failure frees everything, logs
-  // "MALLOC ERROR" and returns 0; else 1.  Rows are not cleared.
+  // when disabled.  A shape of more than kMaxCells cells a set, or an
+  // allocation failure ("MALLOC ERROR"), frees everything, logs one line and
+  // returns 0; else 1.  Rows are not cleared.
   int ReallocIntermediateCards(int nodes, int points);
+  // Whether the store is enabled and holds nodes + 1 rows of `points` values.
+  bool Holds(int nodes, int pointCount) const {
+    return enabled && loads && positions && rows == nodes + 1 && points == pointCount &&
+           pointCount > 0;
+  }
   // Frees both sets; rows 0.  Returns 1.
   int FreeIntermediateCards();
   // Frees the current rows of one set and its row array (null is fine).

@@ -322,11 +322,15 @@ int PuObj::GetPermissibleLoads(double spm, double* positions, double* loads,
   return CalcPermissibleLoadBeam(positions, loads, n);
 }
 
+unsigned long PuObj::PermissibleLoadPoints(unsigned long n) const {
+  return (Type == 'H' || Type == 'X') ? n : std::min(n, kBeamCurvePoints);
+}
+
 int PuObj::CalcPermissibleLoadBeam(double* positions, double* loads, unsigned long n) const {
   if (n == 0) return 1;
   if (!buffersGiven(__func__, positions, loads, n)) return 0;
   if (n != kBeamCurvePoints) Logme("Error: CalcPermissibleLoadBeam array size");
-  const unsigned long count = std::min(n, kBeamCurvePoints);
+  const unsigned long count = PermissibleLoadPoints(n);
   const double sign = positionSign();
   for (unsigned long i = 0; i < count; ++i) {
     const TorqueParams p = CalcTorqueParams(5.0 * static_cast<double>(i));

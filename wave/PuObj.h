@@ -104,6 +104,8 @@ class PuObj {
   // 71 stay untouched).  n = 0 writes nothing and returns 1; a null buffer
   // with n > 0 logs one line, writes nothing and returns 0.  Otherwise 1.
   int GetPermissibleLoads(double spm, double* positions, double* loads, unsigned long n) const;
+  // Points the curve of this family writes for a request of n.
+  unsigned long PermissibleLoadPoints(unsigned long n) const;
   int CalcPermissibleLoadBeam(double* positions, double* loads, unsigned long n) const;
   int CalcPermissibleLoadRotaflex(double spm, double* positions, double* loads,
                                   unsigned long n) const;

@@ -262,6 +262,7 @@ TEST(DesignObject, DeleteToleratesNullAndDoubleDelete) {
   DeleteDalvObj(nullptr);
   EXPECT_EQ(log.count(), 0u);
   dalv_opaque* h = CreateDalvObj();
+  log.clear();  // the cloud link logs the device id on construction
   DeleteDalvObj(h);
   DeleteDalvObj(h);  // refused, never freed twice
   EXPECT_EQ(log.count(), 1u) << log.text();

@@ -26,9 +26,9 @@ class DesignTestCase(unittest.TestCase):
         cls.lib.SetStatusCallback(libdalv.NO_STATUS_CALLBACK)
 
     def setUp(self):
-        self.lines.clear()
         self.h = self.lib.CreateDalvObj()
         self.assertTrue(self.h)
+        self.lines.clear()  # the cloud link logs the device id on construction
 
     def tearDown(self):
         self.lib.DeleteDalvObj(self.h)

@@ -3,9 +3,11 @@
 // 3/4 in (1.63 lb/ft) steel rods; fluid SG 1.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "catalog/ApiTaperTable.h"
+#include "core/DalvObject.h"
 #include "core/dalv.h"
 #include "wave/WaveConfig.h"
 
@@ -53,6 +55,30 @@ inline void PrepareMeas(WaveConfig& c, int points = 200) {
 inline void SetOn(dalv_opaque* h) {
   SetDiagApiTaperByNumber(h, kRodNumber, kPlunger, kLength);
   SetPredApiTaperByNumber(h, kRodNumber, kPlunger, kLength);
+}
+
+// Fluid load on the plunger with the fluid level at the pump, no pressures:
+// 0.433 psi/ft x 7000 ft over the 1.25 in plunger, 3719.60 lb.
+inline double Fo() { return 0.433 * kLength * M_PI * kPlunger * kPlunger / 4.0; }
+
+// The predictive side of a design for the reference well at `spm`: fluid
+// level at the pump, pressures 0, no tubing, fillage 1, no gas, damping 0.2
+// up and down, Fo as above, the polished rod moved by the design's pumping
+// unit (the default conventional unit unless the test sets another).
+inline void SetPredOn(dalv& d, double spm) {
+  d.SetPredApiTaperByNumber(kRodNumber, kPlunger, kLength);
+  WaveParams_t p = d.GetWaveParams();
+  p.spmPred = spm;
+  p.sgFluidPred = kSg;
+  p.fluidLevelPred = kLength;
+  p.plungerDiameterPred = kPlunger;
+  p.tubingPressurePred = p.casingPressurePred = 0;
+  p.dampingUpPred = p.dampingDownPred = 0.2;
+  p.fo = Fo();
+  p.fillage = 1.0;
+  p.compression = 0.0;
+  p.usePumpingUnitForPosition = 1;
+  d.SetWaveParams(p);
 }
 
 }  // namespace reference_well

@@ -1,15 +1,13 @@
 // The run configuration: defaults, setters and their recompute flags, rod
 // string and tubing replacement, the card arrays and the intermediate cards.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/support/AddressSpaceCap.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReferenceWell.h"
@@ -203,50 +201,54 @@ TEST(IntermediateCards, SameShapeKeepsTheRows) {
   EXPECT_EQ(cards.positions, nullptr);
 }
 
-// Allocation failure, made real by a cap on the address space.  The
-// sanitizers reserve too much address space to run under such a cap.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// Address space the process has mapped, in bytes.
-unsigned long long mappedBytes() {
-  unsigned long long pages = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%llu", &pages) != 1) pages = 0;
-    std::fclose(f);
-  }
-  return pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
-}
-
+// Allocation failure, made real by a cap on the address space.
 TEST(IntermediateCards, AllocationFailureFreesEverything) {
-  if (kSanitized) GTEST_SKIP() << "address-space cap not usable under the sanitizers";
-  constexpr unsigned long long kGiB = 1ull << 30;
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
-  rlimit capped = old;
-  capped.rlim_cur = mappedBytes() + 3 * kGiB;
-  ASSERT_EQ(setrlimit(RLIMIT_AS, &capped), 0);
+  if (!kAddressSpaceCapUsable) GTEST_SKIP() << "address-space cap not usable under the sanitizers";
+  constexpr unsigned long long kMiB = 1ull << 20;
+  constexpr int kRowPoints = 1 << 23;  // two rows of 64 MiB: a set of the largest store kept
   IntermediateCards cards;
   cards.enabled = true;
   LogCapture log;
-  // Two sets of two rows of 1 GiB: the loads fit, the positions do not.
-  const int result = cards.ReallocIntermediateCards(1, 1 << 27);
-  setrlimit(RLIMIT_AS, &old);
+  AddressSpaceCap cap(192 * kMiB);
+  ASSERT_TRUE(cap.ok());
+  // The loads fit under the cap, the positions do not.
+  const int result = cards.ReallocIntermediateCards(1, kRowPoints);
+  cap.Lift();
   EXPECT_EQ(result, 0);
   EXPECT_EQ(cards.rows, 0);
   EXPECT_EQ(cards.loads, nullptr);
   EXPECT_EQ(cards.positions, nullptr);
   EXPECT_EQ(log.countContaining("MALLOC ERROR"), 1u);
   // What was allocated is back: the cap now holds a set of the same size.
-  ASSERT_EQ(setrlimit(RLIMIT_AS, &capped), 0);
-  IntermediateCards again;
-  again.enabled = true;
-  const int retry = again.ReallocIntermediateCards(0, 1 << 27);
-  setrlimit(RLIMIT_AS, &old);
-  EXPECT_EQ(retry, 1);
+  AddressSpaceCap again(192 * kMiB);
+  ASSERT_TRUE(again.ok());
+  IntermediateCards retry;
+  retry.enabled = true;
+  const int retried = retry.ReallocIntermediateCards(0, kRowPoints);
+  again.Lift();
+  EXPECT_EQ(retried, 1);
+}
+
+// A store of more than 2^24 values a set is not kept, so a long card on a
+// long string cannot ask for gigabytes.
+TEST(IntermediateCards, StoreAboveTheCellLimitIsNotKept) {
+  IntermediateCards cards;
+  cards.enabled = true;
+  ASSERT_EQ(cards.ReallocIntermediateCards(3, 4), 1);
+  LogCapture log;
+  EXPECT_EQ(cards.ReallocIntermediateCards(280, 100000), 0);
+  EXPECT_EQ(log.count(), 1u) << log.text();
+  EXPECT_EQ(cards.rows, 0);
+  EXPECT_EQ(cards.loads, nullptr);
+  EXPECT_EQ(cards.positions, nullptr);
+  EXPECT_FALSE(cards.Holds(280, 100000));
+  // One row more than 4096 rows of 4096 points is refused; the limit itself is kept.
+  EXPECT_EQ(cards.ReallocIntermediateCards(4096, 4096), 0);
+  EXPECT_EQ(cards.ReallocIntermediateCards(4095, 4096), 1);
+  EXPECT_TRUE(cards.Holds(4095, 4096));
+  EXPECT_FALSE(cards.Holds(4095, 4095));
+  cards.enabled = false;
+  EXPECT_FALSE(cards.Holds(4095, 4096));
 }
 
 TEST(WaveConfig, DumpConfigWithoutRodsOrTubing) {

@@ -1,0 +1,289 @@
+// The design-storage calls: listing, fetching, saving and deleting designs,
+// with plain JSON documents, against the design-service fake.
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "core/DalvObject.h"
+#include "tests/cloud/CloudFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+awslink& Link(dalv_opaque* h) { return reinterpret_cast<dalv*>(h)->cloud; }
+
+// A scripted reply of the fake: status and JSON body (none for null).
+json Reply(int status, const json& body) {
+  return {{"status", status}, {"body", body.is_null() ? std::string() : body.dump()}};
+}
+
+class Storage : public CloudTest {
+ protected:
+  void SetUp() override {
+    CloudTest::SetUp();
+    if (IsSkipped()) return;
+    owned = std::make_unique<DesignHandle>();  // made after the peers' addresses are set
+    d = owned->h;
+    ASSERT_TRUE(SignInAs(d, "alice"));
+  }
+  void Script(std::vector<json> replies) {
+    session.SwitchDesign({{"replies", json(replies)}});
+  }
+  json Log() const { return session.DesignLog(); }
+  json LastBody() const { return json::parse(Log().back()["body"].get<std::string>()); }
+
+  std::unique_ptr<DesignHandle> owned;
+  dalv_opaque* d = nullptr;
+};
+
+TEST_F(Storage, ListCutsTextsToTheirFields) {
+  Script({Reply(200, {{"designs", json::array({{{"designId", std::string(36, 'i')},
+                                                {"updatedAt", std::string(24, 'u')},
+                                                {"designTitle", "Well 7"},
+                                                {"shortcomment", std::string(200, 'c')}},
+                                               5,
+                                               {{"designId", "b"}, {"designTitle", 12}}})}})});
+  ASSERT_EQ(FetchDesigns(d, 1), 3);
+  DesignInfo_t out[3];
+  std::memset(out, 0x55, sizeof out);
+  ASSERT_EQ(GetDesigns(d, out), 1);
+  EXPECT_EQ(std::string(out[0].designId), std::string(35, 'i'));
+  EXPECT_EQ(std::string(out[0].updatedAt), std::string(23, 'u'));
+  EXPECT_STREQ(out[0].designTitle, "Well 7");
+  EXPECT_EQ(std::string(out[0].shortcomment), std::string(127, 'c'));
+  for (const char* field : {out[1].designId, out[1].updatedAt, out[1].designTitle, out[1].shortcomment})
+    EXPECT_STREQ(field, "");
+  EXPECT_STREQ(out[2].designId, "b");
+  EXPECT_STREQ(out[2].designTitle, "");  // not a text
+  EXPECT_STREQ(out[2].shortcomment, "");
+}
+
+TEST_F(Storage, EmptyListCopiesNothing) {
+  Script({Reply(200, {{"designs", json::array()}})});
+  EXPECT_EQ(FetchDesigns(d, 1), 0);
+  DesignInfo_t out[1];
+  EXPECT_EQ(GetDesigns(d, out), 0);
+}
+
+// Listings that fail once the request is under way leave the count at 0.
+struct ListFailure {
+  const char* name;
+  json reply;
+  friend void PrintTo(const ListFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+class ListFails : public Storage, public ::testing::WithParamInterface<ListFailure> {};
+
+TEST_P(ListFails, CountBecomesZero) {
+  Script({Reply(200, {{"designs", json::array({{{"designId", "a"}}})}}), GetParam().reply});
+  ASSERT_EQ(FetchDesigns(d, 1), 1);
+  LogCapture log;
+  EXPECT_EQ(FetchDesigns(d, 1), 0);
+  EXPECT_EQ(log.countContaining("Fetch Designs Failed"), 1u) << log.text();
+  DesignInfo_t out[1];
+  EXPECT_EQ(GetDesigns(d, out), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListFails,
+    ::testing::Values(ListFailure{"ServerError", {{"status", 500}}},
+                      ListFailure{"NotJson", {{"status", 200}, {"body", "<html>"}}},
+                      ListFailure{"NoList", {{"status", 200}, {"body", "{\"designs\": {}}"}}},
+                      ListFailure{"TooDeep", {{"status", 200}, {"body", std::string(5000, '[') + std::string(5000, ']')}}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(StorageSignedOut, ListingKeepsThePreviousCount) {
+  DesignHandle d;
+  LogCapture log;
+  EXPECT_EQ(FetchDesigns(d, 1), -1);
+  EXPECT_EQ(log.count(), 3u) << log.text();  // entry, sign-in needed, "Fetch Designs Failed"
+  EXPECT_EQ(FetchDesigns(d, 0), -1);
+}
+
+TEST_F(Storage, IdIsEncodedInThePathAndKeptInTheDocument) {
+  Script({Reply(200, {{"design", {{"designTitle", "T"}, {"design", {{"diag", {{"spm", 7}}}}}}}})});
+  const json doc = Link(d).GetDesign("a b/c");
+  EXPECT_EQ(Log().back()["path"], "/designs/a%20b%2Fc");
+  EXPECT_EQ(doc["designid"], "a b/c");
+  EXPECT_EQ(doc["designtitle"], "T");
+  EXPECT_EQ(doc["diag"]["spm"], 7);
+}
+
+// Replies of a fetch and what they give.
+struct FetchCase {
+  const char* name;
+  json reply;
+  json expected;  // null: the fetch fails
+  friend void PrintTo(const FetchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Fetch : public Storage, public ::testing::WithParamInterface<FetchCase> {};
+
+TEST_P(Fetch, ReadsTheDocument) {
+  Script({GetParam().reply});
+  EXPECT_EQ(Link(d).GetDesign("id1"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Fetch,
+    ::testing::Values(
+        FetchCase{"Wrapper", Reply(200, {{"design", {{"designTitle", "W"}, {"design", {{"pred", 1}}}}}}),
+                  {{"pred", 1}, {"designtitle", "W"}, {"designid", "id1"}}},
+        FetchCase{"DocumentItself", Reply(200, {{"design", {{"pred", {{"fo", 2}}}}}}),
+                  {{"pred", {{"fo", 2}}}, {"designid", "id1"}}},
+        FetchCase{"NeitherDesignNorSections", Reply(200, {{"design", {{"x", 1}}}}), nullptr},
+        FetchCase{"NoDesignMember", Reply(200, {{"other", 1}}), nullptr},
+        FetchCase{"NotJson", {{"status", 200}, {"body", "{"}}, nullptr},
+        FetchCase{"Unknown", Reply(404, {{"message", "no"}}), nullptr}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// Saves and the request each one sends.
+struct SaveCase {
+  const char* name;
+  bool overwrite;
+  json document;
+  std::string method, path;
+  friend void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Save : public Storage, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(Save, ChoosesMethodAndPath) {
+  const SaveCase& c = GetParam();
+  Script({Reply(200, {{"designId", "new-id"}})});
+  EXPECT_TRUE(Link(d).SaveDesign(c.overwrite, c.document));
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0]["method"], c.method);
+  EXPECT_EQ(Log()[0]["path"], c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Save,
+    ::testing::Values(
+        SaveCase{"OverwriteWithId", true, {{"designtitle", "T"}, {"designid", "x/y"}}, "PUT", "/designs/x%2Fy"},
+        SaveCase{"OverwriteWithEmptyId", true, {{"designtitle", "T"}, {"designid", ""}}, "PUT", "/designs/"},
+        SaveCase{"OverwriteWithoutId", true, {{"designtitle", "T"}}, "POST", "/designs"},
+        SaveCase{"NewAlwaysPosts", false, {{"designtitle", "T"}, {"designid", "x"}}, "POST", "/designs"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Storage, SaveBodyCarriesTheSectionsAndAShortComment) {
+  const std::string comment(200, 'c');
+  const json doc = {{"designtitle", "T"}, {"designid", "x"}, {"comment", comment}, {"well_depth", 5000},
+                    {"diag", {{"spm", 7}}}, {"pred", {{"fo", 1}}}, {"mia", 3}, {"unknown", 1}};
+  Script({Reply(200, {{"designId", "n"}})});
+  ASSERT_TRUE(Link(d).SaveDesign(false, doc));
+  const json body = LastBody();
+  EXPECT_EQ(body["designTitle"], "T");
+  EXPECT_EQ(body["comment"], std::string(124, 'c') + "...");
+  EXPECT_EQ(body["design"], (json{{"comment", comment}, {"well_depth", 5000}, {"diag", {{"spm", 7}}},
+                                  {"pred", {{"fo", 1}}}, {"mia", 3}}));
+  EXPECT_EQ(Log().back()["body"], body.dump());  // compact, keys in order
+}
+
+TEST_F(Storage, CommentsThatAreNotCleanUtf8StillSave) {
+  const std::string split = std::string(123, 'c') + "\xC3\xA9" + std::string(10, 'd');
+  Script({Reply(200, json::object()), Reply(200, json::object())});
+  ASSERT_TRUE(Link(d).SaveDesign(false, {{"designtitle", "T"}, {"comment", split}}));
+  EXPECT_EQ(LastBody()["comment"], std::string(123, 'c') + "...");
+  ASSERT_TRUE(Link(d).SaveDesign(false, {{"designtitle", "T"}, {"comment", "bad \xFF\xFE bytes"}}));
+  EXPECT_EQ(LastBody()["comment"], "bad \xEF\xBF\xBD\xEF\xBF\xBD bytes");
+}
+
+// Documents a save refuses before sending anything.
+struct RefusedSave {
+  const char* name;
+  bool overwrite;
+  json document;
+  friend void PrintTo(const RefusedSave& c, std::ostream* os) { *os << c.name; }
+};
+
+class SaveRefused : public Storage, public ::testing::WithParamInterface<RefusedSave> {};
+
+TEST_P(SaveRefused, SendsNothing) {
+  LogCapture log;
+  EXPECT_FALSE(Link(d).SaveDesign(GetParam().overwrite, GetParam().document));
+  EXPECT_TRUE(Log().empty());
+  EXPECT_GE(log.count(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveRefused,
+    ::testing::Values(RefusedSave{"NoTitle", false, {{"diag", 1}}},
+                      RefusedSave{"NumericTitle", false, {{"designtitle", 5}}},
+                      RefusedSave{"NotAnObject", false, json::array()},
+                      RefusedSave{"DotDotId", true, {{"designtitle", "T"}, {"designid", ".."}}},
+                      RefusedSave{"ControlByteId", true, {{"designtitle", "T"}, {"designid", "a\nb"}}},
+                      RefusedSave{"LongId", true, {{"designtitle", "T"}, {"designid", std::string(512, 'i')}}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Storage, DeleteSucceedsOn200And204AndFailsOn404) {
+  Script({Reply(200, nullptr), Reply(204, nullptr), Reply(404, nullptr)});
+  EXPECT_EQ(DeleteDesign(d, "a"), 1);
+  EXPECT_EQ(DeleteDesign(d, "a"), 1);
+  LogCapture log;
+  EXPECT_EQ(DeleteDesign(d, "a"), 0);
+  EXPECT_EQ(log.countContaining("Not found"), 1u) << log.text();
+  EXPECT_EQ(Log()[0]["method"], "DELETE");
+}
+
+// Identifiers refused by fetch and delete: one line, nothing sent.
+struct BadId {
+  const char* name;
+  std::string id;
+  bool null;
+  friend void PrintTo(const BadId& c, std::ostream* os) { *os << c.name; }
+};
+
+class BadIds : public Storage, public ::testing::WithParamInterface<BadId> {};
+
+TEST_P(BadIds, AreRefusedUnsent) {
+  const char* id = GetParam().null ? nullptr : GetParam().id.c_str();
+  LogCapture log;
+  EXPECT_EQ(DeleteDesign(d, id), 0);
+  EXPECT_TRUE(Link(d).GetDesign(id).is_null());
+  EXPECT_EQ(log.count(), 2u) << log.text();
+  EXPECT_TRUE(Log().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadIds,
+                         ::testing::Values(BadId{"Null", "", true}, BadId{"Empty", "", false},
+                                           BadId{"Dot", ".", false}, BadId{"DotDot", "..", false},
+                                           BadId{"ControlByte", "a\x01z", false},
+                                           BadId{"Delete", "a\x7Fz", false},
+                                           BadId{"Over511Bytes", std::string(512, 'i'), false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Storage, An511ByteIdIsSent) {
+  const std::string id(511, 'i');
+  EXPECT_EQ(DeleteDesign(d, id.c_str()), 0);  // the fake knows no such design
+  EXPECT_EQ(Log().back()["path"], "/designs/" + id);
+}
+
+TEST_F(Storage, PlainDocumentRoundTrip) {
+  const json doc = {{"designtitle", "Reference well"}, {"comment", "first"}, {"well_depth", 7000.5},
+                    {"diag", {{"spm", 8.5}, {"taper", {{{"L", 1000}}}}}}, {"pred", {{"fo", 3000}}}};
+  ASSERT_TRUE(Link(d).SaveDesign(false, doc));
+  ASSERT_EQ(FetchDesigns(d, 1), 1);
+  DesignInfo_t listed[1];
+  ASSERT_EQ(GetDesigns(d, listed), 1);
+  EXPECT_STREQ(listed[0].designTitle, "Reference well");
+  EXPECT_STREQ(listed[0].shortcomment, "first");
+  const std::string id = listed[0].designId;
+
+  json changed = doc;
+  changed["designid"] = id;
+  changed["pred"]["fo"] = 3100;
+  ASSERT_TRUE(Link(d).SaveDesign(true, changed));
+  json back = Link(d).GetDesign(id.c_str());
+  EXPECT_EQ(back["designid"], id);
+  EXPECT_EQ(back["designtitle"], "Reference well");
+  EXPECT_EQ(back["pred"]["fo"], 3100);
+  EXPECT_EQ(back["diag"], doc["diag"]);
+  EXPECT_EQ(back["well_depth"], 7000.5);
+  EXPECT_EQ(back["comment"], "first");
+  EXPECT_EQ(DeleteDesign(d, id.c_str()), 1);
+  EXPECT_EQ(FetchDesigns(d, 1), 0);
+}
+
+}  // namespace
