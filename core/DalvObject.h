@@ -341,4 +341,12 @@ class dalv {
   // The configuration of dynoType 1..3, else null after "Invalid dyno type".
   const WaveConfig* configOfDynoType(int32_t dynoType) const;
   int32_t setFourierCoeffCount(FourierCoeffs_t* set, const double* samples, int32_t n);
+  // The measured card replaced by `count` points (1 .. kMaxCardPoints), both
+  // series refitted with their term counts and the upscaled card rebuilt;
+  // the UPSC and PRED cards cleared, all three marked to run.  The speeds
+  // are the caller's; so is the design mutex.  0 when the MEAS arrays
+  // cannot be allocated (MEAS then holds no points).
+  int32_t replaceMeasuredCard(const double* positions, const double* loads, int32_t count);
+  // Loads a card text (LoadDynFromFileContents, LoadDynFromFile).
+  int32_t loadCardText(std::string_view text, const char* who);
 };

@@ -653,6 +653,23 @@ DALV_EXPORT int32_t WriteDesignFile(dalv_opaque* h, const char* path);
 DALV_EXPORT int32_t WriteDesignFileWithTemplate(dalv_opaque* h, const char* path,
                                                 const char* templatePath);
 
+/* Loads a measured card from a card text: a first line with the point count
+ * (1 .. 19999), then one "position,load" line per point (in, lb; blank lines
+ * skipped; a field that is missing or holds no number reads 0, with one
+ * warning for all of them), then lines of which the second after the points
+ * holds the pumping speed (strokes/min) and the tenth the design title
+ * (quotes and surrounding blanks removed).  The text is read whole before
+ * anything is loaded: the card replaces the measured one, both Fourier
+ * series are refitted and the upscaled card rebuilt, under the design's
+ * lock; the speed, when the text has a speed line, becomes the speed of
+ * the measured and upscaled configurations.  0 (one log line, nothing
+ * changed) for a null or empty text, a count outside 1 .. 19999, or a
+ * speed line that is not a number above 0; 0 when the card's memory cannot
+ * be had. */
+DALV_EXPORT int32_t LoadDynFromFileContents(dalv_opaque* h, const char* text);
+/* The same for the card text file at path. */
+DALV_EXPORT int32_t LoadDynFromFile(dalv_opaque* h, const char* path);
+
 /* The built-in templates of WriteDesignFile: constant NUL-terminated texts
  * of a complete QRod, SROD and Rodstar design file.  A host may point them
  * at other texts; a NULL one makes WriteDesignFile of that type answer 0. */

@@ -101,3 +101,51 @@ bool ReadCardText(std::string_view text, CardText& card) {
   }
   return true;
 }
+
+int32_t dalv::loadCardText(std::string_view text, const char* who) {
+  CardText card;
+  if (!ReadCardText(text, card)) return 0;
+  const int32_t count = static_cast<int32_t>(card.positions.size());
+  if (card.spm && !(*card.spm > 0)) {
+    Logme("ERROR: %s: speed %g strokes/min on the speed line; above 0 expected, nothing loaded", who,
+          *card.spm);
+    return 0;
+  }
+  if (card.missingFields)
+    Logme("Warning: %s: %d point fields missing or holding no number read as 0 (the first at point "
+          "%d)",
+          who, card.missingFields, card.firstMissingPoint);
+  std::lock_guard<std::mutex> lock(designMutex);
+  Logme("LoadDynFromFileContents() PointCount: %d", count);
+  if (card.spm) {
+    measConfig.SetSpm(*card.spm);
+    upscConfig.SetSpm(*card.spm);
+  }
+  if (!replaceMeasuredCard(card.positions.data(), card.loads.data(), count)) return 0;
+  if (card.title) CopyText(designTitle, card.title->c_str());
+  return 1;
+}
+
+int32_t dalv::LoadDynFromFileContents(const char* text) {
+  constexpr const char* fn = "LoadDynFromFileContents";
+  if (!text || !*text) {
+    Logme("Invalid file contents: null or empty");
+    return 0;
+  }
+  std::size_t length = 0;
+  if (!BoundedTextLength(fn, "the card text", text, length)) return 0;
+  return loadCardText(std::string_view(text, length), fn);
+}
+
+int32_t dalv::LoadDynFromFile(const char* path) {
+  constexpr const char* fn = "LoadDynFromFile";
+  if (!CheckPathArgument(fn, "path", path)) return 0;
+  Logme("Opening dyno file: %s", path);
+  std::string text;
+  if (!ReadWholeFile(fn, path, text)) return 0;
+  if (text.empty()) {
+    Logme("ERROR: %s: %s is empty", fn, path);
+    return 0;
+  }
+  return loadCardText(text, fn);
+}

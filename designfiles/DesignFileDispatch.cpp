@@ -1,8 +1,6 @@
 // Reading and writing design files by path or from text: the file type from
 // the path's extension, whole files read into memory, templates parsed, and
 // the reader or writer of that type called.
-#include <limits.h>
-
 #include <cstring>
 #include <string>
 
@@ -17,32 +15,6 @@
 
 namespace {
 
-// One log line naming `fn` and `what` for a null, empty or over-long path.
-bool usablePath(const char* fn, const char* what, const char* path) {
-  if (!path) {
-    Logme("ERROR: %s: null %s", fn, what);
-    return false;
-  }
-  if (!*path) {
-    Logme("ERROR: %s: empty %s", fn, what);
-    return false;
-  }
-  if (strnlen(path, PATH_MAX) >= PATH_MAX) {
-    Logme("ERROR: %s: %s longer than %d bytes", fn, what, PATH_MAX - 1);
-    return false;
-  }
-  return true;
-}
-
-// The length of a terminated text, read no further than one byte past the
-// limit; false after one log line when it is longer than a design file may be.
-bool boundedText(const char* fn, const char* what, const char* text, std::size_t& length) {
-  length = strnlen(text, kMaxFileBytes + 1);
-  if (length <= kMaxFileBytes) return true;
-  Logme("ERROR: %s: %s is longer than %zu bytes", fn, what, kMaxFileBytes);
-  return false;
-}
-
 bool isReadableType(char type) {
   return type == kQrodFile || type == kRodstarFile || type == kSrodFile;
 }
@@ -54,7 +26,7 @@ bool loadBuiltInTemplate(pugi::xml_document& doc, const char* text, const char* 
     return false;
   }
   std::size_t length = 0;
-  return boundedText(who, "the template", text, length) && LoadXmlCopy(doc, text, length, who);
+  return BoundedTextLength(who, "the template", text, length) && LoadXmlCopy(doc, text, length, who);
 }
 
 int32_t readDesignText(dalv& d, std::string_view text, char type) {
@@ -74,7 +46,7 @@ int32_t readDesignText(dalv& d, std::string_view text, char type) {
 
 int32_t dalv::ParseDesignFile(const char* path) {
   constexpr const char* fn = "ParseDesignFile";
-  if (!usablePath(fn, "path", path)) return 0;
+  if (!CheckPathArgument(fn, "path", path)) return 0;
   Logme("Opening design file: %s", path);
   std::string text;
   if (!ReadWholeFile(fn, path, text)) return 0;
@@ -102,13 +74,13 @@ int32_t dalv::ParseDesignFileContents(const char* text, char type) {
     return 0;
   }
   std::size_t length = 0;
-  if (!boundedText(fn, "the text", text, length)) return 0;
+  if (!BoundedTextLength(fn, "the text", text, length)) return 0;
   return readDesignText(*this, std::string_view(text, length), type);
 }
 
 int32_t dalv::WriteDesignFile(const char* path) {
   constexpr const char* fn = "WriteDesignFile";
-  if (!usablePath(fn, "path", path)) return 0;
+  if (!CheckPathArgument(fn, "path", path)) return 0;
   switch (GetDesignFileTypeFromPath(path)) {
     case kCsvFile:
       return WriteDesignFileCSV(path);
@@ -119,7 +91,7 @@ int32_t dalv::WriteDesignFile(const char* path) {
         Logme("ERROR: %s: the built-in QRod template pointer is null", fn);
         return 0;
       }
-      if (!boundedText(fn, "the built-in QRod template", text, length)) return 0;
+      if (!BoundedTextLength(fn, "the built-in QRod template", text, length)) return 0;
       return WriteDesignFileQrod(path, splitQrodLines(std::string_view(text, length)));
     }
     case kRodstarFile: {
@@ -144,7 +116,7 @@ int32_t dalv::WriteDesignFile(const char* path) {
 
 int32_t dalv::WriteDesignFileWithTemplate(const char* path, const char* templatePath) {
   constexpr const char* fn = "WriteDesignFileWithTemplate";
-  if (!usablePath(fn, "path", path) || !usablePath(fn, "template path", templatePath)) return 0;
+  if (!CheckPathArgument(fn, "path", path) || !CheckPathArgument(fn, "template path", templatePath)) return 0;
   const char type = GetDesignFileTypeFromPath(path);
   if (type != GetDesignFileTypeFromPath(templatePath)) {
     Logme("Export file and template types do not match. Export Failed.");

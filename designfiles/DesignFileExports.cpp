@@ -22,4 +22,13 @@ DALV_EXPORT int32_t WriteDesignFileWithTemplate(dalv_opaque* h, const char* path
                  [&](dalv& d) { return d.WriteDesignFileWithTemplate(path, templatePath); });
 }
 
+DALV_EXPORT int32_t LoadDynFromFileContents(dalv_opaque* h, const char* text) {
+  return guarded(h, "LoadDynFromFileContents", int32_t{0},
+                 [&](dalv& d) { return d.LoadDynFromFileContents(text); });
+}
+
+DALV_EXPORT int32_t LoadDynFromFile(dalv_opaque* h, const char* path) {
+  return guarded(h, "LoadDynFromFile", int32_t{0}, [&](dalv& d) { return d.LoadDynFromFile(path); });
+}
+
 }  // extern "C"

@@ -251,6 +251,8 @@ PROTOTYPES.update({
     "ParseDesignFileContents": (c_int32, [Handle, c_char_p, ctypes.c_char]),
     "WriteDesignFile": (c_int32, [Handle, c_char_p]),
     "WriteDesignFileWithTemplate": (c_int32, [Handle, c_char_p, c_char_p]),
+    "LoadDynFromFileContents": (c_int32, [Handle, c_char_p]),
+    "LoadDynFromFile": (c_int32, [Handle, c_char_p]),
 })
 # The built-in export templates, data symbols read with template(lib, name).
 TEMPLATES = ("DesignFileTemplateQrod", "DesignFileTemplateSrod", "DesignFileTemplateRodstar")
