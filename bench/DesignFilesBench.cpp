@@ -1,13 +1,17 @@
 // Reading and writing the outside design formats and the CSV export, for a
 // typical design (3 tapers, 100 survey points, a 400-point card) and for the
 // largest a file carries (99 tapers, 20000 survey points, 20000 points).
-// Writes include the temporary file, its flush to disk and the rename.
+// Writes include the temporary file, its flush to disk and the rename.  The
+// card text is loaded whole (read, refit of both series with 23 and 50
+// terms, the 4000-point upscaled card rebuilt), read alone, and refitted
+// alone.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +19,7 @@
 
 #include "core/DalvObject.h"
 #include "core/dalv.h"
+#include "designfiles/CardText.h"
 
 namespace {
 
@@ -109,8 +114,69 @@ void BM_WriteDesignFile(benchmark::State& state, const char* extension, Size siz
   SetLoggingCallback(nullptr);
 }
 
+// A card text of n points of a smooth card, with a speed line.
+std::string cardText(int n) {
+  std::string text = std::to_string(n) + "\n";
+  for (int i = 0; i < n; ++i) {
+    const double t = 2 * M_PI * i / n;
+    char line[64];
+    std::snprintf(line, sizeof line, "%.4f,%.2f\n", 60 * (1 - std::cos(t)), 12000 + 4000 * std::sin(t));
+    text += line;
+  }
+  return text + "\n8.5\n";
+}
+
+// A design whose fit has 23 position and 50 load terms and whose upscaled
+// card has 4000 points.
+dalv_opaque* makeCardDesign() {
+  dalv_opaque* h = makeDesign(kTypical);
+  std::vector<double> p(400), l(400);
+  for (int i = 0; i < 400; ++i) p[i] = l[i] = std::sin(0.1 * i);
+  LoadDyn(h, p.data(), l.data(), 400, 8.5);
+  SetUpscaledDynoPointCount(h, 4000);
+  SetFourierCoeffCountPos(h, 23);
+  SetFourierCoeffCountLoad(h, 50);
+  return h;
+}
+
+void BM_CardTextLoad(benchmark::State& state) {
+  SetLoggingCallback(discardLine);
+  const std::string text = cardText(static_cast<int>(state.range(0)));
+  dalv_opaque* h = makeCardDesign();
+  for (auto _ : state) benchmark::DoNotOptimize(LoadDynFromFileContents(h, text.c_str()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  DeleteDalvObj(h);
+  SetLoggingCallback(nullptr);
+}
+
+void BM_CardTextRead(benchmark::State& state) {
+  const std::string text = cardText(static_cast<int>(state.range(0)));
+  CardText card;
+  for (auto _ : state) benchmark::DoNotOptimize(ReadCardText(text, card));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_CardTextRefit(benchmark::State& state) {
+  SetLoggingCallback(discardLine);
+  dalv_opaque* h = makeCardDesign();
+  LoadDynFromFileContents(h, cardText(static_cast<int>(state.range(0))).c_str());
+  dalv& d = *reinterpret_cast<dalv*>(h);
+  Fourier& f = *d.fourier;
+  const WaveConfig& m = d.measConfig;
+  for (auto _ : state) {
+    f.CalculateCoefficients(&f.positionCoeffs, m.surfacePosition, m.pointCount, 23);
+    f.CalculateCoefficients(&f.loadCoeffs, m.surfaceLoad, m.pointCount, 50);
+    benchmark::DoNotOptimize(f.loadCoeffs.A);
+  }
+  DeleteDalvObj(h);
+  SetLoggingCallback(nullptr);
+}
+
 }  // namespace
 
+BENCHMARK(BM_CardTextLoad)->Arg(400)->Arg(19999)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CardTextRead)->Arg(400)->Arg(19999)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CardTextRefit)->Arg(400)->Arg(19999)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReadDesignFile, RodstarTypical, "rsdx", 'R', kTypical)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReadDesignFile, RodstarLargest, "rsdx", 'R', kLargest)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReadDesignFile, SrodTypical, "inp6", 'S', kTypical)->Unit(benchmark::kMicrosecond);

@@ -1,4 +1,5 @@
-// Random bytes and mutated fixtures into every reader.  Nothing may crash or
+// Random bytes and mutated fixtures into every reader and the card-text
+// loader.  Nothing may crash or
 // trip a sanitizer; a reader that refuses a text leaves the design exactly
 // as it was; and whatever a reader did, the design still writes files that
 // read back.  The seed is printed; DALV_FUZZ_SEED and DALV_FUZZ_ITERATIONS
@@ -144,6 +145,12 @@ std::vector<std::string> corpus(char type) {
       add("huge_count.inp6");
       texts.push_back(DesignFileTemplateSrod);
       break;
+    case 'D':  // card texts
+      add("speed_line1.txt");
+      add("crlf.txt");
+      add("title.txt");
+      add("long_field.txt");
+      break;
     default:
       add("well.qrd");
       add("odd.qrd");
@@ -168,9 +175,18 @@ void expectStillWrites(dalv_opaque* h, const TempFolder& dir) {
 
 struct Target {
   const char* name;
-  char type;
+  char type;    // a design file type, or 'D' for a card text
   bool byPath;  // through a file rather than text in memory
 };
+
+int32_t readText(dalv_opaque* h, const Target& t, const std::string& text) {
+  return t.type == 'D' ? LoadDynFromFileContents(h, text.c_str())
+                       : ParseDesignFileContents(h, text.c_str(), t.type);
+}
+
+int32_t readFile(dalv_opaque* h, const Target& t, const std::string& path) {
+  return t.type == 'D' ? LoadDynFromFile(h, path.c_str()) : ParseDesignFile(h, path.c_str());
+}
 
 class DesignFileFuzz : public ::testing::TestWithParam<Target> {};
 
@@ -182,8 +198,10 @@ TEST_P(DesignFileFuzz, NoCrashRefusalsChangeNothingDesignStillWrites) {
   Mutator m(kSeed ^ static_cast<uint64_t>(t.type) << 8 ^ t.byPath);
   const std::vector<std::string> seeds = corpus(t.type);
   TempFolder dir;
-  const std::string inputPath =
-      dir.file(t.type == 'R' ? "input.rsdx" : t.type == 'S' ? "input.inp6" : "input.qrd");
+  const std::string inputPath = dir.file(t.type == 'R'   ? "input.rsdx"
+                                         : t.type == 'S' ? "input.inp6"
+                                         : t.type == 'Q' ? "input.qrd"
+                                                         : "card.txt");
   SetLoggingCallback(discardLine);
   auto design = std::make_unique<DesignHandle>();
   int refused = 0;
@@ -193,9 +211,10 @@ TEST_P(DesignFileFuzz, NoCrashRefusalsChangeNothingDesignStillWrites) {
       BuildSampleDesign(*design);
     }
     const std::string& seed = seeds[m.below(seeds.size())];
-    const std::string text = i % 4 == 0                  ? m.randomBytes()
-                             : t.type != 'Q' && i % 4 != 1 ? m.mutateValues(seed)
-                                                          : m.mutate(seed);
+    const bool xml = t.type == 'R' || t.type == 'S';
+    const std::string text = i % 4 == 0           ? m.randomBytes()
+                             : xml && i % 4 != 1 ? m.mutateValues(seed)
+                                                 : m.mutate(seed);
     const std::string before = Snapshot(*design);
     int32_t result;
     if (t.byPath) {
@@ -203,9 +222,9 @@ TEST_P(DesignFileFuzz, NoCrashRefusalsChangeNothingDesignStillWrites) {
       ASSERT_TRUE(f);
       std::fwrite(text.data(), 1, text.size(), f);
       std::fclose(f);
-      result = ParseDesignFile(*design, inputPath.c_str());
+      result = readFile(*design, t, inputPath);
     } else {
-      result = ParseDesignFileContents(*design, text.c_str(), t.type);
+      result = readText(*design, t, text);
     }
     if (result == 0) {
       ++refused;
@@ -223,6 +242,7 @@ TEST_P(DesignFileFuzz, NoCrashRefusalsChangeNothingDesignStillWrites) {
 const Target kTargets[] = {
     {"QrodText", 'Q', false},    {"RodstarText", 'R', false}, {"SrodText", 'S', false},
     {"QrodFile", 'Q', true},     {"RodstarFile", 'R', true},  {"SrodFile", 'S', true},
+    {"CardText", 'D', false},    {"CardFile", 'D', true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Readers, DesignFileFuzz, ::testing::ValuesIn(kTargets),

@@ -58,6 +58,19 @@ TEST_P(DesignFileLocale, CommaDecimalHostWritesAndReadsTheCLocalesText) {
   EXPECT_EQ(Snapshot(readInGerman), Snapshot(readInC));
 }
 
+TEST(DesignFileLocale, CommaDecimalHostReadsCardTextsWithPoints) {
+  const std::string text = Fixture("title.txt");
+  DesignHandle inC;
+  ASSERT_EQ(LoadDynFromFileContents(inC, text.c_str()), 1);
+  GermanLocale german;
+  if (!german.active()) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+  DesignHandle inGerman;
+  ASSERT_EQ(LoadDynFromFileContents(inGerman, text.c_str()), 1);
+  EXPECT_EQ(Snapshot(inGerman), Snapshot(inC));
+  EXPECT_EQ(Design(inGerman).measConfig.spm, 9.75);
+  EXPECT_EQ(Design(inGerman).measConfig.surfacePosition[1], 12.5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, DesignFileLocale,
                          ::testing::Values("rsdx", "inp6", "qrd", "csv"));
 

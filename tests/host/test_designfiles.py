@@ -64,6 +64,20 @@ class DesignFilesHostTest(DesignTestCase):
             finally:
                 lib.DeleteDalvObj(back)
 
+    def test_card_text_under_a_comma_decimal_locale(self):
+        lib, h = self.lib, self.h
+        text = b"3\n0,1000.5\n12.5,1500\n25,1200\nfree line\n12.5\n"
+        with CommaDecimal():
+            self.assertEqual(lib.LoadDynFromFileContents(h, text), 1)
+        self.assertEqual(lib.GetMeasuredDynoPointCount(h), 3)
+        positions, loads = (ctypes.c_double * 3)(), (ctypes.c_double * 3)()
+        self.assertEqual(lib.GetMeasuredDyno(h, positions, loads), 1)
+        self.assertEqual(list(positions), [0.0, 12.5, 25.0])
+        self.assertEqual(list(loads), [1000.5, 1500.0, 1200.0])
+        self.assertEqual(lib.GetWaveParams(h).spmDiag, 12.5)
+        self.assertEqual(lib.LoadDynFromFileContents(h, b"1\n1,2\nfree\n0\n"), 0)
+        self.assertEqual(lib.GetMeasuredDynoPointCount(h), 3)
+
     def test_built_in_templates_are_readable_data(self):
         qrod = libdalv.template(self.lib, "DesignFileTemplateQrod")
         self.assertIn(b"\nStrokeRate:", qrod)
