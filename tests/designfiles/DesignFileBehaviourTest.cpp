@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/DalvObject.h"
 #include "tests/designfiles/DesignFileTesting.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/Records.h"
+#include "tests/support/ReferenceWell.h"
 
 namespace {
 
@@ -71,5 +73,43 @@ TEST_P(ReaderLeaves, TubingFinalisedForTheDepthsRead) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderLeaves, ::testing::ValuesIn(kReaders),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the run driver does for PRED: prepare what the recompute flags ask
+// for and solve when the configuration is marked, then clear the marks.
+int32_t runPredWhenMarked(dalv& d) {
+  if (!d.predDirty) return 0;
+  d.predConfig.UpdateCalcdConfig();
+  d.predDirty = false;
+  return d.SolvePred();
+}
+
+std::vector<double> predCard(const dalv& d, double* WaveConfig::*array) {
+  const WaveConfig& c = d.predConfig;
+  return std::vector<double>(c.*array, c.*array + c.pointCount);
+}
+
+TEST(ReaderLeaves, ARunAfterAQrodSpeedMatchesTheSameSpeedSetThroughTheInterface) {
+  DesignHandle fromFile, fromParams;
+  for (dalv_opaque* h : {fromFile.h, fromParams.h}) {
+    reference_well::SetPredOn(Design(h), 5.0);
+    Design(h).predDirty = true;
+    ASSERT_EQ(runPredWhenMarked(Design(h)), 1);  // a first run at 5 spm
+  }
+  ASSERT_EQ(ParseDesignFileContents(fromFile, "Title:Reference\nStrokeRate:9.54\n", 'Q'), 1);
+  WaveParams_t p = GetWaveParams(fromParams);
+  p.spmPred = 9.54;
+  ASSERT_EQ(SetWaveParams(fromParams, p), 1);
+
+  ASSERT_EQ(runPredWhenMarked(Design(fromFile)), 1);
+  ASSERT_EQ(runPredWhenMarked(Design(fromParams)), 1);
+  const dalv& a = Design(fromFile);
+  const dalv& b = Design(fromParams);
+  EXPECT_EQ(a.predConfig.period, 60 / 9.54);
+  EXPECT_EQ(a.predConfig.dt, b.predConfig.dt);
+  EXPECT_EQ(a.predConfig.pointCount, b.predConfig.pointCount);
+  EXPECT_EQ(predCard(a, &WaveConfig::surfacePosition), predCard(b, &WaveConfig::surfacePosition));
+  EXPECT_EQ(predCard(a, &WaveConfig::surfaceLoad), predCard(b, &WaveConfig::surfaceLoad));
+  EXPECT_EQ(predCard(a, &WaveConfig::pumpLoad), predCard(b, &WaveConfig::pumpLoad));
+}
 
 }  // namespace
