@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "catalog/PumpingUnitData.h"
 #include "catalog/RodData.h"
 #include "cloud/awslink.h"
@@ -245,6 +247,35 @@ class dalv {
   // each starts at its start value and stays there without points.
   void UpdateMeasDynoMaxMin();
   void UpdatePredDynoMaxMin();
+
+  // The JSON design document (designfiles/DesignDocument.h has its limits
+  // and its compact text).  Building reads the design and changes nothing.
+  nlohmann::json BuildDesignJson() const;
+  // Append one object per taper, tubing section or casing of PRED (pred) or
+  // MEAS; a missing rod string or tubing leaves `out` empty with a warning.
+  // Always 1.
+  int BuildDesignDalvTaperSection(nlohmann::json& out, bool pred) const;
+  int BuildDesignDalvTubingSection(nlohmann::json& out, bool pred) const;
+  int BuildDesignDalvCasingSection(nlohmann::json& out) const;
+  // Reads a parsed document into the design, value by value: 1 when the
+  // whole document was read; 0 (logged) when a step fails, keeping what the
+  // steps before it applied.  Any read past the version check marks all
+  // three configurations for a full new run.
+  int32_t ParseDesignFileDalv(const nlohmann::json& doc);
+  // Parses text[0..length) whole, then reads it as above.  Text that is not
+  // one JSON value, nests deeper than the limit or is over 64 MiB gives 0
+  // with the design unchanged.
+  int32_t ParseDesignFileDalvText(const char* text, std::size_t length);
+  // Section readers of the document entry: 1 when read or nothing to read,
+  // 0 (logged, section unchanged) when refused.  An entry of the wrong kind
+  // throws the JSON library's type error, which the document entry reports.
+  int ParseDesignDalvTaperSection(const nlohmann::json& taper, bool pred);
+  int ParseDesignDalvTubingSection(const nlohmann::json& tubing, bool pred, double pumpDepth,
+                                   double anchorDepth);
+  int ParseDesignDalvCasingSection(const nlohmann::json& casing);
+  // Writes the compact document text to path, atomically: 1, or 0 (logged)
+  // with any old file left as it was.
+  int32_t WriteDesignFileDalv(const char* path) const;
 
   // Design files, CSV and card text.  Readers work on a copy of the text,
   // never on the caller's bytes; writers build the whole file in memory and

@@ -1,10 +1,11 @@
-// A fresh folder under /tmp for one test, removed with everything in it at
-// the end of the scope.
+// A fresh folder under /tmp for the life of the object, and whole-file
+// reads for checking what was written into it.
 #pragma once
 
 #include <dirent.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -21,7 +22,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   std::string file(const std::string& name) const { return path + "/" + name; }
-  // Names of the entries in the folder.
+  // Names in the folder, without "." and "..".
   std::set<std::string> entries() const {
     std::set<std::string> names;
     if (DIR* d = opendir(path.c_str())) {
@@ -35,7 +36,7 @@ class TempFolder {
   std::string path;
 };
 
-// The whole contents of a file; empty when it cannot be read.
+// The bytes of a file; empty when it cannot be read.
 inline std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

@@ -1,0 +1,632 @@
+// The design document's readers: the text entry, which parses a whole text
+// before anything is applied, and the document entry with its section
+// readers, which apply a parsed document in the format's order.
+#include "designfiles/DesignDocumentReader.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/FileIO.h"
+#include "core/Log.h"
+#include "core/Text.h"
+#include "designfiles/DesignDocument.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+const json& nullValue() {
+  static const json kNull;
+  return kNull;
+}
+
+[[noreturn]] void throwTypeError(const std::string& what) {
+  throw json::type_error::create(302, what, nullptr);
+}
+
+// The member `key` of obj; null obj has none.  Any other kind of value
+// cannot hold members: a type error, as the library's own lookup gives.
+const json* findMember(const json& obj, const char* key) {
+  if (obj.is_object()) {
+    const auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+  }
+  if (obj.is_null()) return nullptr;
+  throw json::type_error::create(
+      305, std::string("cannot read \"") + key + "\" from a value of type " + obj.type_name(),
+      &obj);
+}
+
+const json& memberOrNull(const json& obj, const char* key) {
+  const json* v = findMember(obj, key);
+  return v ? *v : nullValue();
+}
+
+// A JSON number that is a finite double.  Literals beyond the range of
+// double are read by the parser as infinite and count as no number.
+bool finiteNumber(const json& v, double& out) {
+  if (!v.is_number()) return false;
+  const double x = v.get<double>();
+  if (!std::isfinite(x)) return false;
+  out = x;
+  return true;
+}
+
+// An integer (not a float such as 4000.0) within int32.
+bool int32Value(const json& v, int32_t& out) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+    out = static_cast<int32_t>(u);
+    return true;
+  }
+  if (v.is_number_integer()) {
+    const auto i = v.get<int64_t>();
+    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
+      return false;
+    out = static_cast<int32_t>(i);
+    return true;
+  }
+  return false;
+}
+
+bool optionalInt32(const json& obj, const char* key, int32_t& out) {
+  const json* v = findMember(obj, key);
+  return v && int32Value(*v, out);
+}
+
+bool optionalString(const json& obj, const char* key, std::string& out) {
+  const json* v = findMember(obj, key);
+  if (!v || !v->is_string()) return false;
+  out = v->get_ref<const std::string&>();
+  return true;
+}
+
+std::string requiredString(const json& obj, const char* key) {
+  const json* v = findMember(obj, key);
+  if (!v) throwTypeError(std::string("\"") + key + "\" must be a string, but is absent");
+  if (!v->is_string())
+    throwTypeError(std::string("\"") + key + "\" must be a string, but is " + v->type_name());
+  return v->get_ref<const std::string&>();
+}
+
+bool optionalBoolean(const json& obj, const char* key, bool& out) {
+  const json* v = findMember(obj, key);
+  if (!v || !v->is_boolean()) return false;
+  out = v->get<bool>();
+  return true;
+}
+
+// x brought to `scale`ths, halves away from zero; magnitudes with no
+// fraction left at that scale come back unchanged.
+double roundTo(double x, double scale) {
+  const double scaled = x * scale;
+  return std::isfinite(scaled) ? std::round(scaled) / scale : x;
+}
+
+// An upscaled point count the document may ask for.
+bool upscaledCount(const json& P, const char* key, int32_t& n) {
+  return optionalInt32(P, key, n) && n >= 0 && n <= kMaxDocumentUpscaledPoints;
+}
+
+// A number the read needs: true with its value; false for null or a
+// literal beyond double (the value is kept, the null counted); absent or of
+// another kind fails the read.
+bool requiredNumberInto(const json* v, const char* key, double& out, int& nulls) {
+  if (!v) throwTypeError(std::string("\"") + key + "\" must be a number, but is absent");
+  if (finiteNumber(*v, out)) return true;
+  if (v->is_null() || v->is_number()) {
+    ++nulls;
+    return false;
+  }
+  throwTypeError(std::string("\"") + key + "\" must be a number, but is " + v->type_name());
+}
+
+// A new SG changes the buoyant weights of a rod string the document may
+// leave in place.
+void setSg(WaveConfig& c, double sg) {
+  c.sgFluid = sg;
+  if (c.taperObj) c.taperObj->finalizeTapers(sg);
+}
+
+
+}  // namespace
+
+// --- Number readers ---
+
+bool DesignDocumentReader::optionalNumber(const json& obj, const char* key, double& out) {
+  const json* v = findMember(obj, key);
+  if (!v) return false;
+  if (finiteNumber(*v, out)) return true;
+  if (v->is_null() || v->is_number()) ++nulls_;
+  return false;
+}
+
+double DesignDocumentReader::requiredNumber(const json& obj, const char* key, double current) {
+  double x = current;
+  requiredNumberInto(findMember(obj, key), key, x, nulls_);
+  return x;
+}
+
+double DesignDocumentReader::sectionNumber(const json& entry, const char* key, double absent) {
+  const json* v = findMember(entry, key);
+  if (!v) return absent;
+  double x = absent;
+  requiredNumberInto(v, key, x, nulls_);
+  return x;
+}
+
+double DesignDocumentReader::entryNumber(const json& list, std::size_t index) {
+  // at() gives the library's type error for a list that is no array and
+  // its out-of-range error for a short one.
+  const json& v = list.at(index);
+  double x = 0;
+  if (finiteNumber(v, x)) return x;
+  if (v.is_null() || v.is_number()) {
+    ++nulls_;
+    return 0;
+  }
+  throwTypeError(std::string("a list entry must be a number, but is ") + v.type_name());
+}
+
+void DesignDocumentReader::ReportNulls() {
+  if (nulls_ > 0)
+    Logme(
+        "Warning: ParseDesignFileDalv: %d values were null (written from values that were not "
+        "finite numbers): the current or default values are kept, list entries read 0",
+        nulls_);
+  nulls_ = 0;
+}
+
+// --- Document entry ---
+
+int32_t DesignDocumentReader::Read(const json& doc) {
+  int32_t result = 0;
+  applying_ = false;
+  try {
+    readDocument(doc);
+    result = 1;
+  } catch (const json::parse_error& e) {
+    Logme("ParseDesignFileDalv: JSON parse error - %s (byte position: %zu)", e.what(), e.byte);
+  } catch (const json::type_error& e) {
+    Logme("ParseDesignFileDalv: JSON type error - %s (id: %d)", e.what(), e.id);
+  } catch (const json::out_of_range& e) {
+    Logme("ParseDesignFileDalv: JSON out of range error - %s (id: %d)", e.what(), e.id);
+  } catch (const json::other_error& e) {
+    Logme("ParseDesignFileDalv: JSON other error - %s (id: %d)", e.what(), e.id);
+  } catch (const std::exception& e) {
+    Logme("ParseDesignFileDalv: Standard exception - %s", e.what());
+  } catch (...) {
+    Logme("ParseDesignFileDalv: Unknown error occurred while parsing DALV design file");
+  }
+  ReportNulls();
+  // Whatever was applied invalidates every earlier result, also when a later
+  // step failed.
+  if (applying_) d_.MarkAllForRecompute();
+  return result;
+}
+
+void DesignDocumentReader::readDocument(const json& doc) {
+  readVersion(doc);
+  applying_ = true;
+  readSurvey(doc);
+  readTexts(doc);
+
+  const json& D = memberOrNull(doc, "diag");
+  const json& P = memberOrNull(doc, "pred");
+  WaveConfig& meas = d_.measConfig;
+  WaveConfig& upsc = d_.upscConfig;
+  WaveConfig& pred = d_.predConfig;
+
+  const double diagSg = requiredNumber(D, "sg_fluid", meas.sgFluid);
+  setSg(meas, diagSg);
+  setSg(upsc, diagSg);
+  Tapers(memberOrNull(D, "taper"), false);
+  setSg(pred, requiredNumber(P, "sg_fluid", pred.sgFluid));
+  Tapers(memberOrNull(P, "taper"), true);
+
+  double predPump = 0, diagPump = 0, predAnchor = 0, diagAnchor = 0;
+  if (!optionalNumber(P, "pump_depth", predPump)) predPump = 0;
+  if (!optionalNumber(D, "pump_depth", diagPump)) diagPump = 0;
+  if (!optionalNumber(P, "anchor_depth", predAnchor)) predAnchor = 0;
+  if (!optionalNumber(D, "anchor_depth", diagAnchor)) diagAnchor = 0;
+
+  double x = 0;
+  if (optionalNumber(P, "fluid_level", x)) pred.fluidLevel = x;
+  if (optionalNumber(D, "fluid_level", x)) meas.fluidLevel = upsc.fluidLevel = x;
+
+  Tubing(memberOrNull(D, "tubing"), false, diagPump, diagAnchor);
+  Tubing(memberOrNull(P, "tubing"), true, predPump, predAnchor);
+
+  if (optionalNumber(P, "spm", x)) pred.SetSpm(x);
+  if (optionalNumber(D, "spm", x)) {
+    meas.SetSpm(x);
+    upsc.SetSpm(x);
+  }
+
+  double up = 0, down = 0;
+  if (!optionalNumber(P, "damp_up", up)) up = 0.2;
+  if (!optionalNumber(P, "damp_dn", down)) down = 0.2;
+  pred.SetDampingFactors(up, down);
+  if (!optionalNumber(D, "damp_up", up)) up = 0.2;
+  if (!optionalNumber(D, "damp_dn", down)) down = 0.2;
+  meas.SetDampingFactors(up, down);
+  upsc.SetDampingFactors(up, down);
+
+  readCard(D);
+  readUpscaledCount(P);
+  readFourier(P);
+
+  if (optionalNumber(P, "visc_fluid", x)) pred.viscosity = x;
+  if (optionalNumber(D, "visc_fluid", x)) meas.viscosity = upsc.viscosity = x;
+  if (optionalNumber(P, "pressure_tubing", x)) pred.tubingPressure = x;
+  if (optionalNumber(D, "pressure_tubing", x)) meas.tubingPressure = upsc.tubingPressure = x;
+  if (optionalNumber(P, "pressure_casing", x)) pred.casingPressure = x;
+  if (optionalNumber(D, "pressure_casing", x)) meas.casingPressure = upsc.casingPressure = x;
+
+  if (optionalNumber(P, "fo", x)) d_.fo = x;
+  if (optionalNumber(P, "fillage", x)) d_.fillage = x;
+  if (optionalNumber(P, "compression", x)) d_.compression = x;
+  bool flag = false;
+  if (optionalBoolean(P, "usePumpingUnitForPosition", flag)) d_.usePumpingUnitForPosition = flag;
+
+  const json& pu = memberOrNull(P, "pu");
+  if (pu.is_object()) readPumpingUnit(pu);
+
+  readPump(D, {&meas, &upsc});
+  readPump(P, {&pred});
+
+  const json* casing = findMember(doc, "casing");
+  if (casing && casing->is_array()) Casings(*casing);
+}
+
+void DesignDocumentReader::readVersion(const json& doc) {
+  const json* lib = findMember(doc, "lib");
+  if (!lib || !lib->is_array() || lib->size() < 4)
+    throwTypeError("\"lib\" must be an array of four 32-bit integers");
+  int32_t file[4] = {0, 0, 0, 0};
+  std::size_t i = 0;
+  for (const json& part : *lib) {
+    int32_t n = 0;
+    if (!int32Value(part, n)) throwTypeError("\"lib\" must be an array of four 32-bit integers");
+    if (i < 4) file[i] = n;
+    ++i;
+  }
+  Logme("the file ver %d %d %d %d", file[0], file[1], file[2], file[3]);
+  Logme("DALV file version: %d %d %d %d", file[0], file[1], file[2], file[3]);
+  static const char* const kNewer[4] = {
+      "\tNew major version relative to the file", "\tNew minor version relative to the file",
+      "\tNew revision version relative to the file", "\tNew build version relative to the file"};
+  for (int part = 0; part < 4; ++part) {
+    if (d_.libVersion[part] > file[part]) {
+      Logme("%s", kNewer[part]);
+      break;
+    }
+  }
+}
+
+void DesignDocumentReader::readSurvey(const json& doc) {
+  const json* mia = findMember(doc, "mia");
+  if (!mia || !mia->is_array()) return;
+  if (mia->size() > static_cast<std::size_t>(kMaxDeviationSurveyPoints)) {
+    Logme("ERROR: ParseDesignFileDalv: \"mia\" holds %zu survey points, more than %d; the survey "
+          "is unchanged",
+          mia->size(), kMaxDeviationSurveyPoints);
+    return;
+  }
+  std::vector<dalv::SurveyTriple> triples;
+  triples.reserve(mia->size());
+  for (const json& e : *mia) {
+    const double md = entryNumber(e, 0);
+    const double inclination = entryNumber(e, 1);
+    const double azimuth = entryNumber(e, 2);
+    triples.push_back({md, inclination, azimuth});
+  }
+  d_.SetDeviationSurveyWithVec(triples);
+}
+
+void DesignDocumentReader::readTexts(const json& doc) {
+  std::string s;
+  if (optionalString(doc, "designid", s)) CopyText(d_.designId, s.c_str());
+  double depth = 0;
+  if (optionalNumber(doc, "well_depth", depth)) d_.wellDepth = depth;
+  if (optionalString(doc, "designtitle", s) || optionalString(doc, "wellname", s))
+    CopyText(d_.designTitle, s.c_str());
+  if (findMember(doc, "comment")) CopyText(d_.comment, requiredString(doc, "comment").c_str());
+}
+
+void DesignDocumentReader::readCard(const json& D) {
+  const json* dyn = findMember(D, "dyn");
+  if (!dyn || !dyn->is_array()) {
+    double spm = 0;
+    if (requiredNumberInto(findMember(D, "spm"), "spm", spm, nulls_)) d_.measConfig.SetSpm(spm);
+    return;
+  }
+  const std::size_t n = dyn->size();
+  if (n == 0) return;  // the card stays, and so does the speed
+  if (n > kMaxDocumentCardPairs) {
+    Logme("ERROR: ParseDesignFileDalv: \"dyn\" holds %zu pairs, more than %zu; the measured card "
+          "is unchanged",
+          n, kMaxDocumentCardPairs);
+    return;
+  }
+  std::vector<double> positions, loads;
+  try {
+    positions.reserve(n);
+    loads.reserve(n);
+  } catch (const std::bad_alloc&) {
+    Logme("ERROR: ParseDesignFileDalv: no memory for a card of %zu points; the measured card is "
+          "unchanged",
+          n);
+    return;
+  }
+  for (const json& pair : *dyn) {
+    positions.push_back(entryNumber(pair, 0));
+    loads.push_back(entryNumber(pair, 1));
+  }
+  const double spm = requiredNumber(D, "spm", d_.measConfig.spm);
+  d_.LoadDyn(spm, positions.data(), loads.data(), static_cast<int32_t>(n));
+}
+
+void DesignDocumentReader::readUpscaledCount(const json& P) {
+  int32_t n = kDefaultUpscaledPoints;
+  if (!upscaledCount(P, "upsc_count", n) && !upscaledCount(P, "upsc", n))
+    n = kDefaultUpscaledPoints;
+  d_.SetUpscaledDynoPointCount(n);
+}
+
+void DesignDocumentReader::readFourier(const json& P) {
+  const json* fourier = findMember(P, "fourier");
+  if (!fourier || !fourier->is_object()) return;
+  int32_t position = 23, load = 50;
+  if (!optionalInt32(*fourier, "p", position)) position = 23;
+  if (!optionalInt32(*fourier, "l", load)) load = 50;
+  // Both series refitted on the measured card, then one rebuild of the
+  // upscaled card: the card a rebuild after each refit would leave.
+  Fourier& f = *d_.fourier;
+  const WaveConfig& meas = d_.measConfig;
+  f.CalculateCoefficients(&f.positionCoeffs, meas.surfacePosition, meas.pointCount, position);
+  f.CalculateCoefficients(&f.loadCoeffs, meas.surfaceLoad, meas.pointCount, load);
+  d_.RecalculateUpscaledPoints();
+}
+
+void DesignDocumentReader::readPumpingUnit(const json& pu) {
+  PuObj& unit = d_.pumpingUnit;
+  std::string s;
+  int32_t n = 0;
+  if (optionalString(pu, "unitId", s)) CopyText(unit.unitId, s.c_str());
+  if (optionalInt32(pu, "crankHoleIndex", n)) unit.crankHoleIndex = n;
+  if (optionalString(pu, "inputMode", s)) unit.inputMode = s.empty() ? 'B' : s[0];
+  const json& api = memberOrNull(pu, "api");
+  if (api.is_object()) {
+    if (optionalInt32(api, "Rotate", n)) unit.Rotate = n;
+    static const struct {
+      const char* key;
+      double PuObj::*field;
+    } kGeometry[] = {{"A", &PuObj::A},         {"P", &PuObj::P},
+                     {"C", &PuObj::C},         {"I", &PuObj::I},
+                     {"K", &PuObj::K},         {"R", &PuObj::R},
+                     {"Torque", &PuObj::Torque}, {"Structure", &PuObj::Structure},
+                     {"MaxStroke", &PuObj::MaxStroke}},
+      kBalance[] = {{"CBE", &PuObj::CBE}, {"B", &PuObj::B},
+                    {"Tau", &PuObj::Tau}, {"Cyl", &PuObj::Cyl},
+                    {"CylFactor", &PuObj::CylFactor}, {"S", &PuObj::S}};
+    double x = 0;
+    for (const auto& g : kGeometry)
+      if (optionalNumber(api, g.key, x)) unit.*g.field = x;
+    if (optionalString(api, "Type", s)) unit.Type = s.empty() ? 'C' : s[0];
+    bool doubleReducer = false;
+    if (optionalBoolean(api, "isDoubleReducer", doubleReducer))
+      unit.isDoubleReducer = doubleReducer ? 1 : 0;
+    for (const auto& b : kBalance)
+      if (optionalNumber(api, b.key, x)) unit.*b.field = x;
+  }
+  unit.RecalcParams();
+}
+
+void DesignDocumentReader::readPump(const json& obj, std::initializer_list<WaveConfig*> configs) {
+  const json& pump = memberOrNull(obj, "pump");
+  if (!pump.is_object()) return;
+  double x = 0;
+  if (optionalNumber(pump, "dia", x))
+    for (WaveConfig* c : configs) c->plungerDiameter = roundTo(x, 1e4);
+  if (optionalNumber(pump, "len", x))
+    for (WaveConfig* c : configs) c->plungerLength = x;
+  if (optionalNumber(pump, "fit", x))
+    for (WaveConfig* c : configs) c->plungerFit = roundTo(x, 1e3);
+}
+
+// --- Sections ---
+
+namespace {
+
+// The records of a section, one per entry, each filled by fill(entry,
+// record) from zero.  An array gives its entries, an object its member
+// values in key order, null nothing, and any other value itself as the one
+// entry.  false (logged, nothing changed) for more entries than a section may
+// hold or a list that cannot be allocated.
+template <class Record, class Fill>
+bool readSection(const json& section, const char* what, const char* kept,
+                 std::vector<Record>& records, Fill fill) {
+  const std::size_t n = section.size();
+  if (n > kMaxDocumentSectionEntries) {
+    Logme("ERROR: ParseDesignFileDalv: %s section of %zu entries, more than %zu; %s unchanged",
+          what, n, kMaxDocumentSectionEntries, kept);
+    return false;
+  }
+  try {
+    records.assign(n, Record{});
+  } catch (const std::bad_alloc&) {
+    Logme("ERROR: ParseDesignFileDalv: no memory for the %s section; %s unchanged", what, kept);
+    return false;
+  }
+  std::size_t i = 0;
+  for (const json& entry : section) fill(entry, records[i++]);
+  return true;
+}
+
+const NumberMember<TaperBase_t> kTaperNumbers[] = {
+    {"D", &TaperBase_t::D, 0}, {"E", &TaperBase_t::E, 0}, {"L", &TaperBase_t::L, 0},
+    {"R", &TaperBase_t::R, 0}, {"T", &TaperBase_t::T, 0}, {"W", &TaperBase_t::W, 0},
+    {"RL", &TaperBase_t::RL, 25.0}};
+const NumberMember<TubingBase_t> kTubingNumbers[] = {
+    {"ID", &TubingBase_t::ID, 0}, {"OD", &TubingBase_t::OD, 0},
+    {"E", &TubingBase_t::E, 30500000.0}, {"L", &TubingBase_t::L, 0},
+    {"R", &TubingBase_t::R, 0}, {"T", &TubingBase_t::T, 0},
+    {"W", &TubingBase_t::W, 0}, {"weight", &TubingBase_t::weight, 0}};
+const NumberMember<CasingBase_t> kCasingNumbers[] = {{"L", &CasingBase_t::L, 0},
+                                                     {"ID", &CasingBase_t::ID, 0},
+                                                     {"OD", &CasingBase_t::OD, 0},
+                                                     {"weight", &CasingBase_t::weight, 0}};
+
+}  // namespace
+
+template <class Record, std::size_t N>
+void DesignDocumentReader::readNumbers(const json& entry, Record& record,
+                                       const NumberMember<Record> (&members)[N]) {
+  for (const NumberMember<Record>& m : members)
+    record.*m.field = sectionNumber(entry, m.key, m.absent);
+}
+
+int DesignDocumentReader::Tapers(const json& section, bool pred) {
+  if (section.empty()) return 1;
+  std::vector<TaperBase_t> list;
+  const bool read = readSection(section, pred ? "PRED taper" : "MEAS taper", "the rod string is",
+                                list, [this](const json& e, TaperBase_t& r) {
+                                  CopyText(r.id, requiredString(e, "id").c_str());
+                                  readNumbers(e, r, kTaperNumbers);
+                                });
+  if (!read) return 0;
+  const int count = static_cast<int>(list.size());
+  WaveConfig& c = pred ? d_.predConfig : d_.measConfig;
+  Logme(pred ? "Setting Pred Taper:" : "Setting Diag Taper:");
+  const int32_t ok = pred ? d_.SetPredTapers(list.data(), count, c.sgFluid)
+                          : d_.SetDiagTapers(list.data(), count, c.sgFluid);
+  if (const TaperObj* rods = c.GetTaperObj()) rods->DumpTaperInfo();
+  return ok;
+}
+
+void DesignDocumentReader::setTubingDepths(bool pred, double pumpDepth, double anchorDepth) {
+  const std::vector<WaveConfig*> configs =
+      pred ? std::vector<WaveConfig*>{&d_.predConfig}
+           : std::vector<WaveConfig*>{&d_.measConfig, &d_.upscConfig};
+  for (WaveConfig* c : configs) c->SetPumpDepth(pumpDepth);
+  for (WaveConfig* c : configs) c->SetAnchorDepth(anchorDepth);
+  // The stretch constants depend on both depths.
+  for (WaveConfig* c : configs)
+    if (c->HasValidTubing()) c->tubingObj->finalizeTubings();
+}
+
+int DesignDocumentReader::Tubing(const json& section, bool pred, double pumpDepth,
+                                 double anchorDepth) {
+  setTubingDepths(pred, pumpDepth, anchorDepth);
+  if (section.empty()) return 1;
+  std::vector<TubingBase_t> list;
+  const bool read = readSection(section, pred ? "PRED tubing" : "MEAS tubing", "the tubing is",
+                                list, [this](const json& e, TubingBase_t& r) {
+                                  readNumbers(e, r, kTubingNumbers);
+                                });
+  if (!read) return 0;
+  const int count = static_cast<int>(list.size());
+  Logme(pred ? "Setting Pred Tubing:" : "Setting Diag Tubing:");
+  const int32_t ok =
+      pred ? d_.SetPredTubings(list.data(), count) : d_.SetDiagTubings(list.data(), count);
+  setTubingDepths(pred, pumpDepth, anchorDepth);
+  if (const TubingObj* tubing = (pred ? d_.predConfig : d_.measConfig).GetTubingObj())
+    tubing->DumpTubingInfo();
+  return ok;
+}
+
+int DesignDocumentReader::Casings(const json& section) {
+  if (section.empty()) return 1;
+  std::vector<CasingBase_t> list;
+  const bool read = readSection(section, "casing", "the casings are", list,
+                                [this](const json& e, CasingBase_t& r) {
+                                  readNumbers(e, r, kCasingNumbers);
+                                  std::string s;
+                                  if (optionalString(e, "type", s)) CopyText(r.type, s.c_str());
+                                  if (optionalString(e, "grade", s)) CopyText(r.grade, s.c_str());
+                                });
+  if (!read) return 0;
+  Logme("Setting Casings: %d sections", static_cast<int>(list.size()));
+  return d_.SetCasings(list.data(), static_cast<int32_t>(list.size()));
+}
+
+// --- The design object's entries ---
+
+namespace {
+
+struct DocumentTooDeep : std::runtime_error {
+  DocumentTooDeep() : std::runtime_error("nesting too deep") {}
+};
+
+// Parser callback: refuses a container below kMaxDocumentDepth levels of
+// nesting before the parser builds it, so no later copy, dump or
+// destruction recurses deeper than that.
+bool limitDepth(int depth, json::parse_event_t event, json&) {
+  if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+      depth >= kMaxDocumentDepth)
+    throw DocumentTooDeep();
+  return true;
+}
+
+}  // namespace
+
+int32_t dalv::ParseDesignFileDalv(const json& doc) { return DesignDocumentReader(*this).Read(doc); }
+
+int32_t dalv::ParseDesignFileDalvText(const char* text, std::size_t length) {
+  Logme("ParseDesignFileDalv()");
+  if (!text) {
+    Logme("ERROR: ParseDesignFileDalv: null text");
+    return 0;
+  }
+  if (length > kMaxFileBytes) {
+    Logme("ERROR: ParseDesignFileDalv: the text is larger than %zu bytes", kMaxFileBytes);
+    return 0;
+  }
+  json doc;
+  try {
+    doc = json::parse(text, text + length, limitDepth);
+  } catch (const DocumentTooDeep&) {
+    Logme("ParseDesignFileDalv: the text nests arrays and objects deeper than %d levels",
+          kMaxDocumentDepth);
+    Logme("A JSON error occurred");
+    return 0;
+  } catch (const json::parse_error& e) {
+    Logme("ParseDesignFileDalv: JSON parse error - %s (byte position: %zu)", e.what(), e.byte);
+    Logme("A JSON error occurred");
+    return 0;
+  } catch (const std::exception& e) {
+    Logme("ParseDesignFileDalv: Standard exception - %s", e.what());
+    Logme("A JSON error occurred");
+    return 0;
+  }
+  return ParseDesignFileDalv(doc);
+}
+
+int dalv::ParseDesignDalvTaperSection(const json& taper, bool pred) {
+  DesignDocumentReader reader(*this);
+  const int ok = reader.Tapers(taper, pred);
+  reader.ReportNulls();
+  return ok;
+}
+
+int dalv::ParseDesignDalvTubingSection(const json& tubing, bool pred, double pumpDepth,
+                                       double anchorDepth) {
+  DesignDocumentReader reader(*this);
+  const int ok = reader.Tubing(tubing, pred, pumpDepth, anchorDepth);
+  reader.ReportNulls();
+  return ok;
+}
+
+int dalv::ParseDesignDalvCasingSection(const json& casing) {
+  DesignDocumentReader reader(*this);
+  const int ok = reader.Casings(casing);
+  reader.ReportNulls();
+  return ok;
+}

@@ -1,0 +1,601 @@
+// Reading design documents: round trips, the reader's guards and defaults,
+// and failures that stop a read part way.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/FileIO.h"
+#include "designfiles/DesignDocument.h"
+#include "tests/support/DesignHandle.h"
+#include "tests/support/FullDesign.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Records.h"
+#include "tests/support/ReferenceWell.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+dalv& design(const DesignHandle& h) { return *reinterpret_cast<dalv*>(h.h); }
+json documentOf(const DesignHandle& h) { return design(h).BuildDesignJson(); }
+std::string textOf(const DesignHandle& h) { return DumpDesignDocument(documentOf(h)); }
+int32_t readText(const DesignHandle& h, const std::string& text) {
+  return design(h).ParseDesignFileDalvText(text.data(), text.size());
+}
+
+// What the reader does not store, and the two values it rounds, as a design
+// that read `doc` writes them.
+json asReadBack(json doc, const DesignHandle& reader) {
+  const json own = documentOf(reader);
+  for (const char* key : {"platform", "version", "lib"}) doc[key] = own[key];
+  for (const char* side : {"diag", "pred"}) {
+    json& pump = doc[side]["pump"];
+    pump["dia"] = std::round(pump["dia"].get<double>() * 1e4) / 1e4;
+    pump["fit"] = std::round(pump["fit"].get<double>() * 1e3) / 1e3;
+  }
+  return doc;
+}
+
+// The same document with the members of every object in reverse key order.
+nlohmann::ordered_json reversedMembers(const json& v) {
+  if (v.is_object()) {
+    nlohmann::ordered_json o = nlohmann::ordered_json::object();
+    for (auto it = v.crbegin(); it != v.crend(); ++it) o[it.key()] = reversedMembers(it.value());
+    return o;
+  }
+  if (v.is_array()) {
+    nlohmann::ordered_json a = nlohmann::ordered_json::array();
+    for (const json& e : v) a.push_back(reversedMembers(e));
+    return a;
+  }
+  return nlohmann::ordered_json::parse(v.dump());
+}
+
+// --- Round trips ---
+
+TEST(DocumentRoundTrip, FreshDesign) {
+  DesignHandle source, target;
+  const std::string text = textOf(source);
+  EXPECT_EQ(readText(target, text), 1);
+  EXPECT_EQ(textOf(target), text);
+}
+
+TEST(DocumentRoundTrip, FullDesignThroughAFile) {
+  TempFolder dir;
+  DesignHandle source, target, again;
+  full_design::Fill(source);
+  const std::string path = dir.file("full.dalv");
+  ASSERT_EQ(design(source).WriteDesignFileDalv(path.c_str()), 1);
+  std::string first;
+  ASSERT_TRUE(ReadWholeFile("test", path.c_str(), first));
+  LogCapture log;
+  EXPECT_EQ(readText(target, first), 1) << log.text();
+  EXPECT_EQ(log.countContaining("ParseDesignFileDalv: JSON"), 0u) << log.text();
+
+  const json expected = asReadBack(json::parse(first), target);
+  EXPECT_EQ(documentOf(target), expected);
+  EXPECT_EQ(design(target).measConfig.plungerDiameter, 1.2346);
+  EXPECT_EQ(design(target).measConfig.plungerFit, 0.003);
+  EXPECT_STREQ(design(target).clientPlatform, "UNKNOWN");
+  EXPECT_EQ(design(target).measConfig.pointCount, full_design::kCardPoints);
+  EXPECT_EQ(design(target).upscConfig.pointCount, full_design::kUpscaledPoints);
+  EXPECT_EQ(design(target).fourier->positionCoeffs.count, full_design::kPositionTerms);
+  EXPECT_EQ(design(target).fourier->loadCoeffs.count, full_design::kLoadTerms);
+
+  // UPSC gets what "diag" holds.
+  const WaveConfig& meas = design(target).measConfig;
+  const WaveConfig& upsc = design(target).upscConfig;
+  EXPECT_EQ(upsc.sgFluid, meas.sgFluid);
+  EXPECT_EQ(upsc.spm, 7.5);
+  EXPECT_EQ(upsc.period, 8.0);
+  EXPECT_EQ(upsc.dampingUp, 0.15);
+  EXPECT_EQ(upsc.dampingDown, 0.1);
+  EXPECT_EQ(upsc.viscosity, 2.5);
+  EXPECT_EQ(upsc.plungerDiameter, 1.2346);
+  EXPECT_EQ(upsc.plungerLength, 120.125);
+  EXPECT_EQ(upsc.plungerFit, 0.003);
+  EXPECT_EQ(upsc.tubingPressure, 120.5);
+  EXPECT_EQ(upsc.casingPressure, 45.25);
+  EXPECT_EQ(upsc.fluidLevel, 4800.0);
+  ASSERT_TRUE(upsc.HasValidTaper() && upsc.HasValidTubing());
+  EXPECT_EQ(upsc.taperObj->count, 3);
+  EXPECT_EQ(upsc.taperObj->totalLength, 6200.0);
+  EXPECT_STREQ(upsc.taperObj->items[0].id, "KD grade");
+  EXPECT_EQ(upsc.tubingObj->pumpDepth, 6150.0);
+  EXPECT_EQ(upsc.tubingObj->anchorDepth, 5900.0);
+  EXPECT_EQ(upsc.tubingObj->Kt, meas.tubingObj->Kt);
+  EXPECT_GT(upsc.tubingObj->Kt, 0.0);
+
+  // The second and third writes are identical.
+  const std::string second = textOf(target);
+  EXPECT_EQ(readText(again, second), 1);
+  EXPECT_EQ(textOf(again), second);
+}
+
+TEST(DocumentRoundTrip, MemberOrderOfTheTextChangesNothing) {
+  DesignHandle source, inOrder, shuffled;
+  full_design::Fill(source);
+  const json doc = documentOf(source);
+  const std::string reversed = reversedMembers(doc).dump();
+  ASSERT_EQ(reversed.rfind(R"({"well_depth":)", 0), 0u);
+  EXPECT_EQ(readText(inOrder, doc.dump()), 1);
+  EXPECT_EQ(readText(shuffled, reversed), 1);
+  EXPECT_EQ(textOf(shuffled), textOf(inOrder));
+}
+
+TEST(DocumentRoundTrip, ReadMarksEveryConfigurationForANewRun) {
+  DesignHandle source, target;
+  full_design::Fill(source);
+  json doc = documentOf(source);
+  doc["pred"]["taper"] = json::array();
+  doc["pred"]["tubing"] = json::array();
+  dalv& d = design(target);
+  d.measDirty = d.upscDirty = d.predDirty = false;
+  for (WaveConfig* c : {&d.measConfig, &d.upscConfig, &d.predConfig})
+    c->needsUpdateCDTs = c->needsBuildFeaNodes = false;
+  EXPECT_EQ(d.ParseDesignFileDalv(doc), 1);
+  EXPECT_TRUE(d.measDirty && d.upscDirty && d.predDirty);
+  for (WaveConfig* c : {&d.measConfig, &d.upscConfig, &d.predConfig})
+    EXPECT_TRUE(c->needsUpdateCDTs && c->needsBuildFeaNodes) << c->name;
+}
+
+TEST(DocumentRoundTrip, CommaDecimalLocaleReadsTheSameDesign) {
+  DesignHandle source, inC, inGerman;
+  full_design::Fill(source);
+  json doc = documentOf(source);
+  doc["diag"]["sg_fluid"] = 8.5;
+  const std::string text = doc.dump();
+  ASSERT_EQ(readText(inC, text), 1);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  const int32_t read = readText(inGerman, text);
+  const std::string written = textOf(inGerman);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(read, 1);
+  EXPECT_EQ(design(inGerman).measConfig.sgFluid, 8.5);
+  EXPECT_EQ(written, textOf(inC));
+}
+
+// --- Guards, defaults and limits of a read that succeeds ---
+
+// The target of the table rows: the reference rod string on both sides and
+// one tubing section each, so rows can see what a read leaves in place.
+void fillTarget(dalv_opaque* h) {
+  reference_well::SetOn(h);
+  TubingBase_t t = MakeTubing(7100, 2.875, 2.441, 30.5e6);
+  SetDiagTubings(h, &t, 1);
+  SetPredTubings(h, &t, 1);
+  SetDesignTitle(h, "Before");
+  SetComment(h, "before comment");
+  const double mia[] = {0, 0, 0, 7100, 3, 10};
+  SetDeviationSurveyWithMIA(h, 2, const_cast<double*>(mia));
+  const CasingBase_t casing = full_design::MakeCasing(7100, 5.5, 4.892, 17, "production", "J-55");
+  SetCasings(h, const_cast<CasingBase_t*>(&casing), 1);
+  WaveParams_t p = GetWaveParams(h);
+  p.spmDiag = p.spmPred = 5;
+  p.sgFluidDiag = p.sgFluidPred = 0.9;
+  p.pumpDepthDiag = p.pumpDepthPred = 7000;
+  p.anchorDepthDiag = p.anchorDepthPred = 6500;
+  SetWaveParams(h, p);
+}
+
+json card(int n) {
+  json pairs = json::array();
+  for (int i = 0; i < n; ++i)
+    pairs.push_back({full_design::CardPosition(i, n), full_design::CardLoad(i, n)});
+  return pairs;
+}
+
+json tapers(int n) {
+  json list = json::array();
+  for (int i = 0; i < n; ++i) list.push_back({{"id", "T" + std::to_string(i)}, {"L", 10.0}, {"D", 0.75}});
+  return list;
+}
+
+// A table row's two designs: the full design, whose document the row edits,
+// and the target it is read into.
+template <class Case>
+class ReadIntoTarget : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    full_design::Fill(source);
+    fillTarget(target);
+    input = documentOf(source);
+  }
+  DesignHandle source, target;
+  json input;  // the full design's document
+};
+
+struct GuardCase {
+  const char* name;
+  std::function<void(json&)> edit;                            // of the full design's document
+  std::function<void(const dalv&, const LogCapture&)> check;  // after a read that gave 1
+};
+
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
+
+class DocumentGuards : public ReadIntoTarget<GuardCase> {};
+
+TEST_P(DocumentGuards, ReadGivesOneAndTheGuardHolds) {
+  GetParam().edit(input);
+  LogCapture log;
+  ASSERT_EQ(design(target).ParseDesignFileDalv(input), 1) << log.text();
+  GetParam().check(design(target), log);
+}
+
+double strokeOf(PuInfo_t info) {
+  PuObj unit;
+  unit.SetInfo(info);
+  return unit.strokeLength;
+}
+
+const GuardCase kGuards[] = {
+    {"HundredTapers", [](json& d) { d["diag"]["taper"] = tapers(100); },
+     [](const dalv& d, const LogCapture&) {
+       EXPECT_EQ(d.measConfig.taperObj->count, 100);
+       EXPECT_EQ(d.upscConfig.taperObj->count, 100);
+       EXPECT_STREQ(d.upscConfig.taperObj->items[99].id, "T99");
+     }},
+    {"HundredAndOneTapersLeaveTheRodString", [](json& d) { d["pred"]["taper"] = tapers(101); },
+     [](const dalv& d, const LogCapture& log) {
+       EXPECT_EQ(d.predConfig.taperObj->totalLength, reference_well::kLength);
+       EXPECT_EQ(log.countContaining("more than 100"), 1u) << log.text();
+     }},
+    {"TaperWithoutRodLengthGets25",
+     [](json& d) { d["diag"]["taper"][1].erase("RL"); },
+     [](const dalv& d, const LogCapture&) { EXPECT_EQ(d.measConfig.taperObj->items[1].RL, 25.0); }},
+    {"TaperSectionAsAnObjectGivesItsValuesInKeyOrder",
+     [](json& d) {
+       d["diag"]["taper"] = {{"b", {{"id", "second"}, {"L", 300.0}, {"D", 0.75}}},
+                             {"a", {{"id", "first"}, {"L", 200.0}, {"D", 1.0}}}};
+     },
+     [](const dalv& d, const LogCapture&) {
+       ASSERT_EQ(d.measConfig.taperObj->count, 2);
+       EXPECT_STREQ(d.measConfig.taperObj->items[0].id, "first");
+       EXPECT_EQ(d.measConfig.taperObj->totalLength, 500.0);
+     }},
+    {"EmptyInputModeGivesBAndTheUnitIsRederived",
+     [](json& d) {
+       d["pred"]["pu"]["inputMode"] = "";
+       d["pred"]["pu"]["api"]["R"] = 30.0;
+     },
+     [](const dalv& d, const LogCapture&) {
+       EXPECT_EQ(d.pumpingUnit.inputMode, 'B');
+       EXPECT_EQ(d.pumpingUnit.R, 30.0);
+       EXPECT_EQ(d.pumpingUnit.strokeLength, strokeOf(d.pumpingUnit.GetInfo()));
+     }},
+    {"EmptyTypeGivesC", [](json& d) { d["pred"]["pu"]["api"]["Type"] = ""; },
+     [](const dalv& d, const LogCapture&) { EXPECT_EQ(d.pumpingUnit.Type, 'C'); }},
+    {"IntegersBeyondInt32AreNoIntegers",
+     [](json& d) {
+       d["pred"]["pu"]["crankHoleIndex"] = 2147483648u;
+       d["pred"]["pu"]["api"]["Rotate"] = -2147483649ll;
+     },
+     [](const dalv& d, const LogCapture&) {
+       EXPECT_EQ(d.pumpingUnit.crankHoleIndex, 0);
+       EXPECT_EQ(d.pumpingUnit.Rotate, 1);
+     }},
+    {"FloatIsNoInteger", [](json& d) { d["pred"]["pu"]["crankHoleIndex"] = 3.0; },
+     [](const dalv& d, const LogCapture&) { EXPECT_EQ(d.pumpingUnit.crankHoleIndex, 0); }},
+    {"TubingWithoutAnchorDepthGetsZero", [](json& d) { d["diag"].erase("anchor_depth"); },
+     [](const dalv& d, const LogCapture&) {
+       EXPECT_EQ(d.measConfig.tubingObj->anchorDepth, 0.0);
+       EXPECT_EQ(d.upscConfig.tubingObj->anchorDepth, 0.0);
+       EXPECT_EQ(d.predConfig.tubingObj->anchorDepth, 5000.0);
+     }},
+    {"DepthsWithoutNewTubingRefinaliseTheOldOne",
+     [](json& d) {
+       d["pred"]["tubing"] = json::array();
+       d["pred"]["pump_depth"] = 5000.0;
+       d["pred"]["anchor_depth"] = 4000.0;
+     },
+     [](const dalv& d, const LogCapture&) {
+       TubingBase_t t = MakeTubing(7100, 2.875, 2.441, 30.5e6);
+       TubingObj fresh(&t, 1);
+       fresh.SetPumpDepth(5000);
+       fresh.SetAnchorDepth(4000);
+       fresh.finalizeTubings();
+       EXPECT_EQ(d.predConfig.tubingObj->Kt, fresh.Kt);
+     }},
+    {"PumpRoundedToItsDecimals",
+     [](json& d) { d["diag"]["pump"] = {{"dia", 1.23456}, {"fit", 0.00349}, {"len", 97.123456}}; },
+     [](const dalv& d, const LogCapture&) {
+       for (const WaveConfig* c : {&d.measConfig, &d.upscConfig}) {
+         EXPECT_EQ(c->plungerDiameter, 1.2346);
+         EXPECT_EQ(c->plungerFit, 0.003);
+         EXPECT_EQ(c->plungerLength, 97.123456);
+       }
+     }},
+    {"HalvesRoundAwayFromZero", [](json& d) { d["pred"]["pump"] = {{"dia", 1.75005}, {"fit", -0.0025}}; },
+     [](const dalv& d, const LogCapture&) {
+       EXPECT_EQ(d.predConfig.plungerDiameter, 1.7501);
+       EXPECT_EQ(d.predConfig.plungerFit, -0.003);
+     }},
+    {"NumericTitleGivesWayToWellname",
+     [](json& d) {
+       d["designtitle"] = 5;
+       d["wellname"] = "From wellname";
+     },
+     [](const dalv& d, const LogCapture&) { EXPECT_STREQ(d.designTitle, "From wellname"); }},
+    {"NoTitleKeepsTheTitle", [](json& d) { d.erase("designtitle"); },
+     [](const dalv& d, const LogCapture&) { EXPECT_STREQ(d.designTitle, "Before"); }},
+    {"LongTextsCutOnCharacterBoundaries",
+     [](json& d) {
+       d["designtitle"] = std::string(62, 'a') + "\xC3\xBC";  // 64 bytes, the last character split
+       d["comment"] = std::string(8200, 'c');
+       d["designid"] = std::string(600, 'i');
+     },
+     [](const dalv& d, const LogCapture&) {
+       EXPECT_EQ(std::string(d.designTitle), std::string(62, 'a'));
+       EXPECT_EQ(std::string(d.comment).size(), 8191u);
+       EXPECT_EQ(std::string(d.designId).size(), 511u);
+     }},
+    {"WellDepthWinsOverTheSurvey",
+     [](json& d) {
+       d["mia"] = json::parse("[[0,0,0],[6000,10,20]]");
+       d["well_depth"] = 5000.0;
+     },
+     [](const dalv& d, const LogCapture&) {
+       EXPECT_EQ(d.wellDepth, 5000.0);
+       EXPECT_EQ(d.deviationSurvey.back().md, 6000.0);
+     }},
+    {"SurveyOver20000PointsRefusedBeforeCopying",
+     [](json& d) { d["mia"] = json::array(); for (int i = 0; i <= 20000; ++i) d["mia"].push_back({i, 0, 0}); },
+     [](const dalv& d, const LogCapture& log) {
+       EXPECT_EQ(d.deviationSurvey.size(), 2u);
+       EXPECT_EQ(log.countContaining("more than 20000"), 1u) << log.text();
+     }},
+    {"NullRequiredNumberKeepsTheValue", [](json& d) { d["diag"]["sg_fluid"] = nullptr; },
+     [](const dalv& d, const LogCapture& log) {
+       EXPECT_EQ(d.measConfig.sgFluid, 0.9);
+       EXPECT_EQ(d.upscConfig.sgFluid, 0.9);
+       EXPECT_EQ(log.countContaining("Warning: ParseDesignFileDalv: 1 values were null"), 1u)
+           << log.text();
+     }},
+    {"NullsInSectionsGiveDefaultsAndInListsZero_OneWarning",
+     [](json& d) {
+       d["diag"]["taper"][0]["E"] = nullptr;
+       d["diag"]["tubing"][0]["E"] = nullptr;
+       d["mia"][2][2] = nullptr;
+       d["pred"]["sg_fluid"] = INFINITY;  // as a literal beyond double reads
+     },
+     [](const dalv& d, const LogCapture& log) {
+       EXPECT_EQ(d.measConfig.taperObj->items[0].E, 30.5e6);
+       EXPECT_EQ(d.measConfig.tubingObj->items[0].E, 30500000.0);
+       EXPECT_EQ(d.deviationSurvey[2].azimuth, 0.0);
+       EXPECT_EQ(d.predConfig.sgFluid, 0.9);
+       EXPECT_EQ(log.countContaining("values were null"), 1u) << log.text();
+       EXPECT_EQ(log.countContaining("4 values were null"), 1u) << log.text();
+     }},
+    {"EmptyCasingListKeepsTheCasings", [](json& d) { d["casing"] = json::array(); },
+     [](const dalv& d, const LogCapture&) {
+       ASSERT_EQ(d.casings.size(), 1u);
+       EXPECT_STREQ(d.casings[0].type, "production");
+     }},
+    {"CasingTextsOnlyFromStrings", [](json& d) { d["casing"][0]["type"] = 5; },
+     [](const dalv& d, const LogCapture& log) {
+       ASSERT_EQ(d.casings.size(), 2u);
+       EXPECT_STREQ(d.casings[0].type, "");
+       EXPECT_STREQ(d.casings[0].grade, "J-55");
+       EXPECT_EQ(log.countContaining("Setting Casings: 2 sections"), 1u);
+     }},
+    {"CardOf30000Pairs", [](json& d) { d["diag"]["dyn"] = card(30000); },
+     [](const dalv& d, const LogCapture&) {
+       ASSERT_EQ(d.measConfig.pointCount, 30000);
+       EXPECT_EQ(d.measConfig.surfaceLoad[29999], full_design::CardLoad(29999, 30000));
+       EXPECT_EQ(d.measConfig.spm, 7.5);
+     }},
+    {"CardOf30001PairsLeavesTheCard", [](json& d) { d["diag"]["dyn"] = card(30001); },
+     [](const dalv& d, const LogCapture& log) {
+       EXPECT_EQ(d.measConfig.pointCount, 0);
+       EXPECT_EQ(log.countContaining("more than 30000"), 1u) << log.text();
+     }},
+    {"EmptyCardNeedsNoSpeed",
+     [](json& d) {
+       d["diag"]["dyn"] = json::array();
+       d["diag"].erase("spm");
+     },
+     [](const dalv& d, const LogCapture&) {
+       EXPECT_EQ(d.measConfig.pointCount, 0);
+       EXPECT_EQ(d.measConfig.spm, 5.0);
+     }},
+    {"NullCardValuesReadZero", [](json& d) { d["diag"]["dyn"][3][1] = nullptr; },
+     [](const dalv& d, const LogCapture& log) {
+       ASSERT_EQ(d.measConfig.pointCount, full_design::kCardPoints);
+       EXPECT_EQ(d.measConfig.surfaceLoad[3], 0.0);
+       EXPECT_EQ(d.measConfig.surfacePosition[3], full_design::CardPosition(3, 400));
+       EXPECT_EQ(log.countContaining("1 values were null"), 1u) << log.text();
+     }},
+    {"FloatUpscaledCountGivesWayToUpsc",
+     [](json& d) {
+       d["pred"]["upsc_count"] = 4000.0;
+       d["pred"]["upsc"] = 1234;
+     },
+     [](const dalv& d, const LogCapture&) { EXPECT_EQ(d.upscConfig.pointCount, 1234); }},
+    {"FloatUpscaledCountAloneGives4000", [](json& d) { d["pred"]["upsc_count"] = 1000.0; },
+     [](const dalv& d, const LogCapture&) { EXPECT_EQ(d.upscConfig.pointCount, 4000); }},
+    {"UpscaledCountOver100000CountsAsAbsent",
+     [](json& d) {
+       d["pred"]["upsc_count"] = 100001;
+       d["pred"]["upsc"] = -1;
+     },
+     [](const dalv& d, const LogCapture&) { EXPECT_EQ(d.upscConfig.pointCount, 4000); }},
+    {"UpscaledCountOf100000", [](json& d) { d["pred"]["upsc_count"] = 100000; },
+     [](const dalv& d, const LogCapture&) {
+       EXPECT_EQ(d.upscConfig.pointCount, 100000);
+       EXPECT_TRUE(d.upscConfig.HasValidArrays());
+     }},
+    {"FourierPositionTermsOnly", [](json& d) { d["pred"]["fourier"] = {{"p", 10}}; },
+     [](const dalv& d, const LogCapture&) {
+       EXPECT_EQ(d.fourier->positionCoeffs.count, 10);
+       EXPECT_EQ(d.fourier->loadCoeffs.count, 50);
+     }},
+    {"SameVersionLogsTwoLines", [](json&) {},
+     [](const dalv&, const LogCapture& log) {
+       EXPECT_EQ(log.countContaining("the file ver 1 0 1 10"), 1u);
+       EXPECT_EQ(log.countContaining("DALV file version: 1 0 1 10"), 1u);
+       EXPECT_EQ(log.countContaining("relative to the file"), 0u);
+     }},
+    {"OlderRevision", [](json& d) { d["lib"] = {1, 0, 0, 99}; },
+     [](const dalv&, const LogCapture& log) {
+       EXPECT_EQ(log.countContaining("\tNew revision version relative to the file"), 1u);
+       EXPECT_EQ(log.countContaining("relative to the file"), 1u);
+     }},
+    {"PartsComparedEachOnItsOwn", [](json& d) { d["lib"] = {2, 0, 0, 0}; },
+     [](const dalv&, const LogCapture& log) {
+       EXPECT_EQ(log.countContaining("\tNew revision version relative to the file"), 1u);
+       EXPECT_EQ(log.countContaining("relative to the file"), 1u);
+     }},
+    {"OlderMajor", [](json& d) { d["lib"] = {0, 9, 9, 99}; },
+     [](const dalv&, const LogCapture& log) {
+       EXPECT_EQ(log.countContaining("\tNew major version relative to the file"), 1u);
+       EXPECT_EQ(log.countContaining("relative to the file"), 1u);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocumentGuards, ::testing::ValuesIn(kGuards),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(DocumentText, NestingUpToSixtyFourLevels) {
+  DesignHandle h;
+  json doc = documentOf(h);
+  const auto nested = [](int levels) {  // the root is level 1, "extra" holds the rest
+    std::string open, close;
+    for (int i = 0; i < levels - 1; ++i) open += "[", close += "]";
+    return open + close;
+  };
+  std::string text = doc.dump();
+  text.insert(1, R"("extra":)" + nested(64) + ",");
+  EXPECT_EQ(readText(h, text), 1);
+  text = doc.dump();
+  text.insert(1, R"("extra":)" + nested(65) + ",");
+  LogCapture log;
+  EXPECT_EQ(readText(h, text), 0);
+  EXPECT_EQ(log.countContaining("A JSON error occurred"), 1u) << log.text();
+  EXPECT_EQ(log.countContaining("deeper than 64 levels"), 1u) << log.text();
+}
+
+TEST(DocumentText, RefusedWithoutLookingAtTheText) {
+  DesignHandle h;
+  const std::string before = textOf(h);
+  LogCapture log;
+  EXPECT_EQ(design(h).ParseDesignFileDalvText(nullptr, 10), 0);
+  EXPECT_EQ(log.countContaining("ERROR: ParseDesignFileDalv: null text"), 1u);
+  const std::string huge(kMaxFileBytes + 1, ' ');
+  EXPECT_EQ(readText(h, huge), 0);
+  EXPECT_EQ(log.countContaining("larger than 67108864 bytes"), 1u) << log.text();
+  EXPECT_EQ(textOf(h), before);
+}
+
+// --- Failures: 0, one line of the right kind, and exactly the steps before
+// the failing one applied ---
+
+// Members each step of the reader writes, in the reader's order.
+const std::vector<std::vector<const char*>> kStepMembers = {
+    {"/mia"},
+    {"/designid"},
+    {"/well_depth"},
+    {"/designtitle"},
+    {"/comment"},
+    {"/diag/sg_fluid"},
+    {"/diag/taper"},
+    {"/pred/sg_fluid"},
+    {"/pred/taper"},
+    {"/pred/fluid_level", "/diag/fluid_level"},
+    {"/diag/tubing", "/diag/pump_depth", "/diag/anchor_depth", "/pred/tubing", "/pred/pump_depth",
+     "/pred/anchor_depth"},
+    {"/pred/spm", "/diag/spm"},
+    {"/pred/damp_up", "/pred/damp_dn", "/diag/damp_up", "/diag/damp_dn"},
+};
+
+struct FailureCase {
+  const char* name;
+  std::function<std::string(json&)> text;  // from the full design's document
+  const char* logKind;
+  std::size_t stepsApplied;  // leading entries of kStepMembers
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+std::string edited(json& d, const std::function<void(json&)>& edit) {
+  edit(d);
+  return d.dump();
+}
+
+class DocumentFailures : public ReadIntoTarget<FailureCase> {};
+
+TEST_P(DocumentFailures, ZeroAndOnlyTheEarlierStepsApplied) {
+  const std::string text = GetParam().text(input);
+  json expected = documentOf(target);
+  for (std::size_t s = 0; s < GetParam().stepsApplied; ++s)
+    for (const char* member : kStepMembers[s]) {
+      const json::json_pointer p(member);
+      if (input.contains(p)) expected[p] = input[p];
+    }
+  LogCapture log;
+  EXPECT_EQ(readText(target, text), 0);
+  EXPECT_EQ(log.countContaining(GetParam().logKind), 1u) << log.text();
+  EXPECT_EQ(documentOf(target), expected);
+}
+
+std::string nestedArrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+const FailureCase kFailures[] = {
+    {"NotJson", [](json&) { return std::string(R"({"lib":[1,0,1,10],)"); }, "A JSON error occurred", 0},
+    {"TokenAfterTheObject", [](json&) { return std::string("{} {}"); }, "A JSON error occurred", 0},
+    {"HundredThousandLevels", [](json&) { return nestedArrays(100000); }, "A JSON error occurred", 0},
+    {"EmptyObject", [](json&) { return std::string("{}"); }, "JSON type error", 0},
+    {"NotAnObject", [](json&) { return std::string("[1,0,1,10]"); }, "JSON type error", 0},
+    {"NoLib", [](json& d) { return edited(d, [](json& x) { x.erase("lib"); }); }, "JSON type error", 0},
+    {"LibShort", [](json& d) { return edited(d, [](json& x) { x["lib"] = {1, 0, 1}; }); },
+     "JSON type error", 0},
+    {"LibNotIntegers", [](json& d) { return edited(d, [](json& x) { x["lib"] = {1, 0, 1.5, 10}; }); },
+     "JSON type error", 0},
+    {"LibBeyondInt32",
+     [](json& d) { return edited(d, [](json& x) { x["lib"] = {1, 0, 1, 4294967296ll}; }); },
+     "JSON type error", 0},
+    {"MiaOfNumbers", [](json& d) { return edited(d, [](json& x) { x["mia"] = {1, 2}; }); },
+     "JSON type error", 0},
+    {"MiaEntryShort",
+     [](json& d) { return edited(d, [](json& x) { x["mia"] = json::parse("[[1,2]]"); }); },
+     "JSON out of range error", 0},
+    {"CommentNull", [](json& d) { return edited(d, [](json& x) { x["comment"] = nullptr; }); },
+     "JSON type error", 4},
+    {"NoDiag", [](json& d) { return edited(d, [](json& x) { x.erase("diag"); }); },
+     "JSON type error", 5},
+    {"DiagWithoutSg", [](json& d) { return edited(d, [](json& x) { x["diag"].erase("sg_fluid"); }); },
+     "JSON type error", 5},
+    {"DiagNotAnObject", [](json& d) { return edited(d, [](json& x) { x["diag"] = 7; }); },
+     "JSON type error", 5},
+    {"TaperWithoutId",
+     [](json& d) { return edited(d, [](json& x) { x["diag"]["taper"][1].erase("id"); }); },
+     "JSON type error", 6},
+    {"TaperEntryNotAnObject",
+     [](json& d) { return edited(d, [](json& x) { x["diag"]["taper"] = {5}; }); }, "JSON type error",
+     6},
+    {"TaperValueNotANumber",
+     [](json& d) { return edited(d, [](json& x) { x["diag"]["taper"][0]["L"] = "2000"; }); },
+     "JSON type error", 6},
+    {"NoPred", [](json& d) { return edited(d, [](json& x) { x.erase("pred"); }); },
+     "JSON type error", 7},
+    {"CardPairShort",
+     [](json& d) { return edited(d, [](json& x) { x["diag"]["dyn"][2] = {1.0}; }); },
+     "JSON out of range error", kStepMembers.size()},
+    {"NoCardAndNoSpm",
+     [](json& d) {
+       return edited(d, [](json& x) {
+         x["diag"].erase("dyn");
+         x["diag"].erase("spm");
+       });
+     },
+     "JSON type error", kStepMembers.size()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocumentFailures, ::testing::ValuesIn(kFailures),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
