@@ -9,6 +9,7 @@
 #include "core/DalvObject.h"
 #include "core/FileIO.h"
 #include "core/Log.h"
+#include "designfiles/DesignDocument.h"
 #include "designfiles/DesignFileTypes.h"
 #include "designfiles/QrodFile.h"
 #include "designfiles/XmlDesignFile.h"
@@ -16,7 +17,7 @@
 namespace {
 
 bool isReadableType(char type) {
-  return type == kQrodFile || type == kRodstarFile || type == kSrodFile;
+  return type == kQrodFile || type == kRodstarFile || type == kSrodFile || type == kDalvFile;
 }
 
 // Parses a copy of a built-in XML template.
@@ -37,6 +38,8 @@ int32_t readDesignText(dalv& d, std::string_view text, char type) {
       return d.ParseDesignFileRodstar(text);
     case kSrodFile:
       return d.ParseDesignFileSrod(text);
+    case kDalvFile:
+      return d.ParseDesignFileDalvText(text.data(), text.size());
     default:
       return 0;
   }
@@ -106,6 +109,8 @@ int32_t dalv::WriteDesignFile(const char* path) {
         return 0;
       return WriteDesignFileSrod(path, doc);
     }
+    case kDalvFile:
+      return WriteDesignFileDalv(path);
     default:
       Logme("ERROR: %s: %s is not a design file type that can be written (.rsdx, .rsvx, .inp6, "
             ".inp6e, .qrd, .dalv or .csv)",

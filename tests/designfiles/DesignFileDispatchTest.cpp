@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/DalvObject.h"
+#include "designfiles/DesignDocument.h"
 #include "tests/designfiles/DesignFileTesting.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/LogCapture.h"
@@ -65,6 +66,9 @@ const BadCall kBadCalls[] = {
     {"ContentsZeroType", [](dalv_opaque* h) { return ParseDesignFileContents(h, "Title:x", 0); }},
     {"ContentsOver64MiB",
      [](dalv_opaque* h) { return ParseDesignFileContents(h, hugeText(), 'Q'); }},
+    {"DocumentNullText", [](dalv_opaque* h) { return ParseDesignFileContents(h, nullptr, 'Z'); }},
+    {"DocumentOver64MiB",
+     [](dalv_opaque* h) { return ParseDesignFileContents(h, hugeText(), 'Z'); }},
     {"WriteNullPath", [](dalv_opaque* h) { return WriteDesignFile(h, nullptr); }},
     {"WriteEmptyPath", [](dalv_opaque* h) { return WriteDesignFile(h, ""); }},
     {"WriteLongPath", [](dalv_opaque* h) { return WriteDesignFile(h, (kLongPath + ".qrd").c_str()); }},
@@ -138,6 +142,31 @@ TEST(DesignFileDispatch, TextWithNothingKnown) {
   EXPECT_STREQ(GetDesignTitle(h), "New Design");
   EXPECT_EQ(ParseDesignFileContents(h, "<a/>", 'R'), 0);
   EXPECT_EQ(ParseDesignFileContents(h, "<a/>", 'S'), 0);
+}
+
+std::string documentText(dalv_opaque* h) { return DumpDesignDocument(Design(h).BuildDesignJson()); }
+
+TEST(DesignFileDispatch, DocumentsByPathAndFromText) {
+  DesignHandle source;
+  BuildSampleDesign(source);
+  TempFolder dir;
+  const std::string path = dir.file("design.dalv");
+  ASSERT_EQ(WriteDesignFile(source, path.c_str()), 1);
+  EXPECT_EQ(slurp(path), documentText(source));
+
+  DesignHandle byPath, byText;
+  ASSERT_EQ(ParseDesignFile(byPath, path.c_str()), 1);
+  ASSERT_EQ(ParseDesignFileContents(byText, slurp(path).c_str(), 'Z'), 1);
+  EXPECT_EQ(documentText(byPath), documentText(source));
+  EXPECT_EQ(documentText(byText), documentText(source));
+
+  // Text that does not parse changes nothing; a missing folder writes nothing.
+  const std::string before = documentText(byText);
+  LogCapture log;
+  EXPECT_EQ(ParseDesignFileContents(byText, "{\"casing\":[", 'Z'), 0);
+  EXPECT_EQ(documentText(byText), before);
+  EXPECT_EQ(WriteDesignFile(byText, dir.file("missing/design.dalv").c_str()), 0);
+  EXPECT_EQ(dir.entries(), std::set<std::string>{"design.dalv"});
 }
 
 TEST(DesignFileDispatch, MalformedTemplateFileIsReportedWithTheParsersDescription) {

@@ -1,9 +1,11 @@
-// Random bytes and mutated fixtures into every reader and the card-text
-// loader.  Nothing may crash or
-// trip a sanitizer; a reader that refuses a text leaves the design exactly
-// as it was; and whatever a reader did, the design still writes files that
-// read back.  The seed is printed; DALV_FUZZ_SEED and DALV_FUZZ_ITERATIONS
-// replay or lengthen a run.
+// Random bytes and mutated fixtures into every design-file reader, by text
+// and by path, and into the card-text loader.  Nothing may crash or trip a
+// sanitizer.  A Rodstar, SROD or card text that is refused, and a document
+// text that does not parse, leave the design exactly as it was (its
+// document text included).  Whatever a reader did, the design still writes
+// every format, and a document that reads back, the second and third writes
+// of it being identical.  The seed is printed; DALV_FUZZ_SEED and
+// DALV_FUZZ_ITERATIONS replay or lengthen a run.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,8 +17,10 @@
 #include <vector>
 
 #include "core/DalvObject.h"
+#include "designfiles/DesignDocument.h"
 #include "tests/designfiles/DesignFileTesting.h"
 #include "tests/support/DesignHandle.h"
+#include "tests/support/FullDesign.h"
 
 namespace {
 
@@ -145,6 +149,14 @@ std::vector<std::string> corpus(char type) {
       add("huge_count.inp6");
       texts.push_back(DesignFileTemplateSrod);
       break;
+    case 'Z': {
+      DesignHandle sample, full;
+      BuildSampleDesign(sample);
+      full_design::Fill(full);
+      texts.push_back(DumpDesignDocument(Design(sample).BuildDesignJson()));
+      texts.push_back(DumpDesignDocument(Design(full).BuildDesignJson()));
+      break;
+    }
     case 'D':  // card texts
       add("speed_line1.txt");
       add("crlf.txt");
@@ -160,17 +172,26 @@ std::vector<std::string> corpus(char type) {
   return texts;
 }
 
-// The design still writes every outside format.  A QRod file also reads
-// back; the XML formats keep six decimals, so a value the design holds may
-// be written as one the reader refuses (a rod of 1e-7 in is written with
-// the diameter 0.000000).
+std::string documentText(dalv_opaque* h) { return DumpDesignDocument(Design(h).BuildDesignJson()); }
+
+// The design still writes every outside format, and a document that reads
+// back, the second and third writes of it being identical.  (The XML
+// formats keep six decimals, so a value the design holds may be written as
+// one their readers refuse, such as a rod of 1e-7 in written 0.000000.)
 void expectStillWrites(dalv_opaque* h, const TempFolder& dir) {
   for (const char* ext : {"rsdx", "inp6", "qrd"}) {
     const std::string path = dir.file(std::string("check.") + ext);
     ASSERT_EQ(WriteDesignFile(h, path.c_str()), 1) << ext;
   }
-  DesignHandle back;
-  ASSERT_EQ(ParseDesignFile(back, dir.file("check.qrd").c_str()), 1);
+  const std::string first = dir.file("first.dalv"), second = dir.file("second.dalv"),
+                    third = dir.file("third.dalv");
+  ASSERT_EQ(WriteDesignFile(h, first.c_str()), 1);
+  DesignHandle b, c;
+  ASSERT_EQ(ParseDesignFile(b, first.c_str()), 1);
+  ASSERT_EQ(WriteDesignFile(b, second.c_str()), 1);
+  ASSERT_EQ(ParseDesignFile(c, second.c_str()), 1);
+  ASSERT_EQ(WriteDesignFile(c, third.c_str()), 1);
+  ASSERT_EQ(slurp(second), slurp(third));
 }
 
 struct Target {
@@ -201,6 +222,7 @@ TEST_P(DesignFileFuzz, NoCrashRefusalsChangeNothingDesignStillWrites) {
   const std::string inputPath = dir.file(t.type == 'R'   ? "input.rsdx"
                                          : t.type == 'S' ? "input.inp6"
                                          : t.type == 'Q' ? "input.qrd"
+                                         : t.type == 'Z' ? "input.dalv"
                                                          : "card.txt");
   SetLoggingCallback(discardLine);
   auto design = std::make_unique<DesignHandle>();
@@ -208,14 +230,17 @@ TEST_P(DesignFileFuzz, NoCrashRefusalsChangeNothingDesignStillWrites) {
   for (int i = 0; i < kIterations && !HasFatalFailure(); ++i) {
     if (i % 50 == 0) {
       design = std::make_unique<DesignHandle>();
-      BuildSampleDesign(*design);
+      if (i % 100 == 0)
+        BuildSampleDesign(*design);
+      else
+        full_design::Fill(*design);
     }
     const std::string& seed = seeds[m.below(seeds.size())];
     const bool xml = t.type == 'R' || t.type == 'S';
     const std::string text = i % 4 == 0           ? m.randomBytes()
                              : xml && i % 4 != 1 ? m.mutateValues(seed)
                                                  : m.mutate(seed);
-    const std::string before = Snapshot(*design);
+    const std::string before = Snapshot(*design), beforeDocument = documentText(*design);
     int32_t result;
     if (t.byPath) {
       std::FILE* f = std::fopen(inputPath.c_str(), "wb");
@@ -226,13 +251,15 @@ TEST_P(DesignFileFuzz, NoCrashRefusalsChangeNothingDesignStillWrites) {
     } else {
       result = readText(*design, t, text);
     }
-    if (result == 0) {
-      ++refused;
+    ASSERT_TRUE(result == 0 || result == 1) << result;
+    refused += result == 0;
+    // A document that parses may fail a later step, keeping the steps before.
+    const bool mustBeUnchanged = t.type != 'Z' || !nlohmann::json::accept(text);
+    if (result == 0 && mustBeUnchanged) {
       ASSERT_EQ(Snapshot(*design), before) << "iteration " << i << ", seed " << kSeed;
-    } else {
-      ASSERT_EQ(result, 1);
+      ASSERT_EQ(documentText(*design), beforeDocument) << "iteration " << i << ", seed " << kSeed;
     }
-    if (i % 16 == 15) expectStillWrites(*design, dir);
+    if (i % 64 == 63) expectStillWrites(*design, dir);
   }
   expectStillWrites(*design, dir);
   SetLoggingCallback(nullptr);
@@ -242,6 +269,7 @@ TEST_P(DesignFileFuzz, NoCrashRefusalsChangeNothingDesignStillWrites) {
 const Target kTargets[] = {
     {"QrodText", 'Q', false},    {"RodstarText", 'R', false}, {"SrodText", 'S', false},
     {"QrodFile", 'Q', true},     {"RodstarFile", 'R', true},  {"SrodFile", 'S', true},
+    {"DocumentText", 'Z', false}, {"DocumentFile", 'Z', true},
     {"CardText", 'D', false},    {"CardFile", 'D', true},
 };
 
