@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -218,6 +219,38 @@ TEST(DesignFileDispatch, EmptyTemplateElementsGetTheirValues) {
   EXPECT_NE(text.find("<r:comment></r:comment>"), std::string::npos) << text;  // an empty text
   EXPECT_NE(text.find("<b>keep</b>"), std::string::npos) << text;  // ends in an element: kept
 }
+
+struct NonFiniteCase {
+  const char* extension;
+  const char* speed;     // what the written speed looks like
+  const char* plunger;   // and the written plunger diameter
+};
+
+class NonFiniteValues : public ::testing::TestWithParam<NonFiniteCase> {};
+
+TEST_P(NonFiniteValues, AreWrittenAsZeroWithAWarning) {
+  DesignHandle h;
+  Design(h).predConfig.spm = std::nan("");
+  Design(h).predConfig.plungerDiameter = -INFINITY;
+  TempFolder dir;
+  const std::string path = dir.file(std::string("design.") + GetParam().extension);
+  LogCapture log;
+  ASSERT_EQ(WriteDesignFile(h, path.c_str()), 1);
+  const std::string text = slurp(path);
+  EXPECT_NE(text.find(GetParam().speed), std::string::npos) << text;
+  EXPECT_NE(text.find(GetParam().plunger), std::string::npos) << text;
+  EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+  EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+  EXPECT_EQ(log.countContaining("is not a finite number; 0 is used"), 2u) << log.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, NonFiniteValues,
+    ::testing::Values(
+        NonFiniteCase{"qrd", "\nStrokeRate:0.000000\n", "\nPumpDiameter:0.000000\n"},
+        NonFiniteCase{"inp6", "<PumpingSpeed>0.000000<", "<PumpDiameter>0.000000<"},
+        NonFiniteCase{"rsdx", "<r:pumping-speed>0.000000<", "<r:plunger-size>0.000000<"}),
+    [](const auto& info) { return std::string(info.param.extension); });
 
 class OutputIsTheTemplate : public ::testing::TestWithParam<const char*> {};
 
