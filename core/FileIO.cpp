@@ -104,6 +104,17 @@ bool ReadWholeFile(const char* who, const char* path, std::string& out, std::siz
   return ok;
 }
 
+bool ReadNonEmptyFile(const char* who, const char* path, std::string& out) {
+  std::string data;
+  if (!ReadWholeFile(who, path, data)) return false;
+  if (data.empty()) {
+    Logme("ERROR: %s: %s is empty", who, path);
+    return false;
+  }
+  out.swap(data);
+  return true;
+}
+
 bool WriteWholeFileAtomically(const char* who, const char* path, const std::string& data) {
   if (!checkPath(who, path)) return false;
   const std::string target(path);

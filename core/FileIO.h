@@ -24,6 +24,9 @@ bool BoundedTextLength(const char* who, const char* what, const char* text, std:
 bool ReadWholeFile(const char* who, const char* path, std::string& out,
                    std::size_t maxBytes = kMaxFileBytes);
 
+// ReadWholeFile that also refuses an empty file (one log line).
+bool ReadNonEmptyFile(const char* who, const char* path, std::string& out);
+
 // Writes `data` to `path` through a temporary file in the same folder, which
 // is flushed, closed and renamed over the target, so a reader sees the old
 // file or the whole new one.  The new file gets mode 0666 less the umask.

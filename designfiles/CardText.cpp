@@ -142,10 +142,6 @@ int32_t dalv::LoadDynFromFile(const char* path) {
   if (!CheckPathArgument(fn, "path", path)) return 0;
   Logme("Opening dyno file: %s", path);
   std::string text;
-  if (!ReadWholeFile(fn, path, text)) return 0;
-  if (text.empty()) {
-    Logme("ERROR: %s: %s is empty", fn, path);
-    return 0;
-  }
+  if (!ReadNonEmptyFile(fn, path, text)) return 0;
   return loadCardText(text, fn);
 }

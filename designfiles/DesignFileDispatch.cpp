@@ -52,11 +52,7 @@ int32_t dalv::ParseDesignFile(const char* path) {
   if (!CheckPathArgument(fn, "path", path)) return 0;
   Logme("Opening design file: %s", path);
   std::string text;
-  if (!ReadWholeFile(fn, path, text)) return 0;
-  if (text.empty()) {
-    Logme("ERROR: %s: %s is empty", fn, path);
-    return 0;
-  }
+  if (!ReadNonEmptyFile(fn, path, text)) return 0;
   const char type = GetDesignFileTypeFromPath(path);
   if (!isReadableType(type)) {
     Logme("ERROR: %s: %s is not a design file type that can be read", fn, path);
@@ -136,14 +132,8 @@ int32_t dalv::WriteDesignFileWithTemplate(const char* path, const char* template
   // paths may name the same file.
   std::string text;
   if (type == kQrodFile) Logme("Opening qrod file: %s", templatePath);
-  if (!ReadWholeFile(fn, templatePath, text)) return 0;
-  if (type == kQrodFile) {
-    if (text.empty()) {
-      Logme("ERROR: %s: the template %s is empty", fn, templatePath);
-      return 0;
-    }
-    return WriteDesignFileQrod(path, splitQrodLines(text));
-  }
+  if (!ReadNonEmptyFile(fn, templatePath, text)) return 0;
+  if (type == kQrodFile) return WriteDesignFileQrod(path, splitQrodLines(text));
   pugi::xml_document doc;
   const char* who = type == kRodstarFile ? "Couldn't load custom rodstar file template"
                                          : "Couldn't load custom SROD file template";

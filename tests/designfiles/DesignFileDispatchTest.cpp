@@ -184,7 +184,7 @@ TEST(DesignFileDispatch, MalformedTemplateFileIsReportedWithTheParsersDescriptio
       << log.text();
   EXPECT_EQ(WriteDesignFileWithTemplate(h, dir.file("a.inp6").c_str(), dir.file("t.inp6").c_str()),
             0);
-  EXPECT_EQ(log.countContaining("No document element found"), 1u) << log.text();
+  EXPECT_EQ(log.countContaining("t.inp6 is empty"), 1u) << log.text();
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"t.rsdx", "t.inp6"}));
 }
 
