@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,11 @@
 #include "wave/PuObj.h"
 #include "wave/PumpModel.h"
 #include "wave/WaveConfig.h"
+
+namespace pugi {
+class xml_document;
+}
+struct QrodLineItem_t;
 
 // Longest deviation survey a design holds.
 constexpr int kMaxDeviationSurveyPoints = 20000;
@@ -313,6 +319,25 @@ class dalv {
   int32_t GetPredRodLoading(double* depth, double* maxLoad, double* minLoad, double* maxPercent,
                             double* minPercent) const;
 
+  // Design files, CSV and card text.  Readers work on a copy of the text,
+  // never on the caller's bytes; writers build the whole file in memory and
+  // replace the target only when all of it is written.  1 when done; 0
+  // after one log line, and then a reader has changed nothing (a QRod text
+  // always reads, 1).
+  int32_t ParseDesignFile(const char* path);
+  int32_t ParseDesignFileContents(const char* text, char type);
+  int32_t WriteDesignFile(const char* path);
+  int32_t WriteDesignFileWithTemplate(const char* path, const char* templatePath);
+  int32_t ParseDesignFileRodstar(std::string_view text);
+  int32_t WriteDesignFileRodstar(const char* path, pugi::xml_document& filledTemplate);
+  int32_t ParseDesignFileSrod(std::string_view text);
+  int32_t WriteDesignFileSrod(const char* path, pugi::xml_document& filledTemplate);
+  int32_t ParseDesignFileQrod(std::string_view text);
+  int32_t WriteDesignFileQrod(const char* path, std::vector<QrodLineItem_t> items);
+  int32_t WriteDesignFileCSV(const char* path);
+  int32_t LoadDynFromFileContents(const char* text);
+  int32_t LoadDynFromFile(const char* path);
+
   // Members, in construction order.
   char clientPlatform[16];
   int32_t clientVersion[4] = {0, 0, 0, 0};
@@ -389,4 +414,12 @@ class dalv {
   // The configuration of dynoType 1..3, else null after "Invalid dyno type".
   const WaveConfig* configOfDynoType(int32_t dynoType) const;
   int32_t setFourierCoeffCount(FourierCoeffs_t* set, const double* samples, int32_t n);
+  // The measured card replaced by `count` points (1 .. kMaxCardPoints), both
+  // series refitted with their term counts and the upscaled card rebuilt;
+  // the UPSC and PRED cards cleared, all three marked to run.  The speeds
+  // are the caller's; so is the design mutex.  0 when the MEAS arrays
+  // cannot be allocated (MEAS then holds no points).
+  int32_t replaceMeasuredCard(const double* positions, const double* loads, int32_t count);
+  // Loads a card text (LoadDynFromFileContents, LoadDynFromFile).
+  int32_t loadCardText(std::string_view text, const char* who);
 };

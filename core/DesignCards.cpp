@@ -128,6 +128,10 @@ int32_t dalv::LoadDyn(double spm, const double* positions, const double* loads, 
   }
   measConfig.SetSpm(spm);
   upscConfig.SetSpm(spm);
+  return replaceMeasuredCard(positions, loads, count);
+}
+
+int32_t dalv::replaceMeasuredCard(const double* positions, const double* loads, int32_t count) {
   measConfig.SetPointCount(count);
   measDirty = upscDirty = predDirty = true;
   if (!reallocCard(measConfig)) return 0;

@@ -15,15 +15,7 @@
 namespace {
 
 bool checkPath(const char* who, const char* path) {
-  if (!path || !*path) {
-    Logme("ERROR: %s: empty file path", who);
-    return false;
-  }
-  if (strnlen(path, PATH_MAX) >= PATH_MAX) {
-    Logme("ERROR: %s: file path longer than %d bytes", who, PATH_MAX - 1);
-    return false;
-  }
-  return true;
+  return CheckPathArgument(who, "file path", path);
 }
 
 // Current umask, read without changing it for longer than the two calls.
@@ -34,6 +26,29 @@ mode_t currentUmask() {
 }
 
 }  // namespace
+
+bool CheckPathArgument(const char* who, const char* what, const char* path) {
+  if (!path) {
+    Logme("ERROR: %s: null %s", who, what);
+    return false;
+  }
+  if (!*path) {
+    Logme("ERROR: %s: empty %s", who, what);
+    return false;
+  }
+  if (strnlen(path, PATH_MAX) >= PATH_MAX) {
+    Logme("ERROR: %s: %s longer than %d bytes", who, what, PATH_MAX - 1);
+    return false;
+  }
+  return true;
+}
+
+bool BoundedTextLength(const char* who, const char* what, const char* text, std::size_t& length) {
+  length = strnlen(text, kMaxFileBytes + 1);
+  if (length <= kMaxFileBytes) return true;
+  Logme("ERROR: %s: %s is longer than %zu bytes", who, what, kMaxFileBytes);
+  return false;
+}
 
 std::string FileNamePart(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -87,6 +102,17 @@ bool ReadWholeFile(const char* who, const char* path, std::string& out, std::siz
   close(fd);
   if (ok) out.swap(data);
   return ok;
+}
+
+bool ReadNonEmptyFile(const char* who, const char* path, std::string& out) {
+  std::string data;
+  if (!ReadWholeFile(who, path, data)) return false;
+  if (data.empty()) {
+    Logme("ERROR: %s: %s is empty", who, path);
+    return false;
+  }
+  out.swap(data);
+  return true;
 }
 
 bool WriteWholeFileAtomically(const char* who, const char* path, const std::string& data) {

@@ -9,11 +9,23 @@
 // Largest file or text the readers accept.
 constexpr std::size_t kMaxFileBytes = 64u * 1024u * 1024u;
 
+// False after one log line naming `who` and `what` (the argument) when
+// `path` is null, empty, or PATH_MAX bytes or longer.
+bool CheckPathArgument(const char* who, const char* what, const char* path);
+
+// The length of the terminated `text`, read no further than one byte past
+// kMaxFileBytes; false after one log line naming `who` and `what` when the
+// text is longer than that.
+bool BoundedTextLength(const char* who, const char* what, const char* text, std::size_t& length);
+
 // Reads the regular file at `path` into `out`.  False (one log line naming
 // `who`) for an empty or over-long path, a missing file, one that is not a
 // regular file, one over `maxBytes`, or a read error; `out` is then untouched.
 bool ReadWholeFile(const char* who, const char* path, std::string& out,
                    std::size_t maxBytes = kMaxFileBytes);
+
+// ReadWholeFile that also refuses an empty file (one log line).
+bool ReadNonEmptyFile(const char* who, const char* path, std::string& out);
 
 // Writes `data` to `path` through a temporary file in the same folder, which
 // is flushed, closed and renamed over the target, so a reader sees the old

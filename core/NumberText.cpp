@@ -9,6 +9,15 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
+// The start of a number as strtod and strtol see it: past leading white
+// space and one optional sign, which says whether the number is negative.
+const char* skipSpaceAndSign(const char* p, bool& negative) {
+  while (isSpace(*p)) ++p;
+  negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  return p;
+}
+
 }  // namespace
 
 std::string FormatFixed(double value, int decimals) {
@@ -27,13 +36,8 @@ std::string FormatFixed(double value, int decimals) {
 bool ParseDouble(const char* s, double& out, const char** end) {
   if (end) *end = s;
   if (!s) return false;
-  const char* p = s;
-  while (isSpace(*p)) ++p;
   bool negative = false;
-  if (*p == '+' || *p == '-') {
-    negative = *p == '-';
-    ++p;
-  }
+  const char* p = skipSpaceAndSign(s, negative);
   // from_chars reads no sign of its own but a '-', and takes "inf" and "nan".
   if (*p == '-' || *p == '+') return false;
   double value = 0;
@@ -52,5 +56,26 @@ bool ParseDoubleField(const std::string& field, double& out) {
   while (isSpace(*end)) ++end;
   if (*end != '\0') return false;
   out = v;
+  return true;
+}
+
+bool ParseInt32(const char* s, int32_t& out, const char** end) {
+  if (end) *end = s;
+  if (!s) return false;
+  bool negative = false;
+  const char* p = skipSpaceAndSign(s, negative);
+  if (*p < '0' || *p > '9') return false;
+  // Accumulated as a negative number, whose range holds INT32_MIN.
+  int64_t value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 - (*p - '0');
+    if (value < INT32_MIN) return false;
+  }
+  if (!negative) {
+    if (value < -static_cast<int64_t>(INT32_MAX)) return false;
+    value = -value;
+  }
+  out = static_cast<int32_t>(value);
+  if (end) *end = p;
   return true;
 }

@@ -706,6 +706,71 @@ DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
 /* Design files, CSV and card text                                          */
 /* ------------------------------------------------------------------------ */
 
+/* Design files are typed by the extension of the path's final component,
+ * compared as a prefix in any case: .rsdx and .rsvx Rodstar, .inp6 and .inp6e
+ * SROD, .qrd QRod, .dalv the design document, .csv the card export.  Only
+ * regular files of at most 64 MiB are read, and texts of at most 64 MiB.
+ * Readers never write into the text they are given.  Writers build the whole
+ * file in memory and write it through a temporary file in the target's
+ * folder that replaces the target only when complete (mode 0666 less the
+ * umask); a failed write leaves an existing file as it was.  Numbers are
+ * written and read with a '.' decimal point whatever the locale.  Every
+ * function answers 0 and logs one line for a null handle, path or text, or
+ * an empty path or one over PATH_MAX bytes. */
+
+/* Reads the design file at path.  1 when read.  0 (one log line) for a file
+ * that cannot be read, an empty file, a type that cannot be read (.csv and
+ * unknown extensions), or a text its reader refuses: a Rodstar or SROD text
+ * that is not well-formed XML or lacks its <r:input> or <Case> element, a
+ * rod string the engine cannot take, or a design document that does not
+ * parse; all of these leave the design unchanged.  A QRod text always reads:
+ * keys it does not know are skipped, and a value that is not a number
+ * leaves its target as it was.  A read marks the whole design for a new
+ * run. */
+DALV_EXPORT int32_t ParseDesignFile(dalv_opaque* h, const char* path);
+/* The same for a NUL-terminated text in memory of type 'Q' (QRod), 'R'
+ * (Rodstar), 'S' (SROD) or 'Z' (design document); another type gives 0. */
+DALV_EXPORT int32_t ParseDesignFileContents(dalv_opaque* h, const char* text, char type);
+/* Writes the design to path by its type: Rodstar, SROD and QRod files from
+ * the built-in template, the design document, or the measured and predicted
+ * cards as CSV.  1 when the whole file is written; 0 (one log line, the
+ * target untouched) for a type that cannot be written, a template without
+ * the element that holds the design, or any failure to write.  CSV without
+ * any card point: 0, nothing written.  Values that are not finite numbers
+ * are written as 0.000000, each with a warning. */
+DALV_EXPORT int32_t WriteDesignFile(dalv_opaque* h, const char* path);
+/* The same for Rodstar, SROD and QRod from the template file at
+ * templatePath, whose type must be path's: everything of the template that
+ * the design does not fill is carried through.  path may name the template
+ * itself.  0 (one log line) for types that differ or are not one of the
+ * three, or a template that cannot be read or parsed. */
+DALV_EXPORT int32_t WriteDesignFileWithTemplate(dalv_opaque* h, const char* path,
+                                                const char* templatePath);
+
+/* Loads a measured card from a card text: a first line with the point count
+ * (1 .. 19999), then one "position,load" line per point (in, lb; blank lines
+ * skipped; a field that is missing or holds no number reads 0, with one
+ * warning for all of them), then lines of which the second after the points
+ * holds the pumping speed (strokes/min) and the tenth the design title
+ * (quotes and surrounding blanks removed).  The text is read whole before
+ * anything is loaded: the card replaces the measured one, both Fourier
+ * series are refitted and the upscaled card rebuilt, under the design's
+ * lock; the speed, when the text has a speed line, becomes the speed of
+ * the measured and upscaled configurations.  0 (one log line, nothing
+ * changed) for a null or empty text, a count outside 1 .. 19999, or a
+ * speed line that is not a number above 0; 0 when the card's memory cannot
+ * be had. */
+DALV_EXPORT int32_t LoadDynFromFileContents(dalv_opaque* h, const char* text);
+/* The same for the card text file at path. */
+DALV_EXPORT int32_t LoadDynFromFile(dalv_opaque* h, const char* path);
+
+/* The built-in templates of WriteDesignFile: constant NUL-terminated texts
+ * of a complete QRod, SROD and Rodstar design file.  A host may point them
+ * at other texts; a NULL one makes WriteDesignFile of that type answer 0. */
+DALV_EXPORT extern const char* DesignFileTemplateQrod;
+DALV_EXPORT extern const char* DesignFileTemplateSrod;
+DALV_EXPORT extern const char* DesignFileTemplateRodstar;
+
 /* ------------------------------------------------------------------------ */
 /* Cloud link: sign-in, design service, access log                          */
 /* ------------------------------------------------------------------------ */

@@ -275,6 +275,20 @@ PROTOTYPES.update({f"PumpingUnit_Get{n}": (c_float, [PumpingUnitPtr])
                              "StructRating", "GearboxRating", "MaxStroke", "ArtInertia")})
 
 # Design files, CSV and card text
+PROTOTYPES.update({
+    "ParseDesignFile": (c_int32, [Handle, c_char_p]),
+    "ParseDesignFileContents": (c_int32, [Handle, c_char_p, ctypes.c_char]),
+    "WriteDesignFile": (c_int32, [Handle, c_char_p]),
+    "WriteDesignFileWithTemplate": (c_int32, [Handle, c_char_p, c_char_p]),
+    "LoadDynFromFileContents": (c_int32, [Handle, c_char_p]),
+    "LoadDynFromFile": (c_int32, [Handle, c_char_p]),
+})
+# The built-in export templates, data symbols read with template(lib, name).
+TEMPLATES = ("DesignFileTemplateQrod", "DesignFileTemplateSrod", "DesignFileTemplateRodstar")
+
+
+def template(lib, name):
+    return c_char_p.in_dll(lib, name).value
 
 # Cloud link
 class DesignInfo(ctypes.Structure):

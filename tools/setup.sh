@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev openssl ca-certificates
+  libpugixml-dev
   locales
 )
 

@@ -1,14 +1,10 @@
 // Whole-file reads with limits, and atomic replacing writes.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "core/FileIO.h"

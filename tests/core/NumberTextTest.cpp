@@ -93,6 +93,40 @@ TEST(NumberText, ParseDoubleFieldNeedsTheWholeField) {
   EXPECT_EQ(v, 12.5);
 }
 
+struct IntCase {
+  const char* name;
+  const char* text;
+  bool ok;
+  int32_t value;
+  int consumed;
+};
+
+class ParseInt32Cases : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(ParseInt32Cases, ReadsLikeStrtolBaseTen) {
+  const IntCase& c = GetParam();
+  int32_t v = -777;
+  const char* end = nullptr;
+  EXPECT_EQ(ParseInt32(c.text, v, &end), c.ok);
+  EXPECT_EQ(end - c.text, c.consumed);
+  EXPECT_EQ(v, c.ok ? c.value : -777);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseInt32Cases,
+    ::testing::Values(IntCase{"Plain", "42", true, 42, 2},
+                      IntCase{"LeadingSpaceAndSign", " \t-17x", true, -17, 5},
+                      IntCase{"FractionStops", "3.9", true, 3, 1},
+                      IntCase{"Max", "2147483647", true, INT32_MAX, 10},
+                      IntCase{"Min", "-2147483648", true, INT32_MIN, 11},
+                      IntCase{"AboveMax", "2147483648", false, 0, 0},
+                      IntCase{"BelowMin", "-2147483649", false, 0, 0},
+                      IntCase{"ManyDigits", "99999999999999999999999", false, 0, 0},
+                      IntCase{"NoDigits", "x1", false, 0, 0},
+                      IntCase{"SignOnly", "+", false, 0, 0},
+                      IntCase{"Empty", "", false, 0, 0}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 // A comma-decimal locale changes neither direction.
 TEST(NumberText, IndependentOfLcNumeric) {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);

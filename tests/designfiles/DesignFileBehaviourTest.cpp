@@ -1,0 +1,115 @@
+// What a read leaves for the next run: the tubing's spring constant for the
+// depths read, and every configuration marked to be prepared and run again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/DalvObject.h"
+#include "tests/designfiles/DesignFileTesting.h"
+#include "tests/support/DesignHandle.h"
+#include "tests/support/Records.h"
+#include "tests/support/ReferenceWell.h"
+
+namespace {
+
+struct ReaderCase {
+  const char* name;
+  char type;
+  std::string text;
+};
+
+// Each text puts the rods (where the format has them) and the pump at
+// 5000 ft and the anchor at 4000 ft.
+const ReaderCase kReaders[] = {
+    {"Rodstar", 'R',
+     "<r:design><r:input><r:rod-tapers><r:rod-taper Order=\"1\"><r:taper-length>5000"
+     "</r:taper-length><r:taper-size>0.875</r:taper-size><r:rodtype-steel>API D</r:rodtype-steel>"
+     "</r:rod-taper></r:rod-tapers><r:pump-depth>5000</r:pump-depth>"
+     "<r:tubing-anchor-depth>4000</r:tubing-anchor-depth><r:tubing-od>2.875</r:tubing-od>"
+     "</r:input></r:design>"},
+    {"Srod", 'S',
+     "<SrodFile><Case><TaperCount>1</TaperCount><RodTypeArray>2</RodTypeArray>"
+     "<TaperDiameterArray>0.875</TaperDiameterArray><TaperLengthArray>5000</TaperLengthArray>"
+     "<TaperModulusArray>30.5</TaperModulusArray><TaperWeightArray>2.224</TaperWeightArray>"
+     "<TubingSize>2.875</TubingSize><TubingAnchorLocation>4000</TubingAnchorLocation>"
+     "</Case></SrodFile>"},
+    {"Qrod", 'Q', "PumpDepth:5000\nAnchorDepth:4000\n"},
+};
+
+class ReaderLeaves : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(ReaderLeaves, TubingFinalisedForTheDepthsRead) {
+  DesignHandle h;
+  // A tubing from an earlier design, finalised for other depths (the
+  // readers of rods replace it, the QRod reader moves its depths).
+  TaperBase_t rod = MakeTaper(5000, 0.875);
+  TubingBase_t old = MakeTubing(5000, 2.875, 2.441, 30.5e6);
+  SetOnBothSides(h, &rod, 1, old);
+  Design(h).MarkAllForRecompute();
+  Design(h).measConfig.UpdateCalcdConfig();
+  Design(h).measDirty = Design(h).upscDirty = Design(h).predDirty = false;
+  for (WaveConfig* c : {&Design(h).measConfig, &Design(h).upscConfig, &Design(h).predConfig})
+    c->needsUpdateCDTs = c->needsBuildFeaNodes = false;
+
+  ASSERT_EQ(ParseDesignFileContents(h, GetParam().text.c_str(), GetParam().type), 1);
+
+  // The Kt of a tubing of the same section finalised with those depths.
+  TubingObj expected(&old, 1);
+  expected.SetPumpDepth(5000);
+  expected.SetAnchorDepth(4000);
+  expected.finalizeTubings();
+  ASSERT_GT(expected.Kt, 0);
+  const dalv& d = Design(h);
+  for (const WaveConfig* c : {&d.measConfig, &d.upscConfig, &d.predConfig}) {
+    ASSERT_TRUE(c->HasValidTubing()) << c->name;
+    EXPECT_EQ(c->tubingObj->pumpDepth, 5000) << c->name;
+    EXPECT_EQ(c->tubingObj->anchorDepth, 4000) << c->name;
+    EXPECT_DOUBLE_EQ(c->tubingObj->Kt, expected.Kt) << c->name;
+    EXPECT_TRUE(c->needsUpdateCDTs && c->needsBuildFeaNodes) << c->name;
+  }
+  EXPECT_TRUE(d.measDirty && d.upscDirty && d.predDirty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, ReaderLeaves, ::testing::ValuesIn(kReaders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the run driver does for PRED: prepare what the recompute flags ask
+// for and solve when the configuration is marked, then clear the marks.
+int32_t runPredWhenMarked(dalv& d) {
+  if (!d.predDirty) return 0;
+  d.predConfig.UpdateCalcdConfig();
+  d.predDirty = false;
+  return d.SolvePred();
+}
+
+std::vector<double> predCard(const dalv& d, double* WaveConfig::*array) {
+  const WaveConfig& c = d.predConfig;
+  return std::vector<double>(c.*array, c.*array + c.pointCount);
+}
+
+TEST(ReaderLeaves, ARunAfterAQrodSpeedMatchesTheSameSpeedSetThroughTheInterface) {
+  DesignHandle fromFile, fromParams;
+  for (dalv_opaque* h : {fromFile.h, fromParams.h}) {
+    reference_well::SetPredOn(Design(h), 5.0);
+    Design(h).predDirty = true;
+    ASSERT_EQ(runPredWhenMarked(Design(h)), 1);  // a first run at 5 spm
+  }
+  ASSERT_EQ(ParseDesignFileContents(fromFile, "Title:Reference\nStrokeRate:9.54\n", 'Q'), 1);
+  WaveParams_t p = GetWaveParams(fromParams);
+  p.spmPred = 9.54;
+  ASSERT_EQ(SetWaveParams(fromParams, p), 1);
+
+  ASSERT_EQ(runPredWhenMarked(Design(fromFile)), 1);
+  ASSERT_EQ(runPredWhenMarked(Design(fromParams)), 1);
+  const dalv& a = Design(fromFile);
+  const dalv& b = Design(fromParams);
+  EXPECT_EQ(a.predConfig.period, 60 / 9.54);
+  EXPECT_EQ(a.predConfig.dt, b.predConfig.dt);
+  EXPECT_EQ(a.predConfig.pointCount, b.predConfig.pointCount);
+  EXPECT_EQ(predCard(a, &WaveConfig::surfacePosition), predCard(b, &WaveConfig::surfacePosition));
+  EXPECT_EQ(predCard(a, &WaveConfig::surfaceLoad), predCard(b, &WaveConfig::surfaceLoad));
+  EXPECT_EQ(predCard(a, &WaveConfig::pumpLoad), predCard(b, &WaveConfig::pumpLoad));
+}
+
+}  // namespace

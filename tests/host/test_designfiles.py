@@ -1,0 +1,100 @@
+"""Design files through ctypes: a comma-decimal host, the caller's bytes left
+alone, the built-in templates, and a file round trip."""
+import ctypes
+import locale
+import os
+import tempfile
+import unittest
+
+from dalv_case import DesignTestCase, libdalv
+
+RODSTAR = (b'<?xml version="1.0"?><r:design><r:input>'
+           b'<r:well-name>Host Well</r:well-name><r:pumping-speed>8.5</r:pumping-speed>'
+           b'<r:fluid-spgr>0.95</r:fluid-spgr>'
+           b'<r:rod-tapers><r:rod-taper Order="1"><r:taper-length>5000</r:taper-length>'
+           b'<r:taper-size>0.875</r:taper-size><r:rodtype-steel>API D</r:rodtype-steel>'
+           b'</r:rod-taper></r:rod-tapers><r:pump-depth>5000</r:pump-depth>'
+           b'</r:input></r:design>')
+
+
+class CommaDecimal:
+    """LC_NUMERIC de_DE.UTF-8 for the scope of a with block."""
+
+    def __enter__(self):
+        self.saved = locale.setlocale(locale.LC_NUMERIC)
+        try:
+            locale.setlocale(locale.LC_NUMERIC, "de_DE.UTF-8")
+        except locale.Error:
+            raise unittest.SkipTest("the de_DE.UTF-8 locale is not installed")
+        return self
+
+    def __exit__(self, *exc):
+        locale.setlocale(locale.LC_NUMERIC, self.saved)
+
+
+class DesignFilesHostTest(DesignTestCase):
+    def test_rodstar_bytes_stay_unchanged_under_a_comma_decimal_locale(self):
+        lib, h = self.lib, self.h
+        text = bytes(RODSTAR)
+        copy = bytearray(text)
+        with CommaDecimal():
+            self.assertEqual(lib.ParseDesignFileContents(h, text, b"R"), 1)
+        self.assertEqual(text, bytes(copy))
+        self.assertEqual(lib.GetDesignTitle(h), b"Host Well")
+        params = lib.GetWaveParams(h)
+        self.assertEqual(params.spmPred, 8.5)
+        self.assertEqual(params.sgFluidPred, 0.95)
+        self.assertEqual(params.pumpDepthPred, 5000.0)
+
+    def test_writes_c_locale_numbers_and_reads_them_back(self):
+        lib, h = self.lib, self.h
+        self.assertEqual(lib.ParseDesignFileContents(h, RODSTAR, b"R"), 1)
+        with tempfile.TemporaryDirectory() as folder, CommaDecimal():
+            path = os.path.join(folder, "well.qrd").encode()
+            self.assertEqual(lib.WriteDesignFile(h, path), 1)
+            with open(path, "rb") as f:
+                lines = f.read().split(b"\n")
+            self.assertIn(b"StrokeRate:8.500000", lines)
+            self.assertIn(b"FluidSpecificGravity:0.950000", lines)
+            back = lib.CreateDalvObj()
+            try:
+                self.assertEqual(lib.ParseDesignFile(back, path), 1)
+                self.assertEqual(lib.GetWaveParams(back).spmPred, 8.5)
+                self.assertEqual(lib.GetDesignTitle(back), b"Host Well")
+            finally:
+                lib.DeleteDalvObj(back)
+
+    def test_card_text_under_a_comma_decimal_locale(self):
+        lib, h = self.lib, self.h
+        text = b"3\n0,1000.5\n12.5,1500\n25,1200\nfree line\n12.5\n"
+        with CommaDecimal():
+            self.assertEqual(lib.LoadDynFromFileContents(h, text), 1)
+        self.assertEqual(lib.GetMeasuredDynoPointCount(h), 3)
+        positions, loads = (ctypes.c_double * 3)(), (ctypes.c_double * 3)()
+        self.assertEqual(lib.GetMeasuredDyno(h, positions, loads), 1)
+        self.assertEqual(list(positions), [0.0, 12.5, 25.0])
+        self.assertEqual(list(loads), [1000.5, 1500.0, 1200.0])
+        self.assertEqual(lib.GetWaveParams(h).spmDiag, 12.5)
+        self.assertEqual(lib.LoadDynFromFileContents(h, b"1\n1,2\nfree\n0\n"), 0)
+        self.assertEqual(lib.GetMeasuredDynoPointCount(h), 3)
+
+    def test_built_in_templates_are_readable_data(self):
+        qrod = libdalv.template(self.lib, "DesignFileTemplateQrod")
+        self.assertIn(b"\nStrokeRate:", qrod)
+        self.assertIn(b"<Case>", libdalv.template(self.lib, "DesignFileTemplateSrod"))
+        self.assertIn(b"<r:input>", libdalv.template(self.lib, "DesignFileTemplateRodstar"))
+
+    def test_refused_calls(self):
+        lib, h = self.lib, self.h
+        self.assertEqual(lib.ParseDesignFileContents(h, b"Title:x", b"X"), 0)
+        self.assertEqual(lib.ParseDesignFileContents(h, None, b"Q"), 0)
+        self.assertEqual(lib.ParseDesignFile(h, b""), 0)
+        self.assertEqual(lib.WriteDesignFile(h, b"design.xml"), 0)
+        self.assertEqual(lib.WriteDesignFileWithTemplate(h, b"a.rsdx", b"b.qrd"), 0)
+        self.assertEqual(lib.ParseDesignFile(None, b"a.qrd"), 0)
+        self.assertEqual(len(self.lines), 6)
+        self.assertEqual(lib.GetDesignTitle(h), b"New Design")
+
+
+if __name__ == "__main__":
+    unittest.main()
