@@ -74,13 +74,12 @@ TEST_P(ReaderLeaves, TubingFinalisedForTheDepthsRead) {
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderLeaves, ::testing::ValuesIn(kReaders),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What the run driver does for PRED: prepare what the recompute flags ask
-// for and solve when the configuration is marked, then clear the marks.
-int32_t runPredWhenMarked(dalv& d) {
-  if (!d.predDirty) return 0;
-  d.predConfig.UpdateCalcdConfig();
-  d.predDirty = false;
-  return d.SolvePred();
+// A predictive-only run: the designs carry no measured card.
+int32_t runPred(dalv_opaque* h) {
+  WaveSettings_t s = GetWaveSettings(h);
+  s.skipMeas = s.skipUpsc = 1;
+  SetWaveSettings(h, s);
+  return RunDesign(h);
 }
 
 std::vector<double> predCard(const dalv& d, double* WaveConfig::*array) {
@@ -92,16 +91,17 @@ TEST(ReaderLeaves, ARunAfterAQrodSpeedMatchesTheSameSpeedSetThroughTheInterface)
   DesignHandle fromFile, fromParams;
   for (dalv_opaque* h : {fromFile.h, fromParams.h}) {
     reference_well::SetPredOn(Design(h), 5.0);
-    Design(h).predDirty = true;
-    ASSERT_EQ(runPredWhenMarked(Design(h)), 1);  // a first run at 5 spm
+    ASSERT_EQ(runPred(h), 1);  // a first run at 5 spm
+    ASSERT_GT(Design(h).predConfig.pointCount, 0);
   }
   ASSERT_EQ(ParseDesignFileContents(fromFile, "Title:Reference\nStrokeRate:9.54\n", 'Q'), 1);
   WaveParams_t p = GetWaveParams(fromParams);
   p.spmPred = 9.54;
   ASSERT_EQ(SetWaveParams(fromParams, p), 1);
 
-  ASSERT_EQ(runPredWhenMarked(Design(fromFile)), 1);
-  ASSERT_EQ(runPredWhenMarked(Design(fromParams)), 1);
+  ASSERT_TRUE(Design(fromFile).predDirty && Design(fromParams).predDirty);
+  ASSERT_EQ(runPred(fromFile), 1);
+  ASSERT_EQ(runPred(fromParams), 1);
   const dalv& a = Design(fromFile);
   const dalv& b = Design(fromParams);
   EXPECT_EQ(a.predConfig.period, 60 / 9.54);
