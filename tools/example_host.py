@@ -5,8 +5,8 @@ and a text plot of the measured and predicted surface and pump cards.
 
 The measured card is the predicted surface card of a first run, resampled to
 200 points, unless --card names a measured-card text file (such as
-examples/reference_well_card.txt), which needs a library with the card-text
-reader.  Exits with 1 when the design cannot be built or run."""
+examples/reference_well_card.txt, this well's card).  Exits with 1 when the
+design cannot be built or run."""
 import argparse
 import ctypes
 import sys
@@ -52,9 +52,6 @@ def card(lib, getter, count):
 
 def load_card_file(lib, h, path):
     """The measured card from a card text file through the library's reader."""
-    if "LoadDynFromFile" not in libdalv.PROTOTYPES:
-        print("error: this libdalv has no card-text reader (LoadDynFromFile)", file=sys.stderr)
-        return False
     if lib.LoadDynFromFile(h, path.encode()) != 1:
         print(f"error: {path} could not be loaded as a measured card", file=sys.stderr)
         return False

@@ -7,4 +7,4 @@ bash tools/setup.sh
 # left as they are, and only the library is built.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)" --target dalv >/dev/null
-exec python3 tools/example_host.py --library build/libdalv.so "$@"
+exec python3 tools/example_host.py --library build/libdalv.so --card examples/reference_well_card.txt "$@"

@@ -103,10 +103,6 @@ class ExampleHostTest(DesignTestCase):
 
     def test_bundled_card_file(self):
         done = run_example("--card", BUNDLED_CARD)
-        if "LoadDynFromFile" not in libdalv.PROTOTYPES:
-            self.assertEqual(done.returncode, 1)
-            self.assertIn("no card-text reader", done.stderr)
-            return
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertIn("Measured card: " + BUNDLED_CARD, done.stdout)
         self.assertIn("17,588.0", done.stdout)
