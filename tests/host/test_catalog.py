@@ -1,28 +1,11 @@
 """The rod-grade and pumping-unit catalogues as a Python host sees them."""
 import ctypes
-import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
-import libdalv  # noqa: E402
+from dalv_case import LibraryTestCase, libdalv  # noqa: F401
 
 
-class CatalogTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.lib = libdalv.load(os.environ.get("DALV_LIBRARY"))
-        cls.lines = []
-        cls.log_cb = libdalv.LogCallback(lambda line: cls.lines.append(line.decode()))
-        cls.lib.SetLoggingCallback(cls.log_cb)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.lib.SetLoggingCallback(libdalv.NO_LOG_CALLBACK)
-
-    def setUp(self):
-        self.lines.clear()
-
+class CatalogTest(LibraryTestCase):
     def test_grade_table_is_readable_as_data(self):
         lib = self.lib
         specs = (libdalv.RodSpec * 67).in_dll(lib, "specs")

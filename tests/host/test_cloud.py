@@ -1,18 +1,15 @@
 """The cloud calls through ctypes, as a Python host makes them, against the
 loopback peers: sign-in, listing, deletion, sign-out and a resumed sign-in
 whose statuses come from the refresh thread."""
-import ctypes
 import json
 import os
-import sys
 import tempfile
 import threading
 import time
 import unittest
 import urllib.request
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
-import libdalv  # noqa: E402
+from dalv_case import LibraryTestCase, libdalv
 
 PEERS_FILE = os.environ.get("DALV_PEERS_FILE")
 
@@ -24,31 +21,12 @@ def control(port, session, switches):
 
 
 @unittest.skipUnless(PEERS_FILE, "the loopback peers are not running")
-class CloudHostTest(unittest.TestCase):
+class CloudHostTest(LibraryTestCase):
     @classmethod
     def setUpClass(cls):
         with open(PEERS_FILE) as f:
             cls.peers = json.load(f)
-        cls.lib = libdalv.load(os.environ.get("DALV_LIBRARY"))
-        cls.lines, cls.statuses = [], []
-        cls.lock = threading.Lock()
-
-        def on_log(line):
-            with cls.lock:
-                cls.lines.append(line.decode(errors="replace"))
-
-        def on_status(code, text):
-            with cls.lock:
-                cls.statuses.append((code, text.decode(), threading.get_ident()))
-        cls.log_cb = libdalv.LogCallback(on_log)
-        cls.status_cb = libdalv.StatusCallback(on_status)
-        cls.lib.SetLoggingCallback(cls.log_cb)
-        cls.lib.SetStatusCallback(cls.status_cb)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.lib.SetLoggingCallback(libdalv.NO_LOG_CALLBACK)
-        cls.lib.SetStatusCallback(libdalv.NO_STATUS_CALLBACK)
+        super().setUpClass()
 
     def setUp(self):
         self.home = tempfile.TemporaryDirectory()
@@ -65,9 +43,7 @@ class CloudHostTest(unittest.TestCase):
         os.environ["DALV_DESIGN_SERVICE_URL"] = "http://127.0.0.1:%d/s/%s" % (
             ports["design"], self.session)
         self.password = self.peers["users"]["alice"].encode()
-        with self.lock:
-            self.lines.clear()
-            self.statuses.clear()
+        self.clear_channels()
 
     def tearDown(self):
         for k, v in self.saved_env.items():
