@@ -8,7 +8,12 @@
 #include <cstring>
 #include <functional>
 #include <map>
+// GCC 12 reports a false "may be used uninitialized" inside <regex> when
+// optimising with the sanitizers on.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <set>
 #include <string>
 #include <thread>
