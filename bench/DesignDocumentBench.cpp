@@ -79,7 +79,7 @@ std::string tempPath(const char* name) {
 
 void BM_DocumentBuild(benchmark::State& state, Shape shape) {
   dalv_opaque* h = makeDesign(shape);
-  const std::size_t bytes = DumpDesignDocument(design(h).BuildDesignJson()).size();
+  const std::size_t bytes = DumpJson(design(h).BuildDesignJson()).size();
   for (auto _ : state) benchmark::DoNotOptimize(design(h).BuildDesignJson());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   DeleteDalvObj(h);
@@ -90,7 +90,7 @@ void BM_DocumentDump(benchmark::State& state, Shape shape) {
   const nlohmann::json doc = design(h).BuildDesignJson();
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string text = DumpDesignDocument(doc);
+    const std::string text = DumpJson(doc);
     bytes = text.size();
     benchmark::DoNotOptimize(text.data());
   }
@@ -102,7 +102,7 @@ void BM_DocumentDump(benchmark::State& state, Shape shape) {
 void BM_DalvWrite(benchmark::State& state, Shape shape) {
   dalv_opaque* h = makeDesign(shape);
   const std::string path = tempPath("write");
-  const std::size_t bytes = DumpDesignDocument(design(h).BuildDesignJson()).size();
+  const std::size_t bytes = DumpJson(design(h).BuildDesignJson()).size();
   for (auto _ : state) benchmark::DoNotOptimize(design(h).WriteDesignFileDalv(path.c_str()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   std::remove(path.c_str());

@@ -81,10 +81,6 @@ json pumpingUnitObject(const PuObj& unit) {
 
 }  // namespace
 
-std::string DumpDesignDocument(const json& doc) {
-  return doc.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 json dalv::BuildDesignJson() const {
   json doc = json::object();
   doc["platform"] = fieldText(clientPlatform);
@@ -175,7 +171,7 @@ int dalv::BuildDesignDalvCasingSection(json& out) const {
 int32_t dalv::WriteDesignFileDalv(const char* path) const {
   try {
     // The whole text exists before the file is touched.
-    const std::string text = DumpDesignDocument(BuildDesignJson());
+    const std::string text = DumpJson(BuildDesignJson());
     return WriteWholeFileAtomically("WriteDesignFileDalv", path, text) ? 1 : 0;
   } catch (const std::exception& e) {
     Logme("ERROR: WriteDesignFileDalv: %s; nothing written", e.what());

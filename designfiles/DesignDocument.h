@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DalvObject.h"
+#include "core/JsonText.h"
 
 // Deepest nesting of arrays and objects a document text may have; the
 // documents the builder writes nest 4 deep.
@@ -30,7 +31,5 @@ constexpr std::size_t kMaxDocumentCardPairs = 30000;
 constexpr int32_t kMaxDocumentUpscaledPoints = 100000;
 constexpr int32_t kDefaultUpscaledPoints = 4000;
 
-// The compact text of a document: no white space between tokens, no final
-// line break.  Bytes of a text that are not valid UTF-8 are written as
-// U+FFFD, so dumping never throws on them.
-std::string DumpDesignDocument(const nlohmann::json& doc);
+// The compact text of a document is DumpJson(doc): no white space between
+// tokens, no final line break, invalid UTF-8 written as U+FFFD.

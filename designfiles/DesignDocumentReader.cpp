@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/FileIO.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 #include "core/Text.h"
 #include "designfiles/DesignDocument.h"
@@ -559,24 +560,6 @@ int DesignDocumentReader::Casings(const json& section) {
 
 // --- The design object's entries ---
 
-namespace {
-
-struct DocumentTooDeep : std::runtime_error {
-  DocumentTooDeep() : std::runtime_error("nesting too deep") {}
-};
-
-// Parser callback: refuses a container below kMaxDocumentDepth levels of
-// nesting before the parser builds it, so no later copy, dump or
-// destruction recurses deeper than that.
-bool limitDepth(int depth, json::parse_event_t event, json&) {
-  if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-      depth >= kMaxDocumentDepth)
-    throw DocumentTooDeep();
-  return true;
-}
-
-}  // namespace
-
 int32_t dalv::ParseDesignFileDalv(const json& doc) { return DesignDocumentReader(*this).Read(doc); }
 
 int32_t dalv::ParseDesignFileDalvText(const char* text, std::size_t length) {
@@ -589,24 +572,25 @@ int32_t dalv::ParseDesignFileDalvText(const char* text, std::size_t length) {
     Logme("ERROR: ParseDesignFileDalv: the text is larger than %zu bytes", kMaxFileBytes);
     return 0;
   }
-  json doc;
-  try {
-    doc = json::parse(text, text + length, limitDepth);
-  } catch (const DocumentTooDeep&) {
-    Logme("ParseDesignFileDalv: the text nests arrays and objects deeper than %d levels",
-          kMaxDocumentDepth);
-    Logme("A JSON error occurred");
-    return 0;
-  } catch (const json::parse_error& e) {
-    Logme("ParseDesignFileDalv: JSON parse error - %s (byte position: %zu)", e.what(), e.byte);
-    Logme("A JSON error occurred");
-    return 0;
-  } catch (const std::exception& e) {
-    Logme("ParseDesignFileDalv: Standard exception - %s", e.what());
-    Logme("A JSON error occurred");
-    return 0;
+  JsonParseFailure failure;
+  const json doc = ParseJsonBounded(text, text + length, kMaxDocumentDepth, failure);
+  switch (failure.kind) {
+    case JsonParseFailure::kNone:
+      return ParseDesignFileDalv(doc);
+    case JsonParseFailure::kTooDeep:
+      Logme("ParseDesignFileDalv: the text nests arrays and objects deeper than %d levels",
+            kMaxDocumentDepth);
+      break;
+    case JsonParseFailure::kSyntax:
+      Logme("ParseDesignFileDalv: JSON parse error - %s (byte position: %zu)", failure.why.c_str(),
+            failure.byte);
+      break;
+    case JsonParseFailure::kOther:
+      Logme("ParseDesignFileDalv: Standard exception - %s", failure.why.c_str());
+      break;
   }
-  return ParseDesignFileDalv(doc);
+  Logme("A JSON error occurred");
+  return 0;
 }
 
 int dalv::ParseDesignDalvTaperSection(const json& taper, bool pred) {

@@ -33,7 +33,7 @@ uint32_t fuzzSeed() {
 }
 
 dalv& design(const DesignHandle& h) { return *reinterpret_cast<dalv*>(h.h); }
-std::string textOf(const DesignHandle& h) { return DumpDesignDocument(design(h).BuildDesignJson()); }
+std::string textOf(const DesignHandle& h) { return DumpJson(design(h).BuildDesignJson()); }
 int32_t readText(const DesignHandle& h, const std::string& text) {
   return design(h).ParseDesignFileDalvText(text.data(), text.size());
 }

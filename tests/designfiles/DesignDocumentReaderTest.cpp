@@ -23,7 +23,7 @@ using json = nlohmann::json;
 
 dalv& design(const DesignHandle& h) { return *reinterpret_cast<dalv*>(h.h); }
 json documentOf(const DesignHandle& h) { return design(h).BuildDesignJson(); }
-std::string textOf(const DesignHandle& h) { return DumpDesignDocument(documentOf(h)); }
+std::string textOf(const DesignHandle& h) { return DumpJson(documentOf(h)); }
 int32_t readText(const DesignHandle& h, const std::string& text) {
   return design(h).ParseDesignFileDalvText(text.data(), text.size());
 }

@@ -22,7 +22,7 @@ using json = nlohmann::json;
 dalv& design(const DesignHandle& h) { return *reinterpret_cast<dalv*>(h.h); }
 
 std::string documentText(const DesignHandle& h) {
-  return DumpDesignDocument(design(h).BuildDesignJson());
+  return DumpJson(design(h).BuildDesignJson());
 }
 
 // The document of a design fresh from CreateDalvObj, written out by hand from

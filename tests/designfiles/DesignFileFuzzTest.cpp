@@ -153,8 +153,8 @@ std::vector<std::string> corpus(char type) {
       DesignHandle sample, full;
       BuildSampleDesign(sample);
       full_design::Fill(full);
-      texts.push_back(DumpDesignDocument(Design(sample).BuildDesignJson()));
-      texts.push_back(DumpDesignDocument(Design(full).BuildDesignJson()));
+      texts.push_back(DumpJson(Design(sample).BuildDesignJson()));
+      texts.push_back(DumpJson(Design(full).BuildDesignJson()));
       break;
     }
     case 'D':  // card texts
@@ -172,7 +172,7 @@ std::vector<std::string> corpus(char type) {
   return texts;
 }
 
-std::string documentText(dalv_opaque* h) { return DumpDesignDocument(Design(h).BuildDesignJson()); }
+std::string documentText(dalv_opaque* h) { return DumpJson(Design(h).BuildDesignJson()); }
 
 // The design still writes every outside format, and a document that reads
 // back, the second and third writes of it being identical.  (The XML

@@ -1,0 +1,25 @@
+// JSON text at the library's edges: whole-text parsing with a bound on
+// nesting, and dumping that never throws on texts that are not valid UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string>
+
+// Why a text did not parse.
+struct JsonParseFailure {
+  enum Kind { kNone, kTooDeep, kSyntax, kOther } kind = kNone;
+  std::size_t byte = 0;  // where the parser stopped (kSyntax)
+  std::string why;       // the parser's message, or the depth bound
+};
+
+// Parses [first, last) as one JSON value.  A container nested deeper than
+// maxDepth levels is refused before the parser builds it, so no later copy,
+// dump or destruction recurses deeper.  On failure answers a discarded
+// value and fills `failure`.
+nlohmann::json ParseJsonBounded(const char* first, const char* last, int maxDepth,
+                                JsonParseFailure& failure);
+
+// Serialises v (compact for indent < 0); invalid UTF-8 in texts becomes
+// U+FFFD instead of an exception.
+std::string DumpJson(const nlohmann::json& v, int indent = -1);
