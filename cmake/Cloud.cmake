@@ -8,7 +8,6 @@
 # a cloud link is made.
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)
-find_package(nlohmann_json 3.10 REQUIRED)
 
 set(DALV_AWS_REGION "us-east-1" CACHE STRING
     "AWS region of the user pool, the identity pool and the access-log table")
@@ -58,4 +57,4 @@ endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/cloud/BuildSettings.h.in
                ${CMAKE_BINARY_DIR}/generated/cloud/BuildSettings.h @ONLY)
 target_include_directories(dalv_obj PRIVATE ${CMAKE_BINARY_DIR}/generated)
-target_link_libraries(dalv_obj PUBLIC CURL::libcurl OpenSSL::Crypto nlohmann_json::nlohmann_json)
+target_link_libraries(dalv_obj PUBLIC CURL::libcurl OpenSSL::Crypto)
