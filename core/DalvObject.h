@@ -200,6 +200,21 @@ class dalv {
   // UPSC surface card from the fit at its own point count; its pump card
   // cleared, UPSC and PRED marked to run.  0 without an upscaled card.
   int32_t RecalculateUpscaledPoints();
+  // While a reader replaces the inputs of the upscaled card one after the
+  // other (measured card, point count, term counts), each would rebuild it
+  // only for the next to throw that away.  For the life of a deferral the
+  // rebuilds are held back (answering 1); one rebuild from the final inputs,
+  // under the design mutex, ends it, also when the reader fails part way.
+  class UpscaledRebuildDeferral {
+   public:
+    explicit UpscaledRebuildDeferral(dalv& d) : d_(d) { d_.upscaledRebuildDeferred_ = true; }
+    ~UpscaledRebuildDeferral();
+    UpscaledRebuildDeferral(const UpscaledRebuildDeferral&) = delete;
+    UpscaledRebuildDeferral& operator=(const UpscaledRebuildDeferral&) = delete;
+
+   private:
+    dalv& d_;
+  };
   // Whether the next runs of MEAS and PRED keep the card at every node.
   int32_t SetSaveIntermediateCards(bool meas, bool pred);
 
@@ -422,4 +437,7 @@ class dalv {
   int32_t replaceMeasuredCard(const double* positions, const double* loads, int32_t count);
   // Loads a card text (LoadDynFromFileContents, LoadDynFromFile).
   int32_t loadCardText(std::string_view text, const char* who);
+
+  bool upscaledRebuildDeferred_ = false;
+  bool upscaledRebuildPending_ = false;
 };

@@ -195,6 +195,10 @@ int32_t dalv::RecalculateFourierCoeffs() {
 }
 
 int32_t dalv::RecalculateUpscaledPoints() {
+  if (upscaledRebuildDeferred_) {
+    upscaledRebuildPending_ = true;
+    return 1;
+  }
   WaveConfig& u = upscConfig;
   const int32_t N = u.pointCount;
   if (N <= 0 || !u.HasValidArrays()) return 0;
@@ -209,6 +213,18 @@ int32_t dalv::RecalculateUpscaledPoints() {
   // The predictive run may take its motion from the fit.
   upscDirty = predDirty = true;
   return 1;
+}
+
+dalv::UpscaledRebuildDeferral::~UpscaledRebuildDeferral() {
+  d_.upscaledRebuildDeferred_ = false;
+  if (!d_.upscaledRebuildPending_) return;
+  d_.upscaledRebuildPending_ = false;
+  try {
+    std::lock_guard<std::mutex> lock(d_.designMutex);
+    d_.RecalculateUpscaledPoints();
+  } catch (const std::exception& e) {  // a destructor lets nothing out
+    Logme("ERROR: rebuilding the upscaled card: %s", e.what());
+  }
 }
 
 int32_t dalv::SetSaveIntermediateCards(bool meas, bool pred) {

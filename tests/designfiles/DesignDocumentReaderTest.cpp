@@ -117,6 +117,31 @@ TEST(DocumentRoundTrip, FullDesignThroughAFile) {
   EXPECT_EQ(textOf(again), second);
 }
 
+// The card, the upscaled point count and the term counts all shape the
+// upscaled card; the read leaves exactly the card those final inputs give,
+// here as built through the C interface, also when a later step fails.
+TEST(DocumentRoundTrip, UpscaledCardComesFromTheFinalInputs) {
+  DesignHandle source;
+  full_design::Fill(source);
+  json doc = documentOf(source);
+  const WaveConfig& expected = design(source).upscConfig;
+  ASSERT_EQ(expected.pointCount, full_design::kUpscaledPoints);
+  const auto card = [](const WaveConfig& c, double* WaveConfig::*a) {
+    return std::vector<double>(c.*a, c.*a + c.pointCount);
+  };
+  for (bool failLater : {false, true}) {
+    SCOPED_TRACE(failLater ? "a later step fails" : "whole read");
+    if (failLater) doc["casing"] = json::array({5});  // the last step: a casing that is no record
+    DesignHandle target;
+    LogCapture log;
+    EXPECT_EQ(readText(target, DumpJson(doc)), failLater ? 0 : 1) << log.text();
+    const WaveConfig& upsc = design(target).upscConfig;
+    ASSERT_EQ(upsc.pointCount, expected.pointCount);
+    EXPECT_EQ(card(upsc, &WaveConfig::surfacePosition), card(expected, &WaveConfig::surfacePosition));
+    EXPECT_EQ(card(upsc, &WaveConfig::surfaceLoad), card(expected, &WaveConfig::surfaceLoad));
+  }
+}
+
 TEST(DocumentRoundTrip, MemberOrderOfTheTextChangesNothing) {
   DesignHandle source, inOrder, shuffled;
   full_design::Fill(source);
