@@ -1,5 +1,6 @@
 #include "cloud/AuthFile.h"
 
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <limits>
 
 #include "cloud/Clock.h"
+#include "core/FileIO.h"
 #include "core/Log.h"
 #include "core/Text.h"
 
@@ -67,17 +69,6 @@ bool prepareFolder(const char* folderWithSlash) {
     Logme("ERROR: GetAuthDataFileName: %s is not a folder; the saved sign-in is not used",
           folder.c_str());
     return false;
-  }
-  return true;
-}
-
-bool writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
   }
   return true;
 }
@@ -172,21 +163,7 @@ bool WriteAuthDataFromJson(const json& document) {
   }
   // A new owner-only file renamed over the old one: readers see the old
   // document or the new one, never a part, and an old wider mode is gone.
-  std::string temp = std::string(path) + ".XXXXXX";
-  Fd fd(::mkstemp(&temp[0]));
-  if (fd.get() < 0) {
-    Logme("ERROR: WriteAuthDataFromJson: cannot create a file beside %s: %s", path,
-          std::strerror(errno));
-    return false;
-  }
-  const bool written = writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
-  const bool closed = ::close(fd.release()) == 0;
-  if (!written || !closed || ::rename(temp.c_str(), path) != 0) {
-    Logme("ERROR: WriteAuthDataFromJson: cannot write %s: %s", path, std::strerror(errno));
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  return WriteWholeFileAtomically("WriteAuthDataFromJson", path, text, FileAccess::kOwnerOnly);
 }
 
 void WriteAuthData(const std::string& refreshToken, const std::string& deviceId,

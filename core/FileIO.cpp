@@ -115,7 +115,8 @@ bool ReadNonEmptyFile(const char* who, const char* path, std::string& out) {
   return true;
 }
 
-bool WriteWholeFileAtomically(const char* who, const char* path, const std::string& data) {
+bool WriteWholeFileAtomically(const char* who, const char* path, const std::string& data,
+                              FileAccess access) {
   if (!checkPath(who, path)) return false;
   const std::string target(path);
   const auto slash = target.find_last_of('/');
@@ -155,7 +156,8 @@ bool WriteWholeFileAtomically(const char* who, const char* path, const std::stri
     }
   }
   int savedErrno = errno;
-  if (ok && fchmod(fd, 0666 & ~currentUmask()) != 0) {
+  const mode_t mode = access == FileAccess::kOwnerOnly ? 0600 : (0666 & ~currentUmask());
+  if (ok && fchmod(fd, mode) != 0) {
     ok = false;
     failure = "set the mode of";
     savedErrno = errno;

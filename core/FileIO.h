@@ -27,12 +27,19 @@ bool ReadWholeFile(const char* who, const char* path, std::string& out,
 // ReadWholeFile that also refuses an empty file (one log line).
 bool ReadNonEmptyFile(const char* who, const char* path, std::string& out);
 
+// Who may read and write a file the library writes.
+enum class FileAccess {
+  kShared,     // mode 0666 less the umask, as any program's new file
+  kOwnerOnly,  // mode 0600, whatever the umask and the old file's mode
+};
+
 // Writes `data` to `path` through a temporary file in the same folder, which
 // is flushed, closed and renamed over the target, so a reader sees the old
-// file or the whole new one.  The new file gets mode 0666 less the umask.
+// file or the whole new one, and an old file's mode is gone with it.
 // False (one log line naming `who`) on any failure; the temporary file is
 // removed and an existing target is left byte for byte as it was.
-bool WriteWholeFileAtomically(const char* who, const char* path, const std::string& data);
+bool WriteWholeFileAtomically(const char* who, const char* path, const std::string& data,
+                              FileAccess access = FileAccess::kShared);
 
 // The final path component of `path` (after the last '/').
 std::string FileNamePart(const std::string& path);

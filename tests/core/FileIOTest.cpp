@@ -35,6 +35,20 @@ TEST(FileIO, NewFileGetsModeFromUmask) {
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+TEST(FileIO, OwnerOnlyFileIsPrivateWhateverTheUmaskAndTheOldMode) {
+  TempFolder dir;
+  const std::string path = dir.file("secret.json");
+  ASSERT_TRUE(WriteWholeFileAtomically("test", path.c_str(), "old"));
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  const mode_t old = umask(0);
+  ASSERT_TRUE(WriteWholeFileAtomically("test", path.c_str(), "new", FileAccess::kOwnerOnly));
+  umask(old);
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(slurp(path), "new");
+}
+
 TEST(FileIO, ReplacesAnExistingFile) {
   TempFolder dir;
   ASSERT_TRUE(WriteWholeFileAtomically("test", dir.file("a.txt").c_str(), "old contents"));
