@@ -20,6 +20,7 @@
 #include "core/DalvObject.h"
 #include "core/dalv.h"
 #include "designfiles/CardText.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -31,26 +32,6 @@ struct Size {
 constexpr Size kTypical{3, 100, 400};
 constexpr Size kLargest{99, 20000, 20000};
 
-// A scratch folder for the benchmark's files, removed at the end.
-class Scratch {
- public:
-  Scratch() {
-    char tmpl[] = "/tmp/dalv-bench-XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~Scratch() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // API D tapers of 0.875 in, a tubing to their foot, a survey down the hole
 // and a measured and a predicted card of the size's point counts.
@@ -90,7 +71,7 @@ dalv_opaque* makeDesign(const Size& size) {
 
 void BM_ReadDesignFile(benchmark::State& state, const char* extension, char type, Size size) {
   SetLoggingCallback(discardLine);
-  Scratch scratch;
+  TempFolder scratch("dalv-bench");
   dalv_opaque* source = makeDesign(size);
   const std::string path = scratch.file(std::string("design.") + extension);
   WriteDesignFile(source, path.c_str());
@@ -105,7 +86,7 @@ void BM_ReadDesignFile(benchmark::State& state, const char* extension, char type
 
 void BM_WriteDesignFile(benchmark::State& state, const char* extension, Size size) {
   SetLoggingCallback(discardLine);
-  Scratch scratch;
+  TempFolder scratch("dalv-bench");
   dalv_opaque* h = makeDesign(size);
   const std::string path = scratch.file(std::string("design.") + extension);
   for (auto _ : state) benchmark::DoNotOptimize(WriteDesignFile(h, path.c_str()));

@@ -42,7 +42,7 @@ struct SavedCase {
 
 void Raw(const std::string& text) {
   ::mkdir((std::string(std::getenv("HOME")) + "/.dalv").c_str(), 0700);
-  WriteFileText(std::string(std::getenv("HOME")) + "/.dalv/auth.json", text);
+  spit(std::string(std::getenv("HOME")) + "/.dalv/auth.json", text);
 }
 
 auto written = [] { WriteAuthData("token", "DEVICE", "alice", T + 100); };
@@ -60,7 +60,7 @@ TEST_P(SavedSignIn, IsJudgedAndReStamped) {
   clock.Set(c.readAt);
   const json doc = ReadAuthData();
   EXPECT_EQ(IsAuthStillValid(doc), c.valid);
-  c.check(doc, ReadFileText(home.AuthFile()));
+  c.check(doc, slurp(home.AuthFile()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,19 +141,19 @@ TEST(SavedSignInFile, AWideOldFileBecomesOwnerOnly) {
   ::chmod(home.AuthFile().c_str(), 0644);
   WriteAuthData("t", "D", "u", T);
   EXPECT_EQ(FileMode(home.AuthFile()), 0600u);
-  EXPECT_EQ(json::parse(ReadFileText(home.AuthFile()))["username"], "u");
+  EXPECT_EQ(json::parse(slurp(home.AuthFile()))["username"], "u");
 }
 
 TEST(SavedSignInFile, SymlinkedFileIsRefusedAndItsTargetUntouched) {
   TempHome home;
   const std::string target = home.Path() + "/elsewhere.json";
-  WriteFileText(target, "{\"keep\": true}");
+  spit(target, "{\"keep\": true}");
   ::mkdir(home.Folder().c_str(), 0700);
   ASSERT_EQ(::symlink(target.c_str(), home.AuthFile().c_str()), 0);
   WriteAuthData("t", "D", "u", T);
   EXPECT_TRUE(ReadAuthData().is_null());
   DeleteAuthDataFile();
-  EXPECT_EQ(ReadFileText(target), "{\"keep\": true}");
+  EXPECT_EQ(slurp(target), "{\"keep\": true}");
   EXPECT_TRUE(fs::is_symlink(home.AuthFile()));
 }
 

@@ -107,7 +107,7 @@ TEST(DeviceId, IsTheKeyedHashOfTheTrimmedMachineId) {
   TempHome dir;
   const std::string path = dir.Path() + "/machine-id";
   const std::string machineId = "0123456789abcdef0123456789abcdef";
-  WriteFileText(path, "  " + machineId + "\n");
+  spit(path, "  " + machineId + "\n");
   unsigned char mac[EVP_MAX_MD_SIZE];
   unsigned int n = 0;
   HMAC(EVP_sha256(), cloudsettings::kDeviceIdKey, static_cast<int>(std::strlen(cloudsettings::kDeviceIdKey)),
@@ -124,7 +124,7 @@ TEST(DeviceId, IsTheKeyedHashOfTheTrimmedMachineId) {
 
 TEST(DeviceId, UnreadableMachineIdGivesTheStandIn) {
   TempHome dir;
-  WriteFileText(dir.Path() + "/empty", " \n");
+  spit(dir.Path() + "/empty", " \n");
   for (const std::string& path : {dir.Path() + "/missing", dir.Path() + "/empty"}) {
     LogCapture log;
     EXPECT_EQ(DeviceIdFromMachineId(path.c_str()), "UNKNOWN_LINUX");

@@ -229,12 +229,12 @@ TEST_F(Refresh401, WithoutSavedSignInLogsTwiceAndGivesUp) {
 TEST_F(Refresh401, OtherStatusReadsNoFile) {
   DesignHandle d;
   ASSERT_TRUE(SignInAs(d, "alice"));
-  const std::string before = ReadFileText(home.AuthFile());
+  const std::string before = slurp(home.AuthFile());
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // a read would re-stamp it
   LogCapture log;
   EXPECT_EQ(Link(d).HandleTokenRefreshIfNeeded(403), 0);
   EXPECT_EQ(log.count(), 0u);
-  EXPECT_EQ(ReadFileText(home.AuthFile()), before);
+  EXPECT_EQ(slurp(home.AuthFile()), before);
 }
 
 }  // namespace

@@ -59,9 +59,9 @@ TEST_F(Load, HostCallsWhileTheRefreshThreadRuns) {
     DesignHandle first;
     ASSERT_TRUE(SignInAs(first, "alice"));
   }
-  json saved = json::parse(ReadFileText(home.AuthFile()));
+  json saved = json::parse(slurp(home.AuthFile()));
   saved["lastAuthTest"] = saved["lastAuthTest"].get<int64_t>() - 10;
-  WriteFileText(home.AuthFile(), saved.dump(4));
+  spit(home.AuthFile(), saved.dump(4));
   // The user pool goes through the fake, cut off until the host has called
   // in for a while.
   session.SwitchDesign({{"proxyTo", Peers()->cognito}, {"drop", true}});

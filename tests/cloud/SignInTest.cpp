@@ -48,9 +48,9 @@ class SignIn : public CloudTest {
       DesignHandle other;
       EXPECT_TRUE(SignInAs(other, user));
     }
-    json doc = json::parse(ReadFileText(home.AuthFile()));
+    json doc = json::parse(slurp(home.AuthFile()));
     doc["lastAuthTest"] = NowSeconds() - 10;
-    WriteFileText(home.AuthFile(), doc.dump(4));
+    spit(home.AuthFile(), doc.dump(4));
     return doc["refreshtoken"].get<std::string>();
   }
   // Routes the user pool through the design fake, where "drop" cuts it off.
@@ -88,7 +88,7 @@ TEST_F(SignIn, PasswordSignInSavesAPrivateSignIn) {
 
   EXPECT_EQ(FileMode(home.Folder()), 0700u);
   EXPECT_EQ(FileMode(home.AuthFile()), 0600u);
-  const std::string text = ReadFileText(home.AuthFile());
+  const std::string text = slurp(home.AuthFile());
   const json doc = json::parse(text);
   EXPECT_EQ(doc["expiration"], t + 2592000);
   EXPECT_EQ(doc["lastAuthTest"], t);
@@ -135,7 +135,7 @@ TEST_P(SignInFailures, FailsWithItsStatusesAndDropsTheOldSignIn) {
     DesignHandle other;
     ASSERT_TRUE(SignInAs(other, "alice"));
   }
-  const std::string before = ReadFileText(home.AuthFile());
+  const std::string before = slurp(home.AuthFile());
   c.arrange(*this, session);
   if (!d) d = std::make_unique<DesignHandle>();
   rec.Clear();
@@ -150,7 +150,7 @@ TEST_P(SignInFailures, FailsWithItsStatusesAndDropsTheOldSignIn) {
   if (c.file == FileAfter::Gone) {
     EXPECT_FALSE(FileExists(home.AuthFile()));
   } else {
-    EXPECT_EQ(ReadFileText(home.AuthFile()), before);
+    EXPECT_EQ(slurp(home.AuthFile()), before);
   }
 }
 
@@ -206,7 +206,7 @@ TEST_F(SignIn, ResumedSignInRefreshesOnItsThread) {
   EXPECT_EQ(CodesOn(all, host, true), (std::vector<int>{12}));
   EXPECT_EQ(CodesOn(all, host, false), (std::vector<int>{61, 63}));
   ASSERT_TRUE(WaitForLine(rec, "the refresh thread ends"));
-  const json doc = json::parse(ReadFileText(home.AuthFile()));
+  const json doc = json::parse(slurp(home.AuthFile()));
   EXPECT_GE(doc["expiration"].get<int64_t>(), NowSeconds() + 2592000 - 2);
 }
 

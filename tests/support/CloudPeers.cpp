@@ -26,7 +26,7 @@ const PeerInfo* Peers() {
   static const PeerInfo* info = [] () -> const PeerInfo* {
     const char* file = std::getenv("DALV_PEERS_FILE");
     if (!file) return nullptr;
-    const nlohmann::json j = nlohmann::json::parse(ReadFileText(file));
+    const nlohmann::json j = nlohmann::json::parse(slurp(file));
     auto* p = new PeerInfo;
     const auto& ports = j.at("ports");
     p->cognito = ports.at("cognito");
@@ -113,15 +113,10 @@ TempHome::TempHome() {
     hadHome_ = true;
     oldHome_ = h;
   }
-  std::string pattern = (std::filesystem::temp_directory_path() / "dalv-home-XXXXXX").string();
-  if (!::mkdtemp(&pattern[0])) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-  setenv("HOME", path_.c_str(), 1);
+  setenv("HOME", folder_.path.c_str(), 1);
 }
 
 TempHome::~TempHome() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
   if (hadHome_)
     setenv("HOME", oldHome_.c_str(), 1);
   else
@@ -137,18 +132,6 @@ unsigned FileMode(const std::string& path) {
 bool FileExists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFileText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
 }
 
 LoopbackCapture::LoopbackCapture(std::string reply) : reply_(std::move(reply)) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/TempFolder.h"
+
 struct PeerInfo {
   int cognito = 0, identity = 0, design = 0, designTls = 0, dynamodb = 0, dynamodbSlow = 0;
   std::map<std::string, std::string> users;  // name -> password
@@ -56,12 +58,12 @@ class TempHome {
   ~TempHome();
   TempHome(const TempHome&) = delete;
   TempHome& operator=(const TempHome&) = delete;
-  const std::string& Path() const { return path_; }
-  std::string Folder() const { return path_ + "/.dalv"; }
-  std::string AuthFile() const { return path_ + "/.dalv/auth.json"; }
+  const std::string& Path() const { return folder_.path; }
+  std::string Folder() const { return folder_.path + "/.dalv"; }
+  std::string AuthFile() const { return folder_.path + "/.dalv/auth.json"; }
 
  private:
-  std::string path_;
+  TempFolder folder_{"dalv-home"};
   std::string oldHome_;
   bool hadHome_ = false;
 };
@@ -70,9 +72,6 @@ class TempHome {
 unsigned FileMode(const std::string& path);
 bool FileExists(const std::string& path);
 
-// Reads a whole file; empty when it cannot.
-std::string ReadFileText(const std::string& path);
-void WriteFileText(const std::string& path, const std::string& text);
 
 // Accepts one connection on 127.0.0.1, keeps the raw request (head and body)
 // and answers it with a fixed reply.

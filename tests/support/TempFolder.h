@@ -1,23 +1,27 @@
-// A fresh folder under /tmp for the life of the object, and whole-file
-// reads for checking what was written into it.
+// A fresh folder under the temporary directory for the life of the object,
+// and whole-file reads and writes for checking what was written into it.
 #pragma once
 
-#include <dirent.h>
 #include <stdlib.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 class TempFolder {
  public:
-  TempFolder() {
-    char tmpl[] = "/tmp/dalv-test-XXXXXX";
-    path = mkdtemp(tmpl);
+  explicit TempFolder(const char* prefix = "dalv-test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
+    if (!mkdtemp(&pattern[0])) throw std::runtime_error("cannot create a temporary folder");
+    path = pattern;
   }
-  ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
@@ -25,11 +29,9 @@ class TempFolder {
   // Names in the folder, without "." and "..".
   std::set<std::string> entries() const {
     std::set<std::string> names;
-    if (DIR* d = opendir(path.c_str())) {
-      while (dirent* e = readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
-      closedir(d);
-    }
+    std::error_code ignored;
+    for (const auto& e : std::filesystem::directory_iterator(path, ignored))
+      names.insert(e.path().filename().string());
     return names;
   }
 
@@ -42,4 +44,10 @@ inline std::string slurp(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Replaces a file's bytes.
+inline void spit(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
 }
