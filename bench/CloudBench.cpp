@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "cloud/awslink.h"
 #include "core/DalvObject.h"
 #include "tests/support/CloudPeers.h"
 #include "tests/support/DesignHandle.h"
@@ -76,7 +77,7 @@ void BM_DesignServiceRoundTrip(benchmark::State& state) {
       state.SkipWithError("sign-in failed");
       return;
     }
-    awslink& link = reinterpret_cast<dalv*>(d.h)->cloud;
+    awslink& link = *reinterpret_cast<dalv*>(d.h)->cloud;
     FillBenchDesign(d);
     std::vector<double> us;
     us.reserve(1000);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cloud/awslink.h"
 #include "core/ExportGuard.h"
 #include "core/Text.h"
 
@@ -34,14 +35,14 @@ int32_t dalv::Login(const char* user, const char* password) {
     Logme("ERROR: Login: password longer than %zu bytes", kMaxPasswordBytes);
     return 0;
   }
-  return cloud.Login(user, password);
+  return cloud->Login(user, password);
 }
 
-int32_t dalv::Logout() { return cloud.Logout(); }
+int32_t dalv::Logout() { return cloud->Logout(); }
 
 int32_t dalv::FetchDesigns(bool refresh) {
-  if (refresh && !cloud.FetchDesigns()) Logme("Fetch Designs Failed");
-  return cloud.GetDesignCount();
+  if (refresh && !cloud->FetchDesigns()) Logme("Fetch Designs Failed");
+  return cloud->GetDesignCount();
 }
 
 int32_t dalv::GetDesigns(DesignInfo_t* out) {
@@ -49,13 +50,13 @@ int32_t dalv::GetDesigns(DesignInfo_t* out) {
     Logme("ERROR: GetDesigns: null output buffer");
     return 0;
   }
-  return cloud.GetDesigns(out);
+  return cloud->GetDesigns(out);
 }
 
-int32_t dalv::DeleteDesign(const char* id) { return cloud.DeleteDesign(id) ? 1 : 0; }
+int32_t dalv::DeleteDesign(const char* id) { return cloud->DeleteDesign(id) ? 1 : 0; }
 
 int32_t dalv::SaveCurrentDesign(bool overwrite) {
-  return cloud.SaveDesign(overwrite, BuildDesignJson()) ? 1 : 0;
+  return cloud->SaveDesign(overwrite, BuildDesignJson()) ? 1 : 0;
 }
 
 int32_t dalv::GetDesign(const char* id) {
@@ -64,7 +65,7 @@ int32_t dalv::GetDesign(const char* id) {
     return 0;
   }
   if (!IsUsableDesignId(id, false, "GetDesign")) return 0;  // logged there
-  const nlohmann::json doc = cloud.GetDesign(id);
+  const nlohmann::json doc = cloud->GetDesign(id);
   if (doc.is_null() || (doc.is_structured() && doc.empty())) {
     Logme("GetDesign failed. id:%s was empty", id);
     return 0;
@@ -79,7 +80,7 @@ int32_t dalv::GetDesign(const char* id) {
   return ok;
 }
 
-void dalv::Test() { cloud.RunTest(); }
+void dalv::Test() { cloud->RunTest(); }
 
 extern "C" {
 

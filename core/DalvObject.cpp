@@ -1,9 +1,10 @@
 #include "core/DalvObject.h"
 
+#include "cloud/awslink.h"
 #include "core/Log.h"
 #include "core/Text.h"
 
-dalv::dalv() {
+dalv::dalv() : cloud(std::make_unique<awslink>()) {
   CopyText(clientPlatform, "UNKNOWN");
   designId[0] = '\0';
   fourier = std::make_unique<Fourier>();

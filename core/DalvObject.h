@@ -16,7 +16,6 @@
 
 #include "catalog/PumpingUnitData.h"
 #include "catalog/RodData.h"
-#include "cloud/awslink.h"
 #include "core/dalv.h"
 #include "wave/Fourier.h"
 #include "wave/PredictiveSolver.h"
@@ -27,6 +26,7 @@
 namespace pugi {
 class xml_document;
 }
+class awslink;
 struct QrodLineItem_t;
 
 // Longest deviation survey a design holds.
@@ -394,9 +394,11 @@ class dalv {
   int32_t lastRunMs = 0;
   double resultFo = 0, resultIntakePressure = 0, resultDischargePressure = 0;
   PuObj pumpingUnit;  // the unit's defaults, geometry derived
-  // The cloud link; destroyed right after the design mutex, so its refresh
-  // thread has ended before the rest of the design goes.
-  awslink cloud;
+  // The cloud link, held behind a pointer so that only the files that talk
+  // to the services see its headers; destroyed right after the design
+  // mutex, so its refresh thread has ended before the rest of the design
+  // goes.
+  std::unique_ptr<awslink> cloud;
 
   // Serialises a run against card loading and point-count changes.
   std::mutex designMutex;

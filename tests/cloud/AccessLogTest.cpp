@@ -18,8 +18,6 @@ namespace {
 
 using json = nlohmann::json;
 
-awslink& Link(dalv_opaque* h) { return reinterpret_cast<dalv*>(h)->cloud; }
-
 ServiceAddress Loopback(int port) {
   ServiceAddress a;
   a.url = LoopbackUrl(port, "/");

@@ -1,6 +1,10 @@
 #include "tests/cloud/CloudFixture.h"
 
+#include "core/DalvObject.h"
+
 ChannelRecorder* ChannelRecorder::active = nullptr;
+
+awslink& Link(dalv_opaque* h) { return *reinterpret_cast<dalv*>(h)->cloud; }
 
 namespace {
 

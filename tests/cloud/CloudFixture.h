@@ -12,9 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "cloud/awslink.h"
 #include "core/dalv.h"
 #include "tests/support/CloudPeers.h"
 #include "tests/support/DesignHandle.h"
+
+// The cloud link of the design behind h.
+awslink& Link(dalv_opaque* h);
 
 struct RecordedStatus {
   int code;

@@ -99,8 +99,8 @@ TEST(CloudLink, ConstructionDisablesInstanceMetadata) {
   setenv("AWS_EC2_METADATA_DISABLED", "false", 1);
   dalv d;
   EXPECT_STREQ(std::getenv("AWS_EC2_METADATA_DISABLED"), "true");
-  EXPECT_EQ(d.cloud.GetDesignCount(), -1);
-  EXPECT_FALSE(d.cloud.HasValidTokens());
+  EXPECT_EQ(d.cloud->GetDesignCount(), -1);
+  EXPECT_FALSE(d.cloud->HasValidTokens());
 }
 
 TEST(DeviceId, IsTheKeyedHashOfTheTrimmedMachineId) {

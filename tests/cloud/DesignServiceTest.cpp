@@ -12,8 +12,6 @@ namespace {
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-awslink& Link(dalv_opaque* h) { return reinterpret_cast<dalv*>(h)->cloud; }
-
 struct RequestCase {
   const char* name;
   bool signedIn;

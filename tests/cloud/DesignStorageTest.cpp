@@ -14,8 +14,6 @@ namespace {
 
 using json = nlohmann::json;
 
-awslink& Link(dalv_opaque* h) { return reinterpret_cast<dalv*>(h)->cloud; }
-
 // A scripted reply of the fake: status and JSON body (none for null).
 json Reply(int status, const json& body) {
   return {{"status", status}, {"body", body.is_null() ? std::string() : body.dump()}};

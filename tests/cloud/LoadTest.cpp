@@ -11,8 +11,6 @@ namespace {
 
 using json = nlohmann::json;
 
-awslink& Link(dalv_opaque* h) { return reinterpret_cast<dalv*>(h)->cloud; }
-
 class Load : public CloudTest {};
 
 TEST_F(Load, EightSignInsInParallelKeepTheirOwnTokens) {

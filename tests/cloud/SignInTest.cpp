@@ -17,8 +17,6 @@ namespace {
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-awslink& Link(dalv_opaque* h) { return reinterpret_cast<dalv*>(h)->cloud; }
-
 int ClosedLoopbackPort() {
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
