@@ -82,6 +82,8 @@ int32_t dalv::GetDesign(const char* id) {
 
 void dalv::Test() { cloud->RunTest(); }
 
+bool dalv::OnOwnRefreshThread() const { return cloud->OnRefreshThread(); }
+
 extern "C" {
 
 DALV_EXPORT int32_t Login(dalv_opaque* h, const char* user, const char* password) {

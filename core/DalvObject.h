@@ -168,6 +168,9 @@ class dalv {
   int32_t SaveCurrentDesign(bool overwrite);
   int32_t GetDesign(const char* id);
   void Test();
+  // Whether the calling thread is this design's refresh thread, where the
+  // host's callbacks run while a resumed sign-in is refreshed.
+  bool OnOwnRefreshThread() const;
 
   // Cards, point counts and Fourier terms.  Every getter copies exactly the
   // point count its configuration reports into the caller's buffers; a null

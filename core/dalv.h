@@ -23,7 +23,8 @@
  *   - Log and status callbacks run on the thread that logs, while that
  *     channel's lock is held.  A callback may call back into the library;
  *     lines it logs on its own channel go to standard error instead.  A design
- *     must not be deleted from a callback running on its own cloud thread.
+ *     is not deleted from a callback on its own refresh thread (see
+ *     DeleteDalvObj).
  *
  * The whole SQLite 3 C API (sqlite3_*) is exported as well; no part of libdalv
  * uses it.
@@ -141,7 +142,11 @@ DALV_EXPORT void SetStatusCallback(StatusCallback_t cb);
 
 /* A new design titled "New Design"; NULL (and one log line) on failure. */
 DALV_EXPORT dalv_opaque* CreateDalvObj(void);
-/* Frees a design; NULL and handles not made by CreateDalvObj are ignored. */
+/* Frees a design; NULL and handles not made by CreateDalvObj are ignored.
+ * Refused (one log line, the design stays valid and registered) on the
+ * design's own refresh thread, that is from a log or status callback the
+ * refresh of a resumed sign-in runs: that thread is still inside the design.
+ * The host deletes it later from another thread. */
 DALV_EXPORT void DeleteDalvObj(dalv_opaque* h);
 /* Logs a summary of the design, one line at a time. */
 DALV_EXPORT void PrintDalvObj(dalv_opaque* h);
