@@ -868,7 +868,11 @@ DALV_EXPORT int32_t SetPredDynoPointCount(dalv_opaque* h, int32_t n);
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-class AttributeValue; /* a DynamoDB attribute value: cloud/AttributeValue.h */
+/* A DynamoDB attribute value.  A host builds items and reads results through
+ * cloud/AttributeValue.h, whose out-of-line members (MakeS, MakeN, MakeBool,
+ * MakeL, MakeM, SetS, SetN, SetBool, AddLItem, AddMEntry, ToJson) libdalv.so
+ * exports; the rest of the class is inline. */
+class AttributeValue;
 
 /* Cloud link: conversion between JSON values and DynamoDB items.  "map" is an
  * existing map attribute that receives one entry named key; the single-value
