@@ -123,23 +123,22 @@ bool checkWritable(const char* who, const char* path, WriteTarget& target) {
   return ok;
 }
 
-// Characters of a temporary file's random part.
-std::string randomName(std::size_t length) {
+// The random part of a temporary file's name.
+std::string randomName() {
   static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static std::atomic<unsigned> counter{0};
-  unsigned char bytes[16];
-  if (length > sizeof bytes) length = sizeof bytes;
-  if (getrandom(bytes, length, 0) != static_cast<ssize_t>(length)) {
+  unsigned char bytes[kRandomLength];
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
     // No random bytes: distinct names still come from the process and a
     // counter, and O_EXCL keeps a guessed name from being used.
     unsigned long long x = (static_cast<unsigned long long>(getpid()) << 32) ^ counter++;
-    for (std::size_t i = 0; i < length; ++i) {
+    for (unsigned char& b : bytes) {
       x = x * 6364136223846793005ull + 1442695040888963407ull;
-      bytes[i] = static_cast<unsigned char>(x >> 56);
+      b = static_cast<unsigned char>(x >> 56);
     }
   }
-  std::string name(length, 'x');
-  for (std::size_t i = 0; i < length; ++i) name[i] = kAlphabet[bytes[i] % (sizeof kAlphabet - 1)];
+  std::string name;
+  for (unsigned char b : bytes) name += kAlphabet[b % (sizeof kAlphabet - 1)];
   return name;
 }
 
@@ -152,7 +151,7 @@ int createTemporary(const std::string& target, mode_t mode, std::string& tmpPath
   if (base.size() + kRandomLength > NAME_MAX || prefix.size() + base.size() + kRandomLength >= PATH_MAX)
     base = ".dalv-write.";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tmpPath = prefix + base + randomName(kRandomLength);
+    tmpPath = prefix + base + randomName();
     const int fd = open(tmpPath.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -290,10 +289,10 @@ bool WriteWholeFileAtomically(const char* who, const char* path, const std::stri
     else if (errno != EINTR)
       fail("write");
   }
-  if (!failure && access == FileAccess::kOwnerOnly && fchmod(fd, 0600) != 0) fail("set the mode of");
-  if (!failure && !umaskDecides && access == FileAccess::kShared) {
-    keepOwner(fd, target.st);
-    if (fchmod(fd, target.st.st_mode & 0777) != 0) fail("set the mode of");
+  if (!failure && !umaskDecides) {
+    if (access == FileAccess::kShared) keepOwner(fd, target.st);
+    const mode_t mode = access == FileAccess::kOwnerOnly ? 0600 : target.st.st_mode & 0777;
+    if (fchmod(fd, mode) != 0) fail("set the mode of");
   }
   if (!failure && fsync(fd) != 0) fail("flush");
   if (close(fd) != 0 && !failure) fail("close");
