@@ -188,7 +188,6 @@ void DesignDocumentReader::ReportNulls() {
 
 int32_t DesignDocumentReader::Read(const json& doc) {
   int32_t result = 0;
-  applying_ = false;
   try {
     // The card, the upscaled point count and the term counts each change
     // the upscaled card: it is rebuilt once, from all three.
@@ -209,15 +208,13 @@ int32_t DesignDocumentReader::Read(const json& doc) {
     Logme("ParseDesignFileDalv: Unknown error occurred while parsing DALV design file");
   }
   ReportNulls();
-  // Whatever was applied invalidates every earlier result, also when a later
-  // step failed.
-  if (applying_) d_.MarkAllForRecompute();
+  // The values read invalidate every earlier result.
+  if (result) d_.MarkAllForRecompute();
   return result;
 }
 
 void DesignDocumentReader::readDocument(const json& doc) {
   readVersion(doc);
-  applying_ = true;
   readSurvey(doc);
   readTexts(doc);
 
@@ -563,7 +560,11 @@ int DesignDocumentReader::Casings(const json& section) {
 
 // --- The design object's entries ---
 
-int32_t dalv::ParseDesignFileDalv(const json& doc) { return DesignDocumentReader(*this).Read(doc); }
+int32_t dalv::readDocument(const json& doc) { return DesignDocumentReader(*this).Read(doc); }
+
+int32_t dalv::ParseDesignFileDalv(const json& doc) {
+  return ReadAllOrNothing([&doc](dalv& staged) { return staged.readDocument(doc); });
+}
 
 int32_t dalv::ParseDesignFileDalvText(const char* text, std::size_t length) {
   Logme("ParseDesignFileDalv()");
