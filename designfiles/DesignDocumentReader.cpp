@@ -16,6 +16,7 @@
 #include "core/Log.h"
 #include "core/Text.h"
 #include "designfiles/DesignDocument.h"
+#include "designfiles/DesignFileValues.h"
 
 using json = nlohmann::json;
 
@@ -128,14 +129,6 @@ bool requiredNumberInto(const json* v, const char* key, double& out, int& nulls)
   throwTypeError(std::string("\"") + key + "\" must be a number, but is " + v->type_name());
 }
 
-// A new SG changes the buoyant weights of a rod string the document may
-// leave in place.
-void setSg(WaveConfig& c, double sg) {
-  c.sgFluid = sg;
-  if (c.taperObj) c.taperObj->finalizeTapers(sg);
-}
-
-
 }  // namespace
 
 // --- Number readers ---
@@ -225,10 +218,12 @@ void DesignDocumentReader::readDocument(const json& doc) {
   WaveConfig& pred = d_.predConfig;
 
   const double diagSg = requiredNumber(D, "sg_fluid", meas.sgFluid);
-  setSg(meas, diagSg);
-  setSg(upsc, diagSg);
+  // A new SG changes the buoyant weights of a rod string the document may
+  // leave in place.
+  SetFluidSg(meas, diagSg);
+  SetFluidSg(upsc, diagSg);
   Tapers(memberOrNull(D, "taper"), false);
-  setSg(pred, requiredNumber(P, "sg_fluid", pred.sgFluid));
+  SetFluidSg(pred, requiredNumber(P, "sg_fluid", pred.sgFluid));
   Tapers(memberOrNull(P, "taper"), true);
 
   double predPump = 0, diagPump = 0, predAnchor = 0, diagAnchor = 0;

@@ -155,7 +155,6 @@ DesignFileValues readSrod(pugi::xml_node c, const RodData& rods) {
   const double fluidDepth = XmlNumber(c, "TrueFluidDepth", kReader);
   v.srodPumpDepth = pumpDepth * feet;
   v.fluidLevel = (pumpDepth - fluidDepth) * feet;
-  v.sgFluid = 0;  // SROD files carry no fluid SG
   v.plungerDiameter = XmlNumber(c, "PumpDiameter", kReader);
   v.plungerLength = XmlNumber(c, "PumpCPumpPlungerLength", kReader);
   v.plungerFit = XmlNumber(c, "PumpCPumpPlungerClearance", kReader);
