@@ -520,19 +520,26 @@ void DesignDocumentReader::setTubingDepths(bool pred, double pumpDepth, double a
 
 int DesignDocumentReader::Tubing(const json& section, bool pred, double pumpDepth,
                                  double anchorDepth) {
-  setTubingDepths(pred, pumpDepth, anchorDepth);
-  if (section.empty()) return 1;
+  // A new tubing is set first and the depths go into it, so a design read
+  // into one without tubing meets no depth without a tubing to hold it.
+  // Without a new tubing the depths go into the one in place.
+  if (section.empty()) {
+    setTubingDepths(pred, pumpDepth, anchorDepth);
+    return 1;
+  }
   std::vector<TubingBase_t> list;
   const bool read = readSection(section, pred ? "PRED tubing" : "MEAS tubing", "the tubing is",
                                 list, [this](const json& e, TubingBase_t& r) {
                                   readNumbers(e, r, kTubingNumbers);
                                 });
-  if (!read) return 0;
-  const int count = static_cast<int>(list.size());
-  Logme(pred ? "Setting Pred Tubing:" : "Setting Diag Tubing:");
-  const int32_t ok =
-      pred ? d_.SetPredTubings(list.data(), count) : d_.SetDiagTubings(list.data(), count);
+  int32_t ok = 0;
+  if (read) {
+    Logme(pred ? "Setting Pred Tubing:" : "Setting Diag Tubing:");
+    const int count = static_cast<int>(list.size());
+    ok = pred ? d_.SetPredTubings(list.data(), count) : d_.SetDiagTubings(list.data(), count);
+  }
   setTubingDepths(pred, pumpDepth, anchorDepth);
+  if (!read) return 0;
   if (const TubingObj* tubing = (pred ? d_.predConfig : d_.measConfig).GetTubingObj())
     tubing->DumpTubingInfo();
   return ok;

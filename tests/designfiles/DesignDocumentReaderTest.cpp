@@ -117,6 +117,43 @@ TEST(DocumentRoundTrip, FullDesignThroughAFile) {
   EXPECT_EQ(textOf(again), second);
 }
 
+// A file the library wrote for a design with anchored tubing reads back
+// without a word about depths or tubing: each tubing is in place before its
+// depths are set.
+TEST(DocumentRoundTrip, AFileOfAnchoredTubingReadsBackQuietly) {
+  TempFolder dir;
+  DesignHandle source, target;
+  full_design::Fill(source);
+  ASSERT_GT(design(source).measConfig.GetAnchorDepth(), 0);
+  ASSERT_GT(design(source).predConfig.GetAnchorDepth(), 0);
+  const std::string path = dir.file("anchored.dalv");
+  ASSERT_EQ(WriteDesignFile(source, path.c_str()), 1);
+  LogCapture log;
+  ASSERT_EQ(ParseDesignFile(target, path.c_str()), 1) << log.text();
+  for (const char* quiet : {"Could not set Pump Depth", "anchor depth", "Trying to get a Tubing",
+                            "Warning", "WARNING", "ERROR"})
+    EXPECT_EQ(log.countContaining(quiet), 0u) << quiet << "\n" << log.text();
+  EXPECT_EQ(documentOf(target), asReadBack(documentOf(source), target));
+}
+
+// Depths for a configuration without tubing still say so.
+TEST(DocumentRoundTrip, DepthsWithoutATubingToHoldThemAreReported) {
+  DesignHandle source, target;
+  full_design::Fill(source);
+  json doc = documentOf(source);
+  doc["diag"]["tubing"] = json::array();
+  LogCapture log;
+  ASSERT_EQ(design(target).ParseDesignFileDalv(doc), 1) << log.text();
+  EXPECT_EQ(log.countContaining("Could not set Pump Depth because the tubing is not set"), 2u)
+      << log.text();
+  EXPECT_EQ(log.countContaining("WARNING: MEAS trying to set anchor depth before the tubing was "
+                                "defined"),
+            1u)
+      << log.text();
+  EXPECT_EQ(log.countContaining("WARNING: UPSC trying to set anchor depth"), 1u) << log.text();
+  EXPECT_EQ(log.countContaining("PRED trying to set anchor depth"), 0u) << log.text();
+}
+
 // The card, the upscaled point count and the term counts all shape the
 // upscaled card; the read leaves exactly the card those final inputs give,
 // here as built through the C interface.  When a later step fails, the
