@@ -727,15 +727,18 @@ DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
  * function answers 0 and logs one line for a null handle, path or text, or
  * an empty path or one over PATH_MAX bytes. */
 
-/* Reads the design file at path.  1 when read.  0 (one log line) for a file
- * that cannot be read, an empty file, a type that cannot be read (.csv and
- * unknown extensions), or a text its reader refuses: a Rodstar or SROD text
- * that is not well-formed XML or lacks its <r:input> or <Case> element, a
- * rod string the engine cannot take, or a design document that does not
- * parse; all of these leave the design unchanged.  A QRod text always reads:
- * keys it does not know are skipped, and a value that is not a number
- * leaves its target as it was.  A read marks the whole design for a new
- * run. */
+/* Reads the design file at path, all or nothing: the file is read into a
+ * copy of the design, which the design takes over only when the whole file
+ * was read, so a read that fails at any step leaves every value of the
+ * design as it was (and a read never overlaps a run: it holds the design's
+ * lock).  1 when read.  0 (one log line) for a file that cannot be read, an
+ * empty file, a type that cannot be read (.csv and unknown extensions), or
+ * a text its reader refuses: a Rodstar or SROD text that is not well-formed
+ * XML or lacks its <r:input> or <Case> element, a rod string the engine
+ * cannot take, or a design document that does not parse or fails a step
+ * (for example a value of the wrong kind).  A QRod text always reads: keys
+ * it does not know are skipped, and a value that is not a number leaves its
+ * target as it was.  A read marks the whole design for a new run. */
 DALV_EXPORT int32_t ParseDesignFile(dalv_opaque* h, const char* path);
 /* The same for a NUL-terminated text in memory of type 'Q' (QRod), 'R'
  * (Rodstar), 'S' (SROD) or 'Z' (design document); another type gives 0. */
@@ -765,10 +768,10 @@ DALV_EXPORT int32_t WriteDesignFileWithTemplate(dalv_opaque* h, const char* path
  * anything is loaded: the card replaces the measured one, both Fourier
  * series are refitted and the upscaled card rebuilt, under the design's
  * lock; the speed, when the text has a speed line, becomes the speed of
- * the measured and upscaled configurations.  0 (one log line, nothing
- * changed) for a null or empty text, a count outside 1 .. 19999, or a
- * speed line that is not a number above 0; 0 when the card's memory cannot
- * be had. */
+ * the measured and upscaled configurations.  All or nothing like
+ * ParseDesignFile: 0 (one log line, nothing changed) for a null or empty
+ * text, a count outside 1 .. 19999, a speed line that is not a number above
+ * 0, or a card whose memory cannot be had. */
 DALV_EXPORT int32_t LoadDynFromFileContents(dalv_opaque* h, const char* text);
 /* The same for the card text file at path. */
 DALV_EXPORT int32_t LoadDynFromFile(dalv_opaque* h, const char* path);
@@ -834,11 +837,13 @@ DALV_EXPORT int32_t DeleteDesign(dalv_opaque* h, const char* id);
  * non-zero and a design identifier set, replaces that stored design (PUT),
  * else stores a new one (POST).  1 when the service accepted it. */
 DALV_EXPORT int32_t SaveCurrentDesign(dalv_opaque* h, dalv_bool overwrite);
-/* Fetches the stored design `id` and reads it into this design, whose
- * identifier becomes id.  0 when nothing was fetched ("GetDesign failed.
- * id:... was empty"), or when the document fails to read: the values read
- * before the failure stay, the identifier goes back to what it was.  An id
- * refused by DeleteDesign is refused here too. */
+/* Fetches the stored design `id` and reads it into this design, all or
+ * nothing like ParseDesignFile: on success the identifier becomes id with
+ * the values.  0 when nothing was fetched ("GetDesign failed. id:... was
+ * empty"), or when the document fails to read: the design keeps its
+ * identifier and every value, so an overwriting SaveCurrentDesign still
+ * stores them over the design they came from.  An id refused by
+ * DeleteDesign is refused here too. */
 DALV_EXPORT int32_t GetDesign(dalv_opaque* h, const char* id);
 /* Writes one access-log item with the sign-in's identity-pool credentials;
  * logs "RunTest() failed because this->creds was not set" when signed out. */

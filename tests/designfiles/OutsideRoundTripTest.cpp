@@ -27,6 +27,8 @@ struct FormatCase {
   Kept kept;
 };
 
+void PrintTo(const FormatCase& f, std::ostream* os) { *os << f.name; }
+
 const FormatCase kFormats[] = {
     {"Rodstar", "rsdx", {true, true, false, true, true, false, false, true, true, true, true}},
     {"Srod", "inp6", {true, true, true, true, false, false, true, true, true, false, false}},
@@ -46,6 +48,7 @@ TEST_P(OutsideRoundTrip, WhatTheFormatKeepsComesBack) {
 
   DesignHandle back;
   SetSampleRodsAndTubing(back);
+  const double sgBefore = Design(back).predConfig.sgFluid;
   LogCapture log;
   ASSERT_EQ(ParseDesignFile(back, first.c_str()), 1) << log.text();
   const dalv& a = Design(source);
@@ -62,7 +65,7 @@ TEST_P(OutsideRoundTrip, WhatTheFormatKeepsComesBack) {
   EXPECT_EQ(pb.plungerDiameter, pa.plungerDiameter);
   EXPECT_EQ(pb.tubingPressure, pa.tubingPressure);
   EXPECT_EQ(pb.casingPressure, pa.casingPressure);
-  EXPECT_EQ(pb.sgFluid, f.kept.sg ? pa.sgFluid : 0);
+  EXPECT_EQ(pb.sgFluid, f.kept.sg ? pa.sgFluid : sgBefore);  // SROD: the design's stands
   EXPECT_EQ(pb.viscosity, f.kept.viscosity ? pa.viscosity : 1.0);
   EXPECT_EQ(pb.plungerLength, f.kept.plungerLengthAndFit ? pa.plungerLength : 0);
   EXPECT_EQ(pb.plungerFit, f.kept.plungerLengthAndFit ? pa.plungerFit : 0);

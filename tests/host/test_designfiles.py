@@ -79,6 +79,27 @@ class DesignFilesHostTest(DesignTestCase):
         self.assertEqual(lib.LoadDynFromFileContents(h, b"1\n1,2\nfree\n0\n"), 0)
         self.assertEqual(lib.GetMeasuredDynoPointCount(h), 3)
 
+    def test_a_document_that_fails_part_way_changes_nothing(self):
+        lib, h = self.lib, self.h
+        self.assertEqual(lib.ParseDesignFileContents(h, RODSTAR, b"R"), 1)
+        changed = (b'{"lib":[1,0,1,10],"version":[1,0,1,10],"designtitle":"CHANGED",'
+                   b'"well_depth":1}')
+        with tempfile.TemporaryDirectory() as folder:
+            def document():
+                path = os.path.join(folder, "now.dalv").encode()
+                self.assertEqual(lib.WriteDesignFile(h, path), 1)
+                with open(path, "rb") as f:
+                    return f.read()
+            before = document()
+            self.assertEqual(lib.ParseDesignFileContents(h, changed, b"Z"), 0)
+            path = os.path.join(folder, "changed.dalv")
+            with open(path, "wb") as f:
+                f.write(changed)
+            self.assertEqual(lib.ParseDesignFile(h, path.encode()), 0)
+            self.assertEqual(document(), before)
+        self.assertEqual(lib.GetDesignTitle(h), b"Host Well")
+        self.assertEqual(lib.GetWaveParams(h).wellDepth, 10000.0)
+
     def test_built_in_templates_are_readable_data(self):
         qrod = libdalv.template(self.lib, "DesignFileTemplateQrod")
         self.assertIn(b"\nStrokeRate:", qrod)
