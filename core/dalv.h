@@ -34,6 +34,16 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* The version of the library this header declares, as GetDalvVersion()
+ * reports it.  The build takes the project's version from these four lines,
+ * and with it the library's file name (libdalv.so.MAJOR.MINOR.PATCH.BUILD),
+ * its SONAME (libdalv.so.MAJOR) and the version node of its exported
+ * symbols (DALV_MAJOR). */
+#define DALV_VERSION_MAJOR 1
+#define DALV_VERSION_MINOR 0
+#define DALV_VERSION_PATCH 1
+#define DALV_VERSION_BUILD 10
+
 #if defined(__GNUC__)
 #define DALV_EXPORT __attribute__((visibility("default")))
 #else
@@ -145,7 +155,8 @@ DALV_EXPORT dalv_opaque* CreateDalvObj(void);
 DALV_EXPORT void DeleteDalvObj(dalv_opaque* h);
 /* Logs a summary of the design, one line at a time. */
 DALV_EXPORT void PrintDalvObj(dalv_opaque* h);
-/* Copies the library version (major, minor, revision, build) into out[0..3]. */
+/* Copies the library's version into out[0..3]: major, minor, patch (the
+ * revision) and build, the DALV_VERSION_* numbers it was built with. */
 DALV_EXPORT void GetDalvVersion(dalv_opaque* h, int32_t* out);
 /* Records the host's platform text (at most 15 bytes kept) and version. */
 DALV_EXPORT int32_t SetClientVersion(dalv_opaque* h, const char* platform, int32_t major,
