@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a Release build with its tests, a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer running them again, and
-# in both the ctypes host test that loads libdalv.so as a Python host does;
-# then the cloud tests and the test of designs on separate threads once more
-# under ThreadSanitizer.
+# in both the ctypes host test that loads libdalv.so as a Python host does and
+# the test that installs the library and builds against the install; then the
+# cloud tests and the test of designs on separate threads once more under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
