@@ -7,11 +7,12 @@
 # ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh --tests
 jobs=$(nproc)
 
 echo "== Release build and tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# build/ may come from tools/run_example.sh, which builds no tests.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDALV_BUILD_TESTS=ON -DDALV_BUILD_BENCH=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
