@@ -89,6 +89,7 @@ struct Refusal {
   double badValue;  // put into point 1's inclination; 0 for none
   const char* line;
 };
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class SurveyRefused : public ::testing::TestWithParam<Refusal> {};
 

@@ -42,6 +42,7 @@ struct BadCall {
   const char* name;
   std::function<int32_t(dalv_opaque*)> call;
 };
+void PrintTo(const BadCall& c, std::ostream* os) { *os << c.name; }
 
 const std::string kLongPath(PATH_MAX + 10, 'p');
 
@@ -225,6 +226,7 @@ struct NonFiniteCase {
   const char* speed;     // what the written speed looks like
   const char* plunger;   // and the written plunger diameter
 };
+void PrintTo(const NonFiniteCase& c, std::ostream* os) { *os << c.extension; }
 
 class NonFiniteValues : public ::testing::TestWithParam<NonFiniteCase> {};
 

@@ -199,6 +199,7 @@ struct Target {
   char type;    // a design file type, or 'D' for a card text
   bool byPath;  // through a file rather than text in memory
 };
+void PrintTo(const Target& c, std::ostream* os) { *os << c.name; }
 
 int32_t readText(dalv_opaque* h, const Target& t, const std::string& text) {
   return t.type == 'D' ? LoadDynFromFileContents(h, text.c_str())

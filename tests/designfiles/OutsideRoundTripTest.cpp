@@ -26,6 +26,7 @@ struct FormatCase {
   const char* extension;
   Kept kept;
 };
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 const FormatCase kFormats[] = {
     {"Rodstar", "rsdx", {true, true, false, true, true, false, false, true, true, true, true}},
