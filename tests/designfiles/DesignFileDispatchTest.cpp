@@ -270,7 +270,8 @@ TEST_P(OutputIsTheTemplate, TheTemplateIsReadBeforeItIsReplaced) {
   EXPECT_EQ(dir.entries().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, OutputIsTheTemplate, ::testing::Values("qrd", "inp6", "rsdx"));
+INSTANTIATE_TEST_SUITE_P(Formats, OutputIsTheTemplate, ::testing::Values("qrd", "inp6", "rsdx"),
+                         ExtensionName);
 
 class WriteFailure : public ::testing::TestWithParam<const char*> {};
 
@@ -310,6 +311,7 @@ TEST_P(WriteFailure, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(log.countContaining("cannot write"), 1u) << log.text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, WriteFailure, ::testing::Values("qrd", "inp6", "rsdx", "csv"));
+INSTANTIATE_TEST_SUITE_P(Formats, WriteFailure, ::testing::Values("qrd", "inp6", "rsdx", "csv"),
+                         ExtensionName);
 
 }  // namespace
