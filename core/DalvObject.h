@@ -371,7 +371,8 @@ class dalv {
   // left out of reads on purpose like the cloud link and the mutex.
   char clientPlatform[16];
   int32_t clientVersion[4] = {0, 0, 0, 0};
-  int32_t libVersion[4] = {1, 0, 1, 10};
+  int32_t libVersion[4] = {DALV_VERSION_MAJOR, DALV_VERSION_MINOR, DALV_VERSION_PATCH,
+                           DALV_VERSION_BUILD};
   char designId[512];
   char designTitle[64];
   char comment[8192];

@@ -20,6 +20,20 @@
  *   - Records are passed by value with the platform C calling convention.
  *     Flag fields in records are single bytes: 0 is false, anything else true.
  *   - No function lets a C++ exception reach the host.
+ *
+ * Threads
+ *   - Separate designs may be used from separate threads at the same time.
+ *     One design is used from one thread at a time: a host that shares a
+ *     design between threads makes its calls on it one after another, and
+ *     none while RunDesign runs on it.  The functions that take no design
+ *     handle (the callback setters, rundalv, the catalogues) may be called
+ *     from any thread.
+ *   - Every function works on the calling thread and has finished when it
+ *     returns, but one: Login with an empty password resumes a saved sign-in
+ *     on a background thread of the design's cloud link, which ends after
+ *     its refresh, or at the design's next Login or Logout or its deletion.
+ *     That thread's log lines and status codes reach the callbacks on that
+ *     thread, also while the host is calling the library on another.
  *   - Log and status callbacks run on the thread that logs, while that
  *     channel's lock is held.  A callback may call back into the library;
  *     lines it logs on its own channel go to standard error instead.  A design
@@ -34,6 +48,16 @@
 
 #include <stddef.h>
 #include <stdint.h>
+
+/* The version of the library this header declares, as GetDalvVersion()
+ * reports it.  The build takes the project's version from these four lines,
+ * and with it the library's file name (libdalv.so.MAJOR.MINOR.PATCH.BUILD),
+ * its SONAME (libdalv.so.MAJOR) and the version node of its exported
+ * symbols (DALV_MAJOR). */
+#define DALV_VERSION_MAJOR 1
+#define DALV_VERSION_MINOR 0
+#define DALV_VERSION_PATCH 1
+#define DALV_VERSION_BUILD 10
 
 #if defined(__GNUC__)
 #define DALV_EXPORT __attribute__((visibility("default")))
@@ -150,7 +174,8 @@ DALV_EXPORT dalv_opaque* CreateDalvObj(void);
 DALV_EXPORT void DeleteDalvObj(dalv_opaque* h);
 /* Logs a summary of the design, one line at a time. */
 DALV_EXPORT void PrintDalvObj(dalv_opaque* h);
-/* Copies the library version (major, minor, revision, build) into out[0..3]. */
+/* Copies the library's version into out[0..3]: major, minor, patch (the
+ * revision) and build, the DALV_VERSION_* numbers it was built with. */
 DALV_EXPORT void GetDalvVersion(dalv_opaque* h, int32_t* out);
 /* Records the host's platform text (at most 15 bytes kept) and version. */
 DALV_EXPORT int32_t SetClientVersion(dalv_opaque* h, const char* platform, int32_t major,
@@ -175,7 +200,12 @@ DALV_EXPORT const char* GetDesignID(dalv_opaque* h);
 
 /* The run parameters, 248 bytes.  Diag values belong to the two diagnostic
  * configurations (measured and upscaled card), Pred values to the predictive
- * one. */
+ * one.
+ * fo is the fluid load the predictive pump model puts on the plunger: 1000 lb
+ * on a new design, and never derived from the other values.  For the load of
+ * the predictive fluid level, SG, pressures and plunger, set it to
+ * CalculateFo() once those are set (the result record's fo reports that
+ * figure, not the fo the pump model applied). */
 typedef struct WaveParams_t {
     double wellDepth;           /* ft */
     double spmDiag;             /* strokes per minute */
@@ -204,7 +234,7 @@ typedef struct WaveParams_t {
     double pumpDepthPred;
     double anchorDepthDiag;     /* tubing anchor, ft; -1 without tubing */
     double anchorDepthPred;
-    double fo;                  /* fluid load on the plunger, lbf */
+    double fo;                  /* fluid load the pump model applies, lbf (see above) */
     double fillage;             /* pump fillage, kept within 0..1 */
     double compression;         /* gas-compression exponent of the pump model */
     dalv_bool usePumpingUnitForPosition; /* predictive motion from the pumping unit */
@@ -319,6 +349,10 @@ DALV_EXPORT TaperBase_t BuildTaperBase_t(const char* id, double L, double D, dou
 /* ------------------------------------------------------------------------ */
 /* Deviation survey                                                         */
 /* ------------------------------------------------------------------------ */
+
+/* The survey is stored with the design and carried by design documents and
+ * Rodstar and SROD files, but no solver reads it: every run treats the rod
+ * string as hanging vertically, whatever the survey's inclinations. */
 
 /* One survey point, 64 bytes. */
 typedef struct DeviationSurveyPoint_t {
@@ -517,7 +551,7 @@ typedef struct WaveResult_t {
     WaveResultBlock_t diag;     /* offset 8 */
     WaveResultBlock_t pred;     /* offset 160 */
     int32_t pumpEventStep[4];   /* offset 312: step of pump events 1..4 in the stored stroke */
-    double fo;                  /* offset 328: Fo of the predictive values, lb */
+    double fo;                  /* offset 328: CalculateFo(), lb; not WaveParams_t.fo */
     double pumpIntakePressure;  /* psi */
     double pumpDischargePressure; /* psi */
 } WaveResult_t;
@@ -530,7 +564,8 @@ typedef struct WaveResult_t {
  * Runs nothing.  An all-zero record for a bad handle. */
 DALV_EXPORT WaveResult_t GetWaveResults(dalv_opaque* h);
 /* Fo of the predictive values: (Pt + 0.433 x SG x fluid level - Pc) x pi / 4
- * x D x D, lb. */
+ * x D x D, lb.  A figure only: the pump model applies WaveParams_t.fo, which
+ * this leaves as it is. */
 DALV_EXPORT double CalculateFo(dalv_opaque* h);
 /* Spring constant (lb/in) of the measured-card configuration's rods from the
  * surface down to depth (ft); a depth below the string takes it whole.  The
@@ -726,6 +761,49 @@ DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
  * written and read with a '.' decimal point whatever the locale.  Every
  * function answers 0 and logs one line for a null handle, path or text, or
  * an empty path or one over PATH_MAX bytes. */
+
+/* What the three outside formats carry.  Their writers take every value from
+ * the predictive side, besides the design's texts and survey.  Their readers
+ * set speed, damping and rod string on the predictive side and the fluid,
+ * pump and pressure values and the tubing on both sides.  A Rodstar or SROD
+ * read sets every value its format has, an element the file lacks as 0 or
+ * empty (a rod string only from 1 to 99 tapers); a QRod read sets the keys
+ * the file holds.  What a format does not have stays as it was, except where
+ * a cell says otherwise.
+ *
+ *                       Rodstar              SROD                  QRod
+ *   title               yes                  yes                   yes
+ *   comment             yes                  yes                   no
+ *   speed               yes                  yes                   yes
+ *   damping             one value for up     up and down           one value for up
+ *                       and down                                   and down
+ *   fluid level         yes                  as pump depth less    a read sets it to
+ *                                            true fluid depth      the pump depth
+ *   fluid SG            yes                  no: a read keeps the  yes
+ *                                            design's
+ *   viscosity           no                   no                    yes
+ *   plunger diameter    yes                  yes                   yes
+ *   plunger length, fit no: a read sets 0    yes                   yes
+ *   pressures           yes                  yes                   yes
+ *   pump depth          yes                  written; a read takes yes, into tubing
+ *                                            only the fluid level  the design has
+ *   anchor depth        yes                  read, not written     yes, as above
+ *   survey              yes                  yes                   no
+ *   rod string          yes; grades found    yes; grades read by   no
+ *                       by name              number, written as -1
+ *   tubing              one section, sized   one section from its  no
+ *                       by its OD and ID     OD; read, not written
+ *   pumping unit        no                   no                    no
+ *   diagnostic side     no                   no                    no
+ *   (its speed, damping and rod string, and the measured card)
+ *
+ * The design document (.dalv) carries the whole design except the solver
+ * settings, the two slope fields of each taper and the predictive card's
+ * point count.  The CSV export (.csv, written only) holds the measured and
+ * predicted surface cards and the predicted chamber pressure, a row per
+ * point; under their header words, the "Measured Pump" and "Predicted Pump"
+ * columns hold the two surface cards' loads and "Predicted Surface" the
+ * predicted positions.  No pump card is exported. */
 
 /* Reads the design file at path, all or nothing: the file is read into a
  * copy of the design, which the design takes over only when the whole file

@@ -18,6 +18,7 @@ struct ReaderCase {
   char type;
   std::string text;
 };
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 
 // Each text puts the rods (where the format has them) and the pump at
 // 5000 ft and the anchor at 4000 ft.

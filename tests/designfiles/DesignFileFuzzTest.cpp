@@ -199,6 +199,7 @@ struct Target {
   char type;    // a design file type, or 'D' for a card text
   bool byPath;  // through a file rather than text in memory
 };
+void PrintTo(const Target& c, std::ostream* os) { *os << c.name; }
 
 void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 
