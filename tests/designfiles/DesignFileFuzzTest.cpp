@@ -201,8 +201,6 @@ struct Target {
 };
 void PrintTo(const Target& c, std::ostream* os) { *os << c.name; }
 
-void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
-
 int32_t readText(dalv_opaque* h, const Target& t, const std::string& text) {
   return t.type == 'D' ? LoadDynFromFileContents(h, text.c_str())
                        : ParseDesignFileContents(h, text.c_str(), t.type);

@@ -28,8 +28,6 @@ struct FormatCase {
 };
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
-void PrintTo(const FormatCase& f, std::ostream* os) { *os << f.name; }
-
 const FormatCase kFormats[] = {
     {"Rodstar", "rsdx", {true, true, false, true, true, false, false, true, true, true, true}},
     {"Srod", "inp6", {true, true, true, true, false, false, true, true, true, false, false}},
