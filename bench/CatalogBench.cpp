@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalog/RodData.h"
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 // The last grade: a full scan of the table, comparing both names of each.
 static void BM_RodFromNameAndDia(benchmark::State& state) {

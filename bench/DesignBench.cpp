@@ -1,7 +1,7 @@
 // The design object's life cycle through the C interface.
 #include <benchmark/benchmark.h>
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 static void BM_CreateDeleteDesign(benchmark::State& state) {
   for (auto _ : state) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FileIO.h"
+#include "base/FileIO.h"
 #include "designfiles/DesignDocument.h"
 
 namespace {

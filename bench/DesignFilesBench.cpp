@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/DalvObject.h"
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "designfiles/CardText.h"
 #include "tests/support/TempFolder.h"
 

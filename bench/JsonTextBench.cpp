@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/JsonText.h"
+#include "base/JsonText.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "tests/support/ReferenceWell.h"
 
 namespace {

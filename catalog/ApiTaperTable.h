@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 constexpr int kApiTaperColumns = 5;
 constexpr int kApiTaperRowCount = 166;

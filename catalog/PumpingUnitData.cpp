@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "catalog/PumpingUnitTable.h"
-#include "core/Log.h"
-#include "core/Text.h"
+#include "base/Log.h"
+#include "base/Text.h"
 
 namespace table = pumping_unit_table;
 

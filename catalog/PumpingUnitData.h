@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 class PumpingUnitData {
  public:

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 namespace pumping_unit_table {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/Log.h"
-#include "core/Text.h"
+#include "base/Log.h"
+#include "base/Text.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The rod-grade catalogue: lookups over the built-in grade table `specs`
-// (core/dalv.h).  The object holds nothing; every lookup reads the constant
+// (include/dalv/dalv.h).  The object holds nothing; every lookup reads the constant
 // table, so any number of threads may use it at once.
 #pragma once
 
 #include <cstdint>
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 class RodData {
  public:

@@ -1,7 +1,7 @@
 // Exports of the rod-grade catalogue.  They take no design handle and read
 // only the constant table `specs`.
 #include "catalog/RodData.h"
-#include "core/ExportGuard.h"
+#include "base/CallGuard.h"
 
 namespace {
 
@@ -38,53 +38,53 @@ extern "C" {
 DALV_EXPORT int32_t RodData_GetSpecCount(void) { return RodData::kGradeCount; }
 
 DALV_EXPORT const char* RodData_GetSpecName(int32_t index) {
-  return gradeField("RodData_GetSpecName", index, static_cast<const char*>(nullptr),
+  return gradeField(__func__, index, static_cast<const char*>(nullptr),
                     [](const RodSpec& g) { return g.name; });
 }
 
 DALV_EXPORT int32_t RodData_GetSizeCount(int32_t index) {
-  return gradeField("RodData_GetSizeCount", index, int32_t{0}, RodData::SizeCount);
+  return gradeField(__func__, index, int32_t{0}, RodData::SizeCount);
 }
 
 DALV_EXPORT double RodData_GetSizeOD(int32_t index, int32_t sizeIndex) {
-  return sizeField("RodData_GetSizeOD", index, sizeIndex, [](const RodSize& s) { return s.OD; });
+  return sizeField(__func__, index, sizeIndex, [](const RodSize& s) { return s.OD; });
 }
 
 DALV_EXPORT double RodData_GetSizeWeight(int32_t index, int32_t sizeIndex) {
-  return sizeField("RodData_GetSizeWeight", index, sizeIndex,
+  return sizeField(__func__, index, sizeIndex,
                    [](const RodSize& s) { return s.weight; });
 }
 
 DALV_EXPORT int32_t RodData_GetRodByIndex(int32_t index, TaperBase_t* out, double diameter) {
-  return guardedCall("RodData_GetRodByIndex", int32_t{0},
+  return guardedCall(__func__, int32_t{0},
                      [&] { return RodData::GetRodByIndex(index, out, diameter); });
 }
 
 DALV_EXPORT int32_t RodData_GetSpecColor(int32_t index) {
-  return gradeField("RodData_GetSpecColor", index, int32_t{0},
+  return gradeField(__func__, index, int32_t{0},
                     [](const RodSpec& g) { return g.color; });
 }
 
 DALV_EXPORT double RodData_GetSpecTensile(int32_t index) {
-  return gradeField("RodData_GetSpecTensile", index, 0.0,
+  return gradeField(__func__, index, 0.0,
                     [](const RodSpec& g) { return g.tensile; });
 }
 
 DALV_EXPORT double RodData_GetSpecE(int32_t index) {
-  return gradeField("RodData_GetSpecE", index, 0.0, [](const RodSpec& g) { return g.E; });
+  return gradeField(__func__, index, 0.0, [](const RodSpec& g) { return g.E; });
 }
 
 DALV_EXPORT double RodData_GetSpecR(int32_t index) {
-  return gradeField("RodData_GetSpecR", index, 0.0, [](const RodSpec& g) { return g.R; });
+  return gradeField(__func__, index, 0.0, [](const RodSpec& g) { return g.R; });
 }
 
 DALV_EXPORT double RodData_GetSpecTensileSlope(int32_t index) {
-  return gradeField("RodData_GetSpecTensileSlope", index, 2.8,
+  return gradeField(__func__, index, 2.8,
                     [](const RodSpec& g) { return g.tensileSlope; });
 }
 
 DALV_EXPORT double RodData_GetSpecStressAllowableSlope(int32_t index) {
-  return gradeField("RodData_GetSpecStressAllowableSlope", index, 0.375,
+  return gradeField(__func__, index, 0.375,
                     [](const RodSpec& g) { return g.stressAllowableSlope; });
 }
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "catalog/RodData.h"
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 static_assert(sizeof(RodSize) == 24 && offsetof(RodSize, weight) == 8 &&
                   offsetof(RodSize, flag) == 16,

@@ -1,7 +1,5 @@
 #include "catalog/SteelRods.h"
 
-#include "core/Log.h"
-#include "wave/TaperItem.h"
 
 namespace {
 
@@ -19,9 +17,8 @@ constexpr RodWeight kSteelRodWeights[] = {
 
 }  // namespace
 
-double TaperItem::GetRodWeight(double diameter) {
+double SteelRodWeight(double diameter) {
   for (const RodWeight& r : kSteelRodWeights)
     if (r.diameter == diameter) return r.weight;
-  Logme("Unsupported Rod Diameter: %f", diameter);
   return kUnknownRodWeight;
 }

@@ -5,7 +5,9 @@
 #include "cloud/DynamoDbClient.h"
 #include "cloud/Identity.h"
 #include "cloud/awslink.h"
-#include "core/Log.h"
+#include "base/Log.h"
+
+using json = nlohmann::json;
 
 namespace {
 

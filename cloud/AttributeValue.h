@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 // Exported for hosts that build items for the DynamoDB conversions of
-// core/dalv.h and read their results (core/exports/cloud.txt lists the
+// include/dalv/dalv.h and read their results (core/exports/cloud.txt lists the
 // members libdalv.so defines; the rest are inline).
 class DALV_EXPORT AttributeValue {
  public:

@@ -13,9 +13,11 @@
 #include <limits>
 
 #include "cloud/Clock.h"
-#include "core/FileIO.h"
-#include "core/Log.h"
-#include "core/Text.h"
+#include "base/FileIO.h"
+#include "base/Log.h"
+#include "base/Text.h"
+
+using json = nlohmann::json;
 
 namespace {
 

@@ -25,7 +25,7 @@ bool GetAuthDataFileName(char (&path)[kAuthPathSize]);
 // renamed over the old one.  False, logged, when the document is no object,
 // the path is a symbolic link, or the file cannot be written; the old file
 // then stays as it was.
-bool WriteAuthDataFromJson(const json& document);
+bool WriteAuthDataFromJson(const nlohmann::json& document);
 
 // Writes a new saved sign-in; keys of an old file are not kept.
 void WriteAuthData(const std::string& refreshToken, const std::string& deviceId,
@@ -33,13 +33,13 @@ void WriteAuthData(const std::string& refreshToken, const std::string& deviceId,
 
 // The saved document as read (null when there is none or it is no JSON), after
 // re-stamping the file's "lastAuthTest"; the answer keeps the old value.
-json ReadAuthData();
+nlohmann::json ReadAuthData();
 
 // The document's "refreshtoken", or empty (logged) when it has none.
-std::string ReadRefreshToken(const json& document);
+std::string ReadRefreshToken(const nlohmann::json& document);
 
 // Whether a saved sign-in may be resumed now: lastAuthTest < now < expiration.
-bool IsAuthStillValid(const json& document);
+bool IsAuthStillValid(const nlohmann::json& document);
 
 // Removes the saved sign-in; a missing file or a symbolic link is logged.
 void DeleteAuthDataFile();

@@ -2,6 +2,8 @@
 
 #include "cloud/Clock.h"
 
+using json = nlohmann::json;
+
 namespace {
 
 constexpr int kRetries = 2;

@@ -37,7 +37,7 @@ struct AwsCall {
   const ServiceAddress* address = nullptr;
   AwsProtocol protocol{};
   const char* operation = "";
-  json request;
+  nlohmann::json request;
   const AwsSigning* signing = nullptr;
   const std::atomic<bool>* abort = nullptr;  // stop request of the caller's thread
   long connectTimeoutMs = 5000;
@@ -50,7 +50,7 @@ struct AwsReply {
   std::string errorName;   // e.g. "NotAuthorizedException"
   std::string message;     // the service's or the transport's text, logged as data
   bool stopped = false;    // ended by the caller's stop request
-  json body;               // the reply of a successful call
+  nlohmann::json body;               // the reply of a successful call
   bool ok() const { return failure == AwsFailure::None; }
 };
 
@@ -59,4 +59,4 @@ AwsReply CallAws(HttpClient& http, const AwsCall& call);
 
 // The error name of a failed reply: x-amzn-ErrorType up to ':', else the
 // body's "__type" after its last '#'.
-std::string AwsErrorName(const HttpExchange& exchange, const json& body);
+std::string AwsErrorName(const HttpExchange& exchange, const nlohmann::json& body);

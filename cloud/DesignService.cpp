@@ -2,7 +2,7 @@
 // the user's tokens, and the token refresh that follows a 401.
 #include "cloud/AuthFile.h"
 #include "cloud/awslink.h"
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -4,8 +4,10 @@
 
 #include "cloud/AuthFile.h"
 #include "cloud/awslink.h"
-#include "core/Log.h"
-#include "core/Text.h"
+#include "base/Log.h"
+#include "base/Text.h"
+
+using json = nlohmann::json;
 
 namespace {
 

@@ -15,7 +15,7 @@ class DynamoDbClient {
                  long connectTimeoutMs, long timeoutMs);
 
   // One DynamoDB operation ("PutItem", "DescribeTable", ...).
-  AwsReply Call(const char* operation, json request) const;
+  AwsReply Call(const char* operation, nlohmann::json request) const;
 
  private:
   const ServiceAddress& address_;

@@ -11,7 +11,9 @@
 #include <stdexcept>
 
 #include "cloud/CloudSettings.h"
-#include "core/Log.h"
+#include "base/Log.h"
+
+using json = nlohmann::json;
 
 namespace {
 

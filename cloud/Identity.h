@@ -22,4 +22,4 @@ std::string DeviceIdFromMachineId(const char* machineIdPath);
 
 // The payload claims of a JSON Web Token (its base64url middle part), without
 // checking the signature.  A discarded value when the token is malformed.
-json DecodeJwtPayload(const std::string& token);
+nlohmann::json DecodeJwtPayload(const std::string& token);

@@ -4,18 +4,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/JsonText.h"
-
-using json = nlohmann::json;
+#include "base/JsonText.h"
 
 // Deepest nesting of arrays and objects accepted from a peer or auth.json.
 constexpr int kMaxJsonDepth = 100;
 
 // Parses text; on failure answers a discarded value and puts the reason
 // (the parser's message, or the depth bound) into why.
-inline json ParseJsonText(const std::string& text, std::string& why) {
+inline nlohmann::json ParseJsonText(const std::string& text, std::string& why) {
   JsonParseFailure failure;
-  json v = ParseJsonBounded(text.data(), text.data() + text.size(), kMaxJsonDepth, failure);
+  nlohmann::json v = ParseJsonBounded(text.data(), text.data() + text.size(), kMaxJsonDepth, failure);
   if (failure.kind != JsonParseFailure::kNone) why = failure.why;
   return v;
 }

@@ -6,8 +6,10 @@
 #include "cloud/Clock.h"
 #include "cloud/Identity.h"
 #include "cloud/awslink.h"
-#include "core/Log.h"
-#include "core/dalv.h"
+#include "base/Log.h"
+#include "dalv/dalv.h"
+
+using json = nlohmann::json;
 
 extern thread_local const awslink* currentRefreshLink;
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "cloud/Identity.h"
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "cloud/CloudSettings.h"
 #include "cloud/HttpClient.h"
 #include "cloud/JsonText.h"
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 // Kind of the last failed refresh.
 enum RefreshFailureKind : int32_t {
@@ -79,8 +79,8 @@ class awslink {
   bool FetchDesigns();
   int GetDesignCount() const { return designCount; }
   int GetDesigns(DesignInfo_t* out) const;
-  json GetDesign(const char* id);
-  bool SaveDesign(bool overwrite, json document);
+  nlohmann::json GetDesign(const char* id);
+  bool SaveDesign(bool overwrite, nlohmann::json document);
   bool DeleteDesign(const char* id);
 
   // Access log.
@@ -135,7 +135,7 @@ class awslink {
   void StoreSignIn(const std::string& identity, const AwsCredentials& creds,
                    const SignInTokens& tokens);
   AwsCall MakeCall(const ServiceAddress& address, AwsProtocol protocol, const char* op,
-                   json request, const std::atomic<bool>* abort) const;
+                   nlohmann::json request, const std::atomic<bool>* abort) const;
 
   // One request to the design service with the refresh-and-repeat after a 401.
   HttpResult_t RequestWithRefresh(const char* method, const std::string& path,

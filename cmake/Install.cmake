@@ -41,9 +41,10 @@ print(next((c for c in candidates if os.path.normpath(os.path.join(prefix, c)) i
       "Folder of the Python binding libdalv.py, under the install prefix")
 endif()
 
-target_include_directories(dalv INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+target_include_directories(dalv INTERFACE $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/include>
+                                         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 install(TARGETS dalv EXPORT dalvTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/core/dalv.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/dalv)
+install(FILES ${CMAKE_SOURCE_DIR}/include/dalv/dalv.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/dalv)
 
 install(EXPORT dalvTargets NAMESPACE dalv:: DESTINATION ${DALV_INSTALL_CMAKEDIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/install/dalvConfigVersion.cmake

@@ -1,7 +1,7 @@
 # The project's version, read from the four DALV_VERSION_* macros of
-# core/dalv.h: the one place the number is written.  Sets DALV_VERSION
+# include/dalv/dalv.h: the one place the number is written.  Sets DALV_VERSION
 # ("MAJOR.MINOR.PATCH.BUILD") for project().
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../core/dalv.h _version_lines
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../include/dalv/dalv.h _version_lines
      REGEX "^#define DALV_VERSION_(MAJOR|MINOR|PATCH|BUILD) ")
 set(DALV_VERSION "")
 foreach(_part MAJOR MINOR PATCH BUILD)
@@ -12,7 +12,7 @@ foreach(_part MAJOR MINOR PATCH BUILD)
     endif()
   endforeach()
   if(_value STREQUAL "")
-    message(FATAL_ERROR "core/dalv.h: no '#define DALV_VERSION_${_part} <number>' line")
+    message(FATAL_ERROR "include/dalv/dalv.h: no '#define DALV_VERSION_${_part} <number>' line")
   endif()
   list(APPEND DALV_VERSION ${_value})
 endforeach()

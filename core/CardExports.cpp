@@ -6,42 +6,42 @@ extern "C" {
 
 DALV_EXPORT int32_t LoadDyn(dalv_opaque* h, double* positions, double* loads, int32_t count,
                             double spm) {
-  return guarded(h, "LoadDyn", int32_t{0},
+  return guarded(h, __func__, int32_t{0},
                  [&](dalv& d) { return d.LoadDyn(spm, positions, loads, count); });
 }
 
 DALV_EXPORT int32_t GetMeasuredDynoPointCount(dalv_opaque* h) {
-  return guarded(h, "GetMeasuredDynoPointCount", int32_t{0},
+  return guarded(h, __func__, int32_t{0},
                  [](dalv& d) { return d.GetMeasuredDynoPointCount(); });
 }
 
 DALV_EXPORT int32_t GetUpscaledDynoPointCount(dalv_opaque* h) {
-  return guarded(h, "GetUpscaledDynoPointCount", int32_t{0},
+  return guarded(h, __func__, int32_t{0},
                  [](dalv& d) { return d.GetUpscaledDynoPointCount(); });
 }
 
 DALV_EXPORT int32_t GetPredDynoPointCount(dalv_opaque* h) {
-  return guarded(h, "GetPredDynoPointCount", int32_t{0},
+  return guarded(h, __func__, int32_t{0},
                  [](dalv& d) { return d.GetPredDynoPointCount(); });
 }
 
 DALV_EXPORT int32_t SetUpscaledDynoPointCount(dalv_opaque* h, int32_t n) {
-  return guarded(h, "SetUpscaledDynoPointCount", int32_t{0},
+  return guarded(h, __func__, int32_t{0},
                  [&](dalv& d) { return d.SetUpscaledDynoPointCount(n); });
 }
 
 DALV_EXPORT int32_t SetFourierCoeffCountPos(dalv_opaque* h, int32_t n) {
-  return guarded(h, "SetFourierCoeffCountPos", int32_t{0},
+  return guarded(h, __func__, int32_t{0},
                  [&](dalv& d) { return d.SetFourierCoeffCountPos(n); });
 }
 
 DALV_EXPORT int32_t SetFourierCoeffCountLoad(dalv_opaque* h, int32_t n) {
-  return guarded(h, "SetFourierCoeffCountLoad", int32_t{0},
+  return guarded(h, __func__, int32_t{0},
                  [&](dalv& d) { return d.SetFourierCoeffCountLoad(n); });
 }
 
 DALV_EXPORT int32_t SetSaveIntermediateCards(dalv_opaque* h, dalv_bool meas, dalv_bool pred) {
-  return guarded(h, "SetSaveIntermediateCards", int32_t{0},
+  return guarded(h, __func__, int32_t{0},
                  [&](dalv& d) { return d.SetSaveIntermediateCards(meas != 0, pred != 0); });
 }
 
@@ -82,13 +82,13 @@ DALV_CARD_GETTER(GetPredPumpChamberPressureNormalized, double)
 
 DALV_EXPORT int32_t GetIntermediateCard(dalv_opaque* h, int32_t node, int32_t dynoType,
                                         double* positions, double* loads) {
-  return guarded(h, "GetIntermediateCard", int32_t{0},
+  return guarded(h, __func__, int32_t{0},
                  [&](dalv& d) { return d.GetIntermediateCard(node, dynoType, positions, loads); });
 }
 
 DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32_t dynoType,
                                              double* positions, double* loads) {
-  return guarded(h, "GetIntermediateTimeSlice", int32_t{0}, [&](dalv& d) {
+  return guarded(h, __func__, int32_t{0}, [&](dalv& d) {
     return d.GetIntermediateTimeSlice(step, dynoType, positions, loads);
   });
 }
@@ -97,6 +97,6 @@ DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32
 
 // C++ linkage: the host finds it as _Z21SetPredDynoPointCountP11dalv_opaquei.
 DALV_EXPORT int32_t SetPredDynoPointCount(dalv_opaque* h, int32_t n) {
-  return guarded(h, "SetPredDynoPointCount", int32_t{0},
+  return guarded(h, __func__, int32_t{0},
                  [&](dalv& d) { return d.SetPredDynoPointCount(n); });
 }

@@ -1,8 +1,8 @@
 #include "core/DalvObject.h"
 
 #include "cloud/awslink.h"
-#include "core/Log.h"
-#include "core/Text.h"
+#include "base/Log.h"
+#include "base/Text.h"
 #include "wave/StateCopy.h"
 
 dalv::dalv() : cloud(std::make_unique<awslink>()) {

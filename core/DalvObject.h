@@ -16,7 +16,7 @@
 
 #include "catalog/PumpingUnitData.h"
 #include "catalog/RodData.h"
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "wave/Fourier.h"
 #include "wave/PredictiveSolver.h"
 #include "wave/PuObj.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "core/DalvObject.h"
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace {
 

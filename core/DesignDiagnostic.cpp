@@ -3,7 +3,7 @@
 #include <cfloat>
 
 #include "core/DalvObject.h"
-#include "core/Log.h"
+#include "base/Log.h"
 #include "wave/DiagnosticSolver.h"
 
 int dalv::CalcWaveDiag(WaveConfig* config) {

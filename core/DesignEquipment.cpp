@@ -8,9 +8,9 @@
 
 #include "catalog/ApiTaperTable.h"
 #include "core/DalvObject.h"
-#include "core/FiniteFields.h"
-#include "core/Log.h"
-#include "core/Text.h"
+#include "base/FiniteFields.h"
+#include "base/Log.h"
+#include "base/Text.h"
 
 namespace {
 

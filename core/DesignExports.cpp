@@ -9,7 +9,7 @@ extern "C" {
 DALV_EXPORT int32_t tmpruncount = 0;
 
 DALV_EXPORT dalv_opaque* CreateDalvObj(void) {
-  return guardedCall("CreateDalvObj", static_cast<dalv_opaque*>(nullptr), [] {
+  return guardedCall(__func__, static_cast<dalv_opaque*>(nullptr), [] {
     std::unique_ptr<dalv> d(new dalv);
     d->SetDesignTitle("New Design");
     RegisterDesign(d.get());
@@ -19,18 +19,20 @@ DALV_EXPORT dalv_opaque* CreateDalvObj(void) {
 
 DALV_EXPORT void DeleteDalvObj(dalv_opaque* h) {
   if (!h) return;
-  guardedCallVoid("DeleteDalvObj", [&] {
+  const char* fn = __func__;
+  guardedCallVoid(fn, [&] {
     dalv* d = reinterpret_cast<dalv*>(h);
     // Its refresh thread is still inside the call that reached the host's
     // callback: the design must outlive it, so the host deletes it later.
     const auto onRefreshThread = [](const dalv& design) { return design.OnOwnRefreshThread(); };
     switch (UnregisterDesignUnless(d, onRefreshThread)) {
       case Unregistered::kUnknown:
-        Logme("ERROR: DeleteDalvObj: unknown or deleted design handle");
+        Logme("ERROR: %s: unknown or deleted design handle", fn);
         return;
       case Unregistered::kKept:
-        Logme("ERROR: DeleteDalvObj: not possible on the design's own refresh thread; the design "
-              "stays and is to be deleted from another thread");
+        Logme("ERROR: %s: not possible on the design's own refresh thread; the design "
+              "stays and is to be deleted from another thread",
+              fn);
         return;
       case Unregistered::kRemoved:
         delete d;
@@ -40,13 +42,14 @@ DALV_EXPORT void DeleteDalvObj(dalv_opaque* h) {
 }
 
 DALV_EXPORT void PrintDalvObj(dalv_opaque* h) {
-  guardedVoid(h, "PrintDalvObj", [](dalv& d) { d.print(); });
+  guardedVoid(h, __func__, [](dalv& d) { d.print(); });
 }
 
 DALV_EXPORT void GetDalvVersion(dalv_opaque* h, int32_t* out) {
-  guardedVoid(h, "GetDalvVersion", [&](dalv& d) {
+  const char* fn = __func__;
+  guardedVoid(h, fn, [&](dalv& d) {
     if (!out) {
-      Logme("ERROR: GetDalvVersion: null output buffer");
+      Logme("ERROR: %s: null output buffer", fn);
       return;
     }
     for (int i = 0; i < 4; ++i) out[i] = d.libVersion[i];
@@ -55,7 +58,7 @@ DALV_EXPORT void GetDalvVersion(dalv_opaque* h, int32_t* out) {
 
 DALV_EXPORT int32_t SetClientVersion(dalv_opaque* h, const char* platform, int32_t major,
                                      int32_t minor, int32_t revision, int32_t build) {
-  return guarded(h, "SetClientVersion", int32_t{0}, [&](dalv& d) {
+  return guarded(h, __func__, int32_t{0}, [&](dalv& d) {
     return d.SetClientVersion(platform, major, minor, revision, build);
   });
 }
@@ -67,23 +70,23 @@ DALV_EXPORT int32_t rundalv(void) {
 }
 
 DALV_EXPORT int32_t SetDesignTitle(dalv_opaque* h, const char* title) {
-  return guarded(h, "SetDesignTitle", int32_t{0}, [&](dalv& d) { return d.SetDesignTitle(title); });
+  return guarded(h, __func__, int32_t{0}, [&](dalv& d) { return d.SetDesignTitle(title); });
 }
 
 DALV_EXPORT const char* GetDesignTitle(dalv_opaque* h) {
-  return guarded(h, "GetDesignTitle", "", [](dalv& d) { return d.GetDesignTitle(); });
+  return guarded(h, __func__, "", [](dalv& d) { return d.GetDesignTitle(); });
 }
 
 DALV_EXPORT int32_t SetComment(dalv_opaque* h, const char* text) {
-  return guarded(h, "SetComment", int32_t{0}, [&](dalv& d) { return d.SetComment(text); });
+  return guarded(h, __func__, int32_t{0}, [&](dalv& d) { return d.SetComment(text); });
 }
 
 DALV_EXPORT const char* GetComment(dalv_opaque* h) {
-  return guarded(h, "GetComment", "", [](dalv& d) { return d.GetComment(); });
+  return guarded(h, __func__, "", [](dalv& d) { return d.GetComment(); });
 }
 
 DALV_EXPORT const char* GetDesignID(dalv_opaque* h) {
-  return guarded(h, "GetDesignID", "", [](dalv& d) { return d.GetDesignID(); });
+  return guarded(h, __func__, "", [](dalv& d) { return d.GetDesignID(); });
 }
 
 }  // extern "C"

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/DalvObject.h"
-#include "core/FiniteFields.h"
-#include "core/Log.h"
+#include "base/FiniteFields.h"
+#include "base/Log.h"
 #include "wave/EngineConstants.h"
 
 WaveParams_t dalv::GetWaveParams() const {

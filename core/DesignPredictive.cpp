@@ -2,7 +2,7 @@
 // state machines read from the design (strokes, motion, pump values,
 // settings) and the pump events and reference displacements they leave in it.
 #include "core/DalvObject.h"
-#include "core/Log.h"
+#include "base/Log.h"
 #include "wave/OldPredictiveSolver.h"
 
 PredictiveRun dalv::predictiveRun(bool experimentalPump) const {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "core/DalvObject.h"
-#include "core/Log.h"
+#include "base/Log.h"
 
 int32_t dalv::SetPuInfo(const PuInfo_t& info) {
   predDirty = true;

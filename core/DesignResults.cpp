@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/DalvObject.h"
-#include "core/Log.h"
+#include "base/Log.h"
 #include "wave/EngineConstants.h"
 #include "wave/PumpModel.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/DalvObject.h"
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/DalvObject.h"
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace {
 

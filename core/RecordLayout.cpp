@@ -2,7 +2,7 @@
 // host matches them byte for byte.
 #include <cstddef>
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 static_assert(sizeof(TaperBase_t) == 104, "TaperBase_t layout");
 static_assert(offsetof(TaperBase_t, L) == 32 && offsetof(TaperBase_t, RL) == 80 &&

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/DalvObject.h"
-#include "core/FileIO.h"
-#include "core/Log.h"
-#include "core/NumberText.h"
-#include "core/Text.h"
+#include "base/FileIO.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
+#include "base/Text.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/DalvObject.h"
-#include "core/FileIO.h"
-#include "core/Log.h"
-#include "core/NumberText.h"
+#include "base/FileIO.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <exception>
 #include <string>
 
-#include "core/FileIO.h"
-#include "core/Log.h"
-#include "core/Text.h"
+#include "base/FileIO.h"
+#include "base/Log.h"
+#include "base/Text.h"
 
 using json = nlohmann::json;
 

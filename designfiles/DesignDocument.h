@@ -18,7 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DalvObject.h"
-#include "core/JsonText.h"
+#include "base/JsonText.h"
 
 // Deepest nesting of arrays and objects a document text may have; the
 // documents the builder writes nest 4 deep.

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/FileIO.h"
-#include "core/JsonText.h"
-#include "core/Log.h"
-#include "core/Text.h"
+#include "base/FileIO.h"
+#include "base/JsonText.h"
+#include "base/Log.h"
+#include "base/Text.h"
 #include "designfiles/DesignDocument.h"
 #include "designfiles/DesignFileValues.h"
 

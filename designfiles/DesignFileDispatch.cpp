@@ -7,8 +7,8 @@
 #include <pugixml.hpp>
 
 #include "core/DalvObject.h"
-#include "core/FileIO.h"
-#include "core/Log.h"
+#include "base/FileIO.h"
+#include "base/Log.h"
 #include "designfiles/DesignDocument.h"
 #include "designfiles/DesignFileTypes.h"
 #include "designfiles/QrodFile.h"

@@ -4,31 +4,31 @@
 extern "C" {
 
 DALV_EXPORT int32_t ParseDesignFile(dalv_opaque* h, const char* path) {
-  return guarded(h, "ParseDesignFile", int32_t{0}, [&](dalv& d) { return d.ParseDesignFile(path); });
+  return guarded(h, __func__, int32_t{0}, [&](dalv& d) { return d.ParseDesignFile(path); });
 }
 
 DALV_EXPORT int32_t ParseDesignFileContents(dalv_opaque* h, const char* text, char type) {
-  return guarded(h, "ParseDesignFileContents", int32_t{0},
+  return guarded(h, __func__, int32_t{0},
                  [&](dalv& d) { return d.ParseDesignFileContents(text, type); });
 }
 
 DALV_EXPORT int32_t WriteDesignFile(dalv_opaque* h, const char* path) {
-  return guarded(h, "WriteDesignFile", int32_t{0}, [&](dalv& d) { return d.WriteDesignFile(path); });
+  return guarded(h, __func__, int32_t{0}, [&](dalv& d) { return d.WriteDesignFile(path); });
 }
 
 DALV_EXPORT int32_t WriteDesignFileWithTemplate(dalv_opaque* h, const char* path,
                                                 const char* templatePath) {
-  return guarded(h, "WriteDesignFileWithTemplate", int32_t{0},
+  return guarded(h, __func__, int32_t{0},
                  [&](dalv& d) { return d.WriteDesignFileWithTemplate(path, templatePath); });
 }
 
 DALV_EXPORT int32_t LoadDynFromFileContents(dalv_opaque* h, const char* text) {
-  return guarded(h, "LoadDynFromFileContents", int32_t{0},
+  return guarded(h, __func__, int32_t{0},
                  [&](dalv& d) { return d.LoadDynFromFileContents(text); });
 }
 
 DALV_EXPORT int32_t LoadDynFromFile(dalv_opaque* h, const char* path) {
-  return guarded(h, "LoadDynFromFile", int32_t{0}, [&](dalv& d) { return d.LoadDynFromFile(path); });
+  return guarded(h, __func__, int32_t{0}, [&](dalv& d) { return d.LoadDynFromFile(path); });
 }
 
 }  // extern "C"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/FileIO.h"
+#include "base/FileIO.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "designfiles/DesignFileValues.h"
 
-#include "core/Log.h"
-#include "core/Text.h"
+#include "base/Log.h"
+#include "base/Text.h"
 
 namespace {
 

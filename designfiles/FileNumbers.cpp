@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/Log.h"
-#include "core/NumberText.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
 
 std::string FileNumber(double value, const char* who, const char* what) {
   return FormatFixed(FiniteOrZero(value, who, what), 6);

@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "core/DalvObject.h"
-#include "core/FileIO.h"
-#include "core/Log.h"
-#include "core/NumberText.h"
-#include "core/Text.h"
+#include "base/FileIO.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
+#include "base/Text.h"
 #include "designfiles/DesignFileValues.h"
 #include "designfiles/FileNumbers.h"
 

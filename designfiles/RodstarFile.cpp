@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "core/DalvObject.h"
-#include "core/Log.h"
-#include "core/Text.h"
+#include "base/Log.h"
+#include "base/Text.h"
 #include "designfiles/DesignFileValues.h"
 #include "designfiles/FileNumbers.h"
 #include "designfiles/XmlDesignFile.h"

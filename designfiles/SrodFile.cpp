@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/DalvObject.h"
-#include "core/Log.h"
-#include "core/NumberText.h"
-#include "core/Text.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
+#include "base/Text.h"
 #include "designfiles/DesignFileValues.h"
 #include "designfiles/FileNumbers.h"
 #include "designfiles/RodstarFile.h"

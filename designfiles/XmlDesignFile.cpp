@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/FileIO.h"
-#include "core/Log.h"
-#include "core/NumberText.h"
+#include "base/FileIO.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
 #include "designfiles/DesignFileValues.h"
 
 namespace {

@@ -1,4 +1,4 @@
-"""ctypes binding of libdalv.so: the records and prototypes of core/dalv.h.
+"""ctypes binding of libdalv.so: the records and prototypes of include/dalv/dalv.h.
 
 load() finds the library (an explicit path, $DALV_LIBRARY, else the library
 this copy was installed with, or build/libdalv.so beside this checkout),
@@ -100,7 +100,7 @@ class DeviationSurveyPoint(ctypes.Structure):
                 ("reservedValues", c_double * 4)]
 
 
-# name: (result type, argument types), one block per family of core/dalv.h.
+# name: (result type, argument types), one block per family of include/dalv/dalv.h.
 PROTOTYPES = {}
 
 # Logging and status channels

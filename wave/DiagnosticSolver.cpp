@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "wave/WaveConfig.h"
 
 namespace {

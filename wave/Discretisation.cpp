@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "wave/EngineConstants.h"
 #include "wave/WaveConfig.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "wave/StateCopy.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "wave/TaperItem.h"
 #include "wave/WaveConfig.h"
 

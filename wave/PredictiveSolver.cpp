@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "wave/Fourier.h"
 #include "wave/PuObj.h"
 #include "wave/WaveConfig.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <type_traits>
 
-#include "core/Log.h"
-#include "core/MathHelpers.h"
-#include "core/Text.h"
+#include "base/Log.h"
+#include "base/MathHelpers.h"
+#include "base/Text.h"
 
 // The description block is the host's record byte for byte: the same members
 // at the same offsets, so it is copied in and out as one block.

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 // Beam linkage at one crank angle.
 struct PositionParms {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Log.h"
+#include "base/Log.h"
 #include "wave/EngineConstants.h"
 #include "wave/WaveConfig.h"
 

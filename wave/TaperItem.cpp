@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "base/Log.h"
+#include "base/Text.h"
 #include "catalog/SteelRods.h"
-#include "core/Text.h"
 #include "wave/EngineConstants.h"
 
 namespace {
@@ -29,4 +30,10 @@ TaperItem::TaperItem(const TaperBase_t& taper) {
   EA = area * E;
   waveVelocity = std::sqrt(144.0 * E * kGravity / R);
   compliance = 12.0 / (area * E);
+}
+
+double TaperItem::GetRodWeight(double diameter) {
+  const double weight = SteelRodWeight(diameter);
+  if (weight == kUnknownRodWeight) Logme("Unsupported Rod Diameter: %f", diameter);
+  return weight;
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 class TaperItem {
  public:

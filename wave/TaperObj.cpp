@@ -3,8 +3,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/FiniteFields.h"
-#include "core/Log.h"
+#include "base/FiniteFields.h"
+#include "base/Log.h"
 #include "wave/StateCopy.h"
 
 TaperObj::TaperObj(const TaperBase_t* tapers, int n) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "wave/TaperItem.h"
 
 class TaperObj {

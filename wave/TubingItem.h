@@ -1,7 +1,7 @@
 // One tubing section: the record's values and its metal area and stretch.
 #pragma once
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 class TubingItem {
  public:

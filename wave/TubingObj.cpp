@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/FiniteFields.h"
-#include "core/Log.h"
+#include "base/FiniteFields.h"
+#include "base/Log.h"
 #include "wave/StateCopy.h"
 
 TubingObj::TubingObj(const TubingBase_t* tubings, int n) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "wave/TubingItem.h"
 
 class TubingObj {

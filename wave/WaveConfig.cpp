@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "core/Log.h"
-#include "core/Text.h"
+#include "base/Log.h"
+#include "base/Text.h"
 #include "wave/EngineConstants.h"
 #include "wave/StateCopy.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "wave/FiniteElementNode.h"
 #include "wave/IntermediateCards.h"
 #include "wave/TaperObj.h"

@@ -1,5 +1,5 @@
 /* Catalogue records: rod sizes and grades, the grade table, pumping units. */
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "tests/abi/layout_check.h"
 
 /* A record placed after one byte lands on its alignment. */

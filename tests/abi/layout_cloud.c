@@ -1,5 +1,5 @@
 /* Cloud records: one listed design. */
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "tests/abi/layout_check.h"
 
 int main(void) {

@@ -1,5 +1,5 @@
 /* Equipment records: taper, tubing, casing and pumping unit. */
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "tests/abi/layout_check.h"
 
 int main(void) {

@@ -1,5 +1,5 @@
 /* Run parameters, solver settings and derived values. */
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "tests/abi/layout_check.h"
 
 int main(void) {

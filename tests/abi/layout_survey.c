@@ -1,5 +1,5 @@
 /* Deviation survey point. */
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "tests/abi/layout_check.h"
 
 int main(void) {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "catalog/PumpingUnitData.h"
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "tests/support/LogCapture.h"
 #include "wave/PuObj.h"
 

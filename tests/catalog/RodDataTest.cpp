@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "catalog/RodData.h"
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

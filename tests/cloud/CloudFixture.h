@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cloud/awslink.h"
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "tests/support/CloudPeers.h"
 #include "tests/support/DesignHandle.h"
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cloud/AttributeValue.h"
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/DalvObject.h"
-#include "core/Text.h"
-#include "core/dalv.h"
+#include "base/Text.h"
+#include "dalv/dalv.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/LogCapture.h"
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "core/FileIO.h"
+#include "base/FileIO.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Unprivileged.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/JsonText.h"
+#include "base/JsonText.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/Log.h"
-#include "core/dalv.h"
+#include "base/Log.h"
+#include "dalv/dalv.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

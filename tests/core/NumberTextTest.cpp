@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "core/NumberText.h"
+#include "base/NumberText.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FileIO.h"
+#include "base/FileIO.h"
 #include "designfiles/DesignDocument.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/FullDesign.h"

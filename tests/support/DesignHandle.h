@@ -1,7 +1,7 @@
 // A design made through the C interface, deleted at the end of the scope.
 #pragma once
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 class DesignHandle {
  public:

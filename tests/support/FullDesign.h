@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/DalvObject.h"
-#include "core/Text.h"
-#include "core/dalv.h"
+#include "base/Text.h"
+#include "dalv/dalv.h"
 #include "tests/support/Records.h"
 
 namespace full_design {

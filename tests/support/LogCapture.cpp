@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 // A steel taper: length and diameter given, everything else left to the
 // rod-string defaults.

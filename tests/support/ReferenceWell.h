@@ -10,7 +10,7 @@
 
 #include "catalog/ApiTaperTable.h"
 #include "core/DalvObject.h"
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 #include "wave/WaveConfig.h"
 
 namespace reference_well {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "cloud/AttributeValue.h"
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 using json = nlohmann::json;
 

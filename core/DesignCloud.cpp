@@ -1,12 +1,13 @@
-// Exports of the cloud link and the design object's forwarders to it.
+// The design object's forwarders to its cloud link: sign-in, the design
+// service and the link's refresh thread.
 #include <cstddef>
 
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "base/Log.h"
+#include "base/Text.h"
 #include "cloud/awslink.h"
-#include "core/ExportGuard.h"
-#include "core/Text.h"
+#include "core/DalvObject.h"
 
 static_assert(sizeof(DesignInfo_t) == 252, "DesignInfo_t layout");
 static_assert(offsetof(DesignInfo_t, updatedAt) == 36 && offsetof(DesignInfo_t, designTitle) == 60 &&
@@ -83,40 +84,3 @@ int32_t dalv::GetDesign(const char* id) {
 void dalv::Test() { cloud->RunTest(); }
 
 bool dalv::OnOwnRefreshThread() const { return cloud->OnRefreshThread(); }
-
-extern "C" {
-
-DALV_EXPORT int32_t Login(dalv_opaque* h, const char* user, const char* password) {
-  return guarded(h, "Login", int32_t{0}, [&](dalv& d) { return d.Login(user, password); });
-}
-
-DALV_EXPORT int32_t Logout(dalv_opaque* h) {
-  return guarded(h, "Logout", int32_t{0}, [](dalv& d) { return d.Logout(); });
-}
-
-DALV_EXPORT int32_t FetchDesigns(dalv_opaque* h, dalv_bool refresh) {
-  return guarded(h, "FetchDesigns", int32_t{0}, [&](dalv& d) { return d.FetchDesigns(refresh != 0); });
-}
-
-DALV_EXPORT int32_t GetDesigns(dalv_opaque* h, DesignInfo_t* out) {
-  return guarded(h, "GetDesigns", int32_t{0}, [&](dalv& d) { return d.GetDesigns(out); });
-}
-
-DALV_EXPORT int32_t DeleteDesign(dalv_opaque* h, const char* id) {
-  return guarded(h, "DeleteDesign", int32_t{0}, [&](dalv& d) { return d.DeleteDesign(id); });
-}
-
-DALV_EXPORT int32_t SaveCurrentDesign(dalv_opaque* h, dalv_bool overwrite) {
-  return guarded(h, "SaveCurrentDesign", int32_t{0},
-                 [&](dalv& d) { return d.SaveCurrentDesign(overwrite != 0); });
-}
-
-DALV_EXPORT int32_t GetDesign(dalv_opaque* h, const char* id) {
-  return guarded(h, "GetDesign", int32_t{0}, [&](dalv& d) { return d.GetDesign(id); });
-}
-
-DALV_EXPORT void Test(dalv_opaque* h) {
-  guardedVoid(h, "Test", [](dalv& d) { d.Test(); });
-}
-
-}  // extern "C"

@@ -3,7 +3,7 @@
 // to replace) and a few of the format's other entries, which the writers
 // carry through.  Constant texts, complete in the library image before any
 // code runs.
-#include "core/dalv.h"
+#include "dalv/dalv.h"
 
 namespace {
 

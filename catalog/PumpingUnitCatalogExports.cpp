@@ -1,7 +1,7 @@
 // Exports of the pumping-unit catalogue.  They take no design handle: the
 // catalogue object holds nothing, so each call uses a fresh one.
 #include "catalog/PumpingUnitData.h"
-#include "core/ExportGuard.h"
+#include "base/CallGuard.h"
 
 namespace {
 
@@ -47,45 +47,45 @@ DALV_EXPORT int32_t PumpingUnit_GetManufacturerCount(void) {
 }
 
 DALV_EXPORT const PumpingUnitRecord* PumpingUnit_GetByID(uint16_t position) {
-  return guardedCall("PumpingUnit_GetByID", static_cast<const PumpingUnitRecord*>(nullptr),
+  return guardedCall(__func__, static_cast<const PumpingUnitRecord*>(nullptr),
                      [&] { return PumpingUnitData().GetByID(position); });
 }
 
 DALV_EXPORT const char* PumpingUnit_GetManufacturer(uint8_t index) {
-  return guardedCall("PumpingUnit_GetManufacturer", "",
+  return guardedCall(__func__, "",
                      [&] { return PumpingUnitData().GetManufacturer(index); });
 }
 
 DALV_EXPORT const char* PumpingUnit_GetUnitID(uint16_t index) {
-  return guardedCall("PumpingUnit_GetUnitID", "",
+  return guardedCall(__func__, "",
                      [&] { return PumpingUnitData().GetUnitID(index); });
 }
 
 DALV_EXPORT const char* PumpingUnit_GetAPIDesignation(uint16_t index) {
-  return guardedCall("PumpingUnit_GetAPIDesignation", "",
+  return guardedCall(__func__, "",
                      [&] { return PumpingUnitData().GetAPIDesignation(index); });
 }
 
 DALV_EXPORT const char* PumpingUnit_GetUnitName(uint16_t index) {
-  return guardedCall("PumpingUnit_GetUnitName", "",
+  return guardedCall(__func__, "",
                      [&] { return PumpingUnitData().GetUnitName(index); });
 }
 
 DALV_EXPORT const char* PumpingUnit_GetOtherInfo(uint16_t index) {
-  return guardedCall("PumpingUnit_GetOtherInfo", "",
+  return guardedCall(__func__, "",
                      [&] { return PumpingUnitData().GetOtherInfo(index); });
 }
 
 DALV_EXPORT int32_t PumpingUnit_GetUnitsForManufacturer(uint8_t manufacturer, uint16_t* dst,
                                                         uint16_t max) {
-  return guardedCall("PumpingUnit_GetUnitsForManufacturer", int32_t{0}, [&] {
+  return guardedCall(__func__, int32_t{0}, [&] {
     return PumpingUnitData().GetUnitsForManufacturer(manufacturer, dst, max);
   });
 }
 
 #define DALV_RECORD_FIELD(type, field)                                             \
   DALV_EXPORT type PumpingUnit_Get##field(const PumpingUnitRecord* unit) {         \
-    return recordField("PumpingUnit_Get" #field, unit, &PumpingUnitRecord::field); \
+    return recordField(__func__, unit, &PumpingUnitRecord::field);               \
   }
 
 DALV_RECORD_FIELD(uint16_t, UnitIDIdx)
@@ -115,11 +115,11 @@ DALV_RECORD_FIELD(float, ArtInertia)
 #undef DALV_RECORD_FIELD
 
 DALV_EXPORT float PumpingUnit_GetStroke(const PumpingUnitRecord* unit, int32_t hole) {
-  return holeEntry("PumpingUnit_GetStroke", unit, hole, &PumpingUnitRecord::Stroke);
+  return holeEntry(__func__, unit, hole, &PumpingUnitRecord::Stroke);
 }
 
 DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole) {
-  return holeEntry("PumpingUnit_GetR", unit, hole, &PumpingUnitRecord::R);
+  return holeEntry(__func__, unit, hole, &PumpingUnitRecord::R);
 }
 
 }  // extern "C"

@@ -1,16 +1,11 @@
-#include "core/Log.h"
+#include "base/Log.h"
 
 #include <pthread.h>
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/dalv.h"
-
-extern "C" {
-DALV_EXPORT LogCallback_t log_callback = nullptr;
-DALV_EXPORT StatusCallback_t status_callback = nullptr;
-}
+#include "dalv/dalv.h"
 
 namespace {
 
@@ -92,7 +87,7 @@ void LogStatus(int code, const char* fmt, ...) {
   }
 }
 
-extern "C" DALV_EXPORT void SetLoggingCallback(LogCallback_t cb) {
+void SetLogChannel(LogCallback_t cb) {
   if (inLogCallback) {  // this thread holds the log lock already
     log_callback = cb;
     return;
@@ -101,7 +96,7 @@ extern "C" DALV_EXPORT void SetLoggingCallback(LogCallback_t cb) {
   log_callback = cb;
 }
 
-extern "C" DALV_EXPORT void SetStatusCallback(StatusCallback_t cb) {
+void SetStatusChannel(StatusCallback_t cb) {
   if (inStatusCallback) {
     status_callback = cb;
     return;

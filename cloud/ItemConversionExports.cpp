@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "cloud/AttributeValue.h"
-#include "core/ExportGuard.h"
-#include "core/Log.h"
-#include "core/dalv.h"
+#include "base/CallGuard.h"
+#include "base/Log.h"
+#include "dalv/dalv.h"
 
 namespace {
 
@@ -338,42 +338,43 @@ Attr buildItem(const json& doc) {
 }  // namespace
 
 DALV_EXPORT int SetFloatOnMapAttr(const std::string& key, AttributeValue* map, json obj) {
-  return guardedCall("SetFloatOnMapAttr", 0, [&] { return setFloat(key, map, obj); });
+  return guardedCall(__func__, 0, [&] { return setFloat(key, map, obj); });
 }
 
 DALV_EXPORT int SetIntOnMapAttr(const std::string& key, AttributeValue* map, json obj) {
-  return guardedCall("SetIntOnMapAttr", 0, [&] { return setInt(key, map, obj); });
+  return guardedCall(__func__, 0, [&] { return setInt(key, map, obj); });
 }
 
 DALV_EXPORT int SetBoolOnMapAttr(const std::string& key, AttributeValue* map, json obj) {
-  return guardedCall("SetBoolOnMapAttr", 0, [&] { return setBool(key, map, obj); });
+  return guardedCall(__func__, 0, [&] { return setBool(key, map, obj); });
 }
 
 DALV_EXPORT int SetStringOnMapAttr(const std::string& key, AttributeValue* map, json obj) {
-  return guardedCall("SetStringOnMapAttr", 0, [&] { return setString(key, map, obj); });
+  return guardedCall(__func__, 0, [&] { return setString(key, map, obj); });
 }
 
 DALV_EXPORT int SetMapOnAttr(std::shared_ptr<AttributeValue> attr, json value) {
-  return guardedCall("SetMapOnAttr", 0, [&] {
-    if (!usableMap(attr.get(), "SetMapOnAttr")) return 0;
-    addMembers(*attr, value, "SetMapOnAttr");
+  const char* fn = __func__;
+  return guardedCall(fn, 0, [&] {
+    if (!usableMap(attr.get(), fn)) return 0;
+    addMembers(*attr, value, fn);
     return 1;
   });
 }
 
 DALV_EXPORT int SetListOnMapAttr(const std::string& key, AttributeValue* map, json obj) {
-  return guardedCall("SetListOnMapAttr", 0, [&] { return setList(key, map, obj); });
+  return guardedCall(__func__, 0, [&] { return setList(key, map, obj); });
 }
 
 DALV_EXPORT int SetMapOnMapAttr(const std::string& key, AttributeValue* map, json obj) {
-  return guardedCall("SetMapOnMapAttr", 0, [&] { return setMapOnMap(key, map, obj); });
+  return guardedCall(__func__, 0, [&] { return setMapOnMap(key, map, obj); });
 }
 
 DALV_EXPORT json BuildJsonDesignFromDynamoDb(const AttributeValue& item) {
-  return guardedCall("BuildJsonDesignFromDynamoDb", json(), [&] { return fromItem(item, 0); });
+  return guardedCall(__func__, json(), [&] { return fromItem(item, 0); });
 }
 
 DALV_EXPORT std::shared_ptr<AttributeValue> BuildDynamoDbDesignFromJson(json document) {
-  return guardedCall("BuildDynamoDbDesignFromJson", std::shared_ptr<AttributeValue>(),
+  return guardedCall(__func__, std::shared_ptr<AttributeValue>(),
                      [&] { return buildItem(document); });
 }

@@ -1,4 +1,4 @@
-#include "core/MathHelpers.h"
+#include "base/MathHelpers.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "core/FileIO.h"
+#include "base/FileIO.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/Log.h"
+#include "base/Log.h"
 
 namespace {
 
