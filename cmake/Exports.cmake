@@ -1,7 +1,11 @@
 # Turns the committed export lists (core/exports/*.txt) into the linker's
 # version script and dynamic list:
 #   version script: the listed names and sqlite3_* are global under the
-#                   version node DALV_<major> (DALV_1), all else local;
+#                   version node DALV_<major> (DALV_1), all else local.
+#                   C++-linkage functions stand in an extern "C++" block by
+#                   their demangled qualified name with any parameters, so
+#                   no mangled name (nlohmann-json's ABI namespace is in
+#                   several) is written down;
 #   dynamic list:   the listed data symbols stay preemptible, so a host linked
 #                   against the library shares one copy with it; every other
 #                   reference inside the library binds locally.
@@ -9,12 +13,19 @@ file(GLOB DALV_EXPORT_LISTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/core/exports/*
 list(SORT DALV_EXPORT_LISTS)
 
 set(_globals "    sqlite3_*;\n")
+set(_cxx "")
 set(_data "")
 foreach(list_file IN LISTS DALV_EXPORT_LISTS)
   file(STRINGS ${list_file} _lines)
   foreach(line IN LISTS _lines)
     string(STRIP "${line}" line)
     if(line STREQUAL "" OR line MATCHES "^#")
+      continue()
+    endif()
+    if(line MATCHES "^c\\+\\+[ \t]+([A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)*)$")
+      # The linker's patterns cannot hold the parameter list's "(": NAME*
+      # matches it, and the abi.exports test rejects anything else it catches.
+      string(APPEND _cxx "      ${CMAKE_MATCH_1}*;\n")
       continue()
     endif()
     if(NOT line MATCHES "^(func|data)[ \t]+([A-Za-z_][A-Za-z0-9_]*)$")
@@ -31,5 +42,5 @@ set(DALV_VERSION_SCRIPT ${CMAKE_BINARY_DIR}/libdalv.map)
 set(DALV_DYNAMIC_LIST ${CMAKE_BINARY_DIR}/libdalv.dynamic)
 set(DALV_VERSION_NODE DALV_${PROJECT_VERSION_MAJOR})
 file(CONFIGURE OUTPUT ${DALV_VERSION_SCRIPT}
-     CONTENT "${DALV_VERSION_NODE} {\n  global:\n${_globals}  local:\n    *;\n};\n")
+     CONTENT "${DALV_VERSION_NODE} {\n  global:\n${_globals}    extern \"C++\" {\n${_cxx}    };\n  local:\n    *;\n};\n")
 file(CONFIGURE OUTPUT ${DALV_DYNAMIC_LIST} CONTENT "{\n${_data}};\n")

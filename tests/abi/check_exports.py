@@ -5,7 +5,10 @@ Usage: check_exports.py LIBRARY LIST_FOLDER VERSION_NODE
 
 Fails on a listed name that is missing, of the wrong kind (function or
 data) or not the default version of VERSION_NODE, and on any defined export
-that is neither listed, part of the SQLite C API, nor the node itself."""
+that is neither listed, part of the SQLite C API, nor the node itself.
+C++-linkage functions (`c++ NAME` lines) are compared by their demangled
+qualified name, without parameters or ABI tags: each listed name is exported
+once, and no other C++ symbol is."""
 import pathlib
 import re
 import subprocess
@@ -22,7 +25,7 @@ def read_lists(folder):
             line = raw.split("#", 1)[0].strip()
             if not line:
                 continue
-            m = re.fullmatch(r"(func|data)\s+([A-Za-z_][A-Za-z0-9_]*)", line)
+            m = re.fullmatch(r"(func|data|c\+\+)\s+([A-Za-z_]\w*(?:::[A-Za-z_]\w*)*)", line)
             if not m:
                 sys.exit(f"{path}:{number}: cannot read '{raw}'")
             if m.group(2) in wanted:
@@ -50,19 +53,34 @@ def read_exports(library):
     return found
 
 
+def qualified_name(mangled):
+    """AttributeValue::ToJson for _ZNK14AttributeValue6ToJsonB5cxx11Ev."""
+    demangled = subprocess.run(["c++filt", mangled], check=True, capture_output=True,
+                               text=True).stdout.strip()
+    return re.sub(r"\[abi:\w+\]", "", demangled.split("(", 1)[0])
+
+
 def main():
     library, folder, node = sys.argv[1], sys.argv[2], sys.argv[3]
     wanted = read_lists(folder)
     found = read_exports(library)
     problems = []
+    # C++ symbols by the name their list gives.
+    for mangled in [n for n in found if n.startswith("_Z")]:
+        name = qualified_name(mangled)
+        if name in found:
+            problems.append(f"{name}: exported twice (overloads of a listed C++ function)")
+        found[name] = found.pop(mangled) + ("c++",)
     for name, kind in sorted(wanted.items()):
         if name not in found:
             problems.append(f"missing export: {name}")
             continue
         nm_kind = found[name][0]
-        if nm_kind not in (FUNC_KINDS if kind == "func" else DATA_KINDS):
+        if (kind == "c++") != (len(found[name]) == 3):
+            problems.append(f"{name}: listed as {kind}, exported with the other linkage")
+        elif nm_kind not in (DATA_KINDS if kind == "data" else FUNC_KINDS):
             problems.append(f"{name}: listed as {kind}, exported as '{nm_kind}'")
-    for name, (_, version) in sorted(found.items()):
+    for name, (_, version, *_) in sorted(found.items()):
         if name == node:
             continue
         if name not in wanted and not name.startswith("sqlite3_"):
