@@ -326,6 +326,11 @@ MANGLED = {}
 MANGLED["SetPredDynoPointCount"] = ("_Z21SetPredDynoPointCountP11dalv_opaquei", c_int32,
                                     [Handle, c_int32])
 
+# Exported data symbols: name -> ctypes type, read as DATA[name].in_dll(lib, name).
+DATA = {"log_callback": LogCallback, "status_callback": StatusCallback,
+        "tmpruncount": c_int32, "specs": RodSpec * 67}
+DATA.update({name: c_char_p for name in TEMPLATES + CLOUD_SETTINGS})
+
 SIZES = {TaperBase: 104, TubingBase: 64, CasingBase: 96, PuInfo: 136}
 SIZES.update({WaveParams: 248, WaveSettings: 20, WaveParamsReadOnly: 88, DeviationSurveyPoint: 64})
 SIZES.update({RodSize: 24, RodSpec: 456, PumpingUnitRecord: 124})
