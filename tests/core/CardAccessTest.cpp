@@ -17,6 +17,7 @@
 #include "tests/support/AddressSpaceCap.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NullHandleRefusal.h"
 #include "tests/support/ReferenceWell.h"
 
 namespace {
@@ -471,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CardsRefuse, ::testing::ValuesIn(kRefused),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // Every export with a null handle: the neutral answer and one line.
-const Refused kNullHandle[] = {
+const NullHandleCall kNullHandle[] = {
     {"LoadDyn", [](dalv_opaque* h) { return LoadDyn(h, gBuffer, gBuffer, 10, 10.0); }},
     {"GetMeasuredDynoPointCount", [](dalv_opaque* h) { return GetMeasuredDynoPointCount(h); }},
     {"GetUpscaledDynoPointCount", [](dalv_opaque* h) { return GetUpscaledDynoPointCount(h); }},
@@ -517,17 +518,7 @@ const Refused kNullHandle[] = {
      [](dalv_opaque* h) { return GetIntermediateTimeSlice(h, 0, 1, gBuffer, gBuffer); }},
 };
 
-class CardExportNullHandle : public ::testing::TestWithParam<Refused> {};
-
-TEST_P(CardExportNullHandle, NeutralAnswerAndOneLine) {
-  LogCapture log;
-  EXPECT_EQ(GetParam().call(nullptr), 0);
-  ASSERT_EQ(log.count(), 1u) << log.text();
-  EXPECT_NE(log.lines()[0].find("null design handle"), std::string::npos);
-}
-
-INSTANTIATE_TEST_SUITE_P(Exports, CardExportNullHandle, ::testing::ValuesIn(kNullHandle),
-                         [](const auto& i) { return std::string(i.param.name); });
+DALV_NULL_HANDLE_REFUSALS(CardExportNullHandle, kNullHandle);
 
 // Getters without points copy nothing and answer 1, the three upscaled card
 // getters 0; none logs.
