@@ -207,7 +207,8 @@ TEST(TrimString, NullIsIgnored) { trimString(nullptr); }
 // neutral answer and one log line.  A row gives the export's answer as a
 // number that is 0 when neutral: an empty text, an output left as it was.
 const NullHandleCall kBadCalls[] = {
-    {"PrintDalvObj", [](dalv_opaque* h) {
+    {"PrintDalvObj",
+     [](dalv_opaque* h) {
        PrintDalvObj(h);
        return 0.0;
      }},
@@ -217,7 +218,8 @@ const NullHandleCall kBadCalls[] = {
        GetDalvVersion(h, v);
        return v[0] - 7.0;
      }},
-    {"SetClientVersion", [](dalv_opaque* h) { return double(SetClientVersion(h, "x", 1, 2, 3, 4)); }},
+    {"SetClientVersion",
+     [](dalv_opaque* h) { return double(SetClientVersion(h, "x", 1, 2, 3, 4)); }},
     {"SetDesignTitle", [](dalv_opaque* h) { return double(SetDesignTitle(h, "x")); }},
     {"GetDesignTitle", [](dalv_opaque* h) { return double(std::strlen(GetDesignTitle(h))); }},
     {"SetComment", [](dalv_opaque* h) { return double(SetComment(h, "x")); }},
