@@ -19,6 +19,14 @@ dalv::dalv() : cloud(std::make_unique<awslink>()) {
   predConfig.desiredNodeLength = 1000.0;
   predConfig.minNodesPerTaper = 10;
   predConfig.desiredPointCount = 200;
+  // The term counts and the upscaled points a design document gives when it
+  // names none, so that a design described through the C interface builds
+  // its upscaled card and predictive motion from the first card it loads.
+  // The upscaled card has no measured card to follow yet: it is 0 throughout.
+  fourier->SetTermCount(&fourier->positionCoeffs, kDefaultPositionTerms);
+  fourier->SetTermCount(&fourier->loadCoeffs, kDefaultLoadTerms);
+  upscConfig.SetPointCount(kDefaultUpscaledPoints);
+  upscConfig.ClearAndReallocArrays();
 }
 
 dalv::~dalv() = default;

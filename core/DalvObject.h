@@ -33,6 +33,11 @@ struct QrodLineItem_t;
 constexpr int kMaxDeviationSurveyPoints = 20000;
 // Most points a card of any configuration holds.
 constexpr int32_t kMaxCardPoints = 100000;
+// What a new design starts with, and a design document gives when it names
+// none: the upscaled card's points and the Fourier terms it is built from.
+constexpr int32_t kDefaultUpscaledPoints = 4000;
+constexpr int32_t kDefaultPositionTerms = 23;
+constexpr int32_t kDefaultLoadTerms = 50;
 
 class dalv {
  public:
@@ -295,9 +300,10 @@ class dalv {
   // with any old file left as it was.
   int32_t WriteDesignFileDalv(const char* path) const;
 
-  // Run driver: MEAS, UPSC and PRED, each when due and not skipped,
-  // prepared and solved under the design mutex.  1 when all that were due
-  // ran; 0 when a preparation or a solver failed (that one stays due).
+  // Run driver: MEAS, UPSC and PRED, each when due (marked, not skipped and
+  // with something to solve: MEAS and UPSC a card of points), prepared and
+  // solved under the design mutex.  1 when all that were due ran; 0 when a
+  // preparation or a solver failed (that one stays due).
   int RunDesign();
 
   // Run results.  GetWaveResults reads the last run and the values in

@@ -139,7 +139,11 @@ DALV_EXPORT void SetStatusCallback(StatusCallback_t cb);
 /* Design object, texts and version                                          */
 /* ------------------------------------------------------------------------ */
 
-/* A new design titled "New Design"; NULL (and one log line) on failure. */
+/* A new design titled "New Design"; NULL (and one log line) on failure.  It
+ * takes the values a design document gives when it names none: 23 position
+ * and 50 load terms for the Fourier series of the measured card, and 4000
+ * upscaled points (a card of zeros until a measured card is loaded).
+ * Nothing in it is due to run. */
 DALV_EXPORT dalv_opaque* CreateDalvObj(void);
 /* Frees a design; NULL and handles not made by CreateDalvObj are ignored. */
 DALV_EXPORT void DeleteDalvObj(dalv_opaque* h);
@@ -464,16 +468,19 @@ DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32
 /* ------------------------------------------------------------------------ */
 
 /* Brings the three configurations up to date, in the order measured,
- * upscaled, predictive.  Each one that a setter marked for a new run and the
- * settings do not skip gets its time step and nodes rebuilt where needed and
- * is solved (the diagnostic solver, or the predictive one predAlgorithmType
- * selects); then the extremes of the measured cards and the predictive pump
- * card are taken again.  The design is locked for the whole call, and
- * GetWaveResults reports its wall time.
- * 1 when every configuration that was due ran.  0 when one could not be
- * prepared (no time step, no nodes) or its solver refused, each described on
- * the log: that configuration keeps its old outputs and stays due, so the
- * next call tries it again; the others run all the same. */
+ * upscaled, predictive.  Each one that is due gets its time step and nodes
+ * rebuilt where needed and is solved (the diagnostic solver, or the
+ * predictive one predAlgorithmType selects); then the extremes of the
+ * measured cards and the predictive pump card are taken again.  A
+ * configuration is due when a setter marked it for a new run, the settings
+ * do not skip it and it has something to solve: the measured and upscaled
+ * ones solve a card, so without measured points, or with 0 upscaled points,
+ * they are not due (and stay marked).  The design is locked for the whole
+ * call, and GetWaveResults reports its wall time.
+ * 1 when every configuration that was due ran, also when none was.  0 when
+ * one could not be prepared (no time step, no nodes) or its solver refused,
+ * each described on the log: that configuration keeps its old outputs and
+ * stays due, so the next call tries it again; the others run all the same. */
 DALV_EXPORT int32_t RunDesign(dalv_opaque* h);
 
 /* ------------------------------------------------------------------------ */
