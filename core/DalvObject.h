@@ -31,8 +31,6 @@ struct QrodLineItem_t;
 
 // Longest deviation survey a design holds.
 constexpr int kMaxDeviationSurveyPoints = 20000;
-// Most points a card of any configuration holds.
-constexpr int32_t kMaxCardPoints = 100000;
 // What a new design starts with, and a design document gives when it names
 // none: the upscaled card's points and the Fourier terms it is built from.
 constexpr int32_t kDefaultUpscaledPoints = 4000;

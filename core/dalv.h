@@ -416,7 +416,9 @@ DALV_EXPORT int32_t SetUpscaledDynoPointCount(dalv_opaque* h, int32_t n);
 DALV_EXPORT int32_t SetFourierCoeffCountPos(dalv_opaque* h, int32_t n);
 DALV_EXPORT int32_t SetFourierCoeffCountLoad(dalv_opaque* h, int32_t n);
 /* Whether the next measured and predictive runs keep the card at every node
- * (any byte but 0 is true).  Returns 1. */
+ * (any byte but 0 is true).  Returns 1.  A run whose cards would take more
+ * than 2^24 values (node count + 1 times point count) keeps none and says so
+ * in one log line; it runs all the same. */
 DALV_EXPORT int32_t SetSaveIntermediateCards(dalv_opaque* h, dalv_bool meas, dalv_bool pred);
 
 /* Surface card (positions, loads), pump card, pump colours, plunger
@@ -478,9 +480,10 @@ DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32
  * they are not due (and stay marked).  The design is locked for the whole
  * call, and GetWaveResults reports its wall time.
  * 1 when every configuration that was due ran, also when none was.  0 when
- * one could not be prepared (no time step, no nodes) or its solver refused,
- * each described on the log: that configuration keeps its old outputs and
- * stays due, so the next call tries it again; the others run all the same. */
+ * one could not be prepared (no time step, no nodes, a predictive card of
+ * more than 100000 points) or its solver refused, each described on the log:
+ * that configuration stays due, so the next call prepares and tries it
+ * again; the others run all the same. */
 DALV_EXPORT int32_t RunDesign(dalv_opaque* h);
 
 /* ------------------------------------------------------------------------ */
@@ -856,7 +859,8 @@ DALV_EXPORT void Test(dalv_opaque* h);
  * Points of the predictive card, 0 (no card) .. 100000; the card is cleared.
  * 0 (one log line, nothing changed) for another count; 0 with no points when
  * memory runs out.  Else 1.  A predictive run sets the count again from its
- * time step.  Symbol: _Z21SetPredDynoPointCountP11dalv_opaquei. */
+ * time step, within the same bounds (RunDesign).
+ * Symbol: _Z21SetPredDynoPointCountP11dalv_opaquei. */
 DALV_EXPORT int32_t SetPredDynoPointCount(dalv_opaque* h, int32_t n);
 
 /* The DynamoDB conversions take nlohmann::json values; they are declared when

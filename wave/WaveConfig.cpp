@@ -1,8 +1,11 @@
 #include "wave/WaveConfig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 #include "core/Log.h"
 #include "core/Text.h"
@@ -149,9 +152,49 @@ bool WaveConfig::HasAllFieldsSet() const {
 
 namespace {
 
+// f(x, y) for each pair of same-named card arrays of a and b.
+template <class A, class B, class F>
+void forEachCardPair(A& a, B& b, F&& f) {
+  f(a.surfacePosition, b.surfacePosition);
+  f(a.surfaceLoad, b.surfaceLoad);
+  f(a.pumpPosition, b.pumpPosition);
+  f(a.pumpLoad, b.pumpLoad);
+  f(a.pumpColor, b.pumpColor);
+  f(a.pumpVelocity, b.pumpVelocity);
+  f(a.pumpChamberPressure, b.pumpChamberPressure);
+}
+
+template <class T, class F>
+void forEachCard(T& x, F&& f) {
+  forEachCardPair(x, x, [&](auto*& a, auto*&) { f(a); });
+}
+
 template <class T>
-T* allocateCard(int n) {
-  return static_cast<T*>(std::calloc(static_cast<std::size_t>(n), sizeof(T)));
+void freeCards(T& x) {
+  forEachCard(x, [](auto*& a) {
+    std::free(a);
+    a = nullptr;
+  });
+}
+
+// Whether all seven arrays are there (present) or none is.
+template <class T>
+bool cardsAre(T& x, bool present) {
+  bool all = true;
+  forEachCard(x, [&](auto*& a) { all = all && (a != nullptr) == present; });
+  return all;
+}
+
+// Seven zero-filled arrays of n values; false, all freed, when one fails.
+template <class T>
+bool allocateCards(T& x, int n) {
+  forEachCard(x, [n](auto*& a) {
+    a = static_cast<std::remove_reference_t<decltype(*a)>*>(
+        std::calloc(static_cast<std::size_t>(n), sizeof *a));
+  });
+  if (cardsAre(x, true)) return true;
+  freeCards(x);
+  return false;
 }
 
 }  // namespace
@@ -159,30 +202,13 @@ T* allocateCard(int n) {
 int WaveConfig::ClearAndReallocArrays() {
   FreeArrays();
   if (pointCount <= 0) return 1;
-  surfacePosition = allocateCard<double>(pointCount);
-  surfaceLoad = allocateCard<double>(pointCount);
-  pumpPosition = allocateCard<double>(pointCount);
-  pumpLoad = allocateCard<double>(pointCount);
-  pumpColor = allocateCard<int32_t>(pointCount);
-  pumpVelocity = allocateCard<double>(pointCount);
-  pumpChamberPressure = allocateCard<double>(pointCount);
-  if (!HasValidArrays()) {
-    Logme("MALLOC ERROR");
-    FreeArrays();
-    return 0;
-  }
-  return 1;
+  if (allocateCards(*this, pointCount)) return 1;
+  Logme("MALLOC ERROR");
+  pointCount = 0;  // no points without arrays
+  return 0;
 }
 
-void WaveConfig::FreeArrays() {
-  for (double** a : {&surfacePosition, &surfaceLoad, &pumpPosition, &pumpLoad, &pumpVelocity,
-                     &pumpChamberPressure}) {
-    std::free(*a);
-    *a = nullptr;
-  }
-  std::free(pumpColor);
-  pumpColor = nullptr;
-}
+void WaveConfig::FreeArrays() { freeCards(*this); }
 
 void WaveConfig::ClearRodLoading() {
   if (nodeCount == 0 || !rodLoadMax || !rodLoadMin) return;

@@ -19,6 +19,8 @@
 
 // Longest node array a configuration builds.
 constexpr int kMaxFeaNodes = 100000;
+// Most points a card of any configuration holds.
+constexpr int32_t kMaxCardPoints = 100000;
 
 class WaveConfig {
  public:
@@ -76,7 +78,7 @@ class WaveConfig {
 
   // Reallocates the seven card arrays for pointCount points, zero-filled;
   // with pointCount <= 0 all are null.  0 (and "MALLOC ERROR") when an
-  // allocation fails, all arrays then null.
+  // allocation fails: all arrays are then null and pointCount 0.
   int ClearAndReallocArrays();
   void FreeArrays();
   // Load extremes back to their start values (min DBL_MAX, max -DBL_MAX).
@@ -152,9 +154,11 @@ class WaveConfig {
   void raiseRecomputeFlags() { needsUpdateCDTs = needsBuildFeaNodes = true; }
   // Drops the nodes and both load-extreme arrays together.
   void freeFeaNodes();
-  // Accepts a predictive point count computed in double: 0 points (and
-  // false) when it is not a number in the int32 range.
-  bool storePredPointCount(double points);
+  // Takes the predictive time step `step` and the point count it gives
+  // (computed in double) and reallocates the card arrays.  A count that is
+  // not a number in 0..kMaxCardPoints is refused before anything is
+  // allocated: false, one line, dt, the count and the arrays unchanged.
+  bool storePredStep(double step, double points);
   // Fills node j from tapers a (above) and b (holding it), its upper end at z.
   void fillNode(int j, int a, int b, double z);
   // Time-marching terms of nodes 1..M-1.

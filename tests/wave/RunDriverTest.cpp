@@ -16,6 +16,7 @@
 #include "tests/support/DesignHandle.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ReferenceWell.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -169,6 +170,76 @@ TEST_F(ReferenceWellRun, UnknownAlgorithmRunsTheStandardSolver) {
       << log.text();
   EXPECT_EQ(Copy(d().predConfig.pumpLoad, 496), standard);
 }
+
+// ---------------------------------------------------------------------------
+// A store of intermediate cards too large to keep (more than 2^24 values) is
+// dropped with one line; the run goes on without it.
+
+struct StoreCase {
+  const char* name;
+  std::function<void(dalv_opaque*)> setUp;
+  int32_t dynoType;
+};
+
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
+
+const StoreCase kLargeStores[] = {
+    // 100,000 points of a stroke on 170 ft of rods: some 167 nodes of c dt.
+    {"Measured",
+     [](dalv_opaque* h) {
+       TaperBase_t t{};
+       t.L = 170;
+       t.D = 0.75;
+       ASSERT_EQ(SetDiagTapers(h, &t, 1, 1.0), 1);
+       const int n = kMaxCardPoints;
+       std::vector<double> pos = HarmonicCard(n, 43, 43), load = HarmonicCard(n, 1000, 300);
+       ASSERT_EQ(LoadDyn(h, pos.data(), load.data(), n, 10), 1);
+       ASSERT_EQ(SetSaveIntermediateCards(h, 1, 0), 1);
+     },
+     1},
+    // 450 nodes a taper: 901 rows of some 21,600 points.
+    {"Predictive",
+     [](dalv_opaque* h) {
+       ASSERT_TRUE(reference_well::SetWellOn(h));
+       WaveSettings_t s = GetWaveSettings(h);
+       s.predNodesPerSection = 450;
+       ASSERT_EQ(SetWaveSettings(h, s), 1);
+       ASSERT_EQ(SetSaveIntermediateCards(h, 0, 1), 1);
+     },
+     3},
+};
+
+class LargeStore : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(LargeStore, IsDroppedAndTheRunGoesOn) {
+  const StoreCase& c = GetParam();
+  DesignHandle h;
+  c.setUp(h);
+  WaveSettings_t s = GetWaveSettings(h);
+  s.skipMeas = c.dynoType != 1;
+  s.skipUpsc = 1;
+  s.skipPred = c.dynoType != 3;
+  ASSERT_EQ(SetWaveSettings(h, s), 1);
+  const dalv& d = Design(h);
+  const WaveConfig& config = c.dynoType == 1 ? d.measConfig : d.predConfig;
+  LogCapture log;
+  EXPECT_EQ(RunDesign(h), 1);
+  EXPECT_EQ(log.countContaining("not kept"), 1u) << log.text();
+  EXPECT_GT((int64_t{config.nodeCount} + 1) * config.pointCount, IntermediateCards::kMaxCells);
+  const int N = config.pointCount;
+  std::vector<double> pos(N), load(N);
+  ASSERT_EQ(c.dynoType == 1 ? GetMeasuredPump(h, pos.data(), load.data())
+                            : GetPredPump(h, pos.data(), load.data()),
+            1);
+  EXPECT_GT(*std::max_element(pos.begin(), pos.end()) - *std::min_element(pos.begin(), pos.end()),
+            10.0);
+  log.clear();
+  EXPECT_EQ(GetIntermediateCard(h, 0, c.dynoType, pos.data(), load.data()), 0);
+  EXPECT_EQ(log.countContaining("no intermediate cards"), 1u) << log.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LargeStore, ::testing::ValuesIn(kLargeStores),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------
 // A new design runs as the header reads: describe the well, load a card,
@@ -333,6 +404,45 @@ TEST(RunDriver, MeasuredCardWithoutRodStringFailsItsPreparation) {
   EXPECT_EQ(RunDesign(h), 1);
   EXPECT_FALSE(d.measDirty || d.upscDirty || d.predDirty);
   EXPECT_FALSE(d.measConfig.needsUpdateCDTs);
+}
+
+// ---------------------------------------------------------------------------
+// A small design file whose predictive card would need about 100 million
+// points (1 spm, one 0.1 ft taper: a time step of a tenth of the taper's
+// wave travel) is refused before anything is allocated for it.
+TEST(RunDriver, PredictivePointCountBeyondTheCardLimitIsRefused) {
+  const std::string file =
+      slurp(std::string(DALV_SOURCE_DIR) + "/tests/wave/fixtures/slow_short_taper.rsdx");
+  ASSERT_FALSE(file.empty());
+  DesignHandle h;
+  {
+    LogCapture quiet;
+    ASSERT_EQ(ParseDesignFileContents(h, file.c_str(), 'R'), 1);
+  }
+  const dalv& d = Design(h);
+  ASSERT_EQ(d.predConfig.spm, 1.0);
+  ASSERT_EQ(SetPredDynoPointCount(h, 300), 1);
+  const int32_t points = GetPredDynoPointCount(h);
+  const double* arrays = d.predConfig.surfacePosition;
+  LogCapture log;
+  EXPECT_EQ(RunDesign(h), 0);
+  ASSERT_EQ(log.count(), 1u) << log.text();
+  // Ten nodes of 0.01 ft: dt = 0.01 ft / c, and 60 s / dt points.
+  const double c = d.predConfig.taperObj->items[0].waveVelocity;
+  ASSERT_GT(c, 15000.0);
+  const double dt = 0.01 / c;
+  char expected[128];
+  std::snprintf(expected, sizeof expected,
+                "PRED predictive point count %.0f (time step %g s at 1 spm)", std::ceil(60.0 / dt),
+                dt);
+  EXPECT_GT(std::ceil(60.0 / dt), 9e7);
+  EXPECT_NE(log.lines()[0].find(expected), std::string::npos) << log.lines()[0];
+  EXPECT_TRUE(d.predDirty);
+  EXPECT_EQ(GetPredDynoPointCount(h), points);
+  EXPECT_EQ(d.predConfig.surfacePosition, arrays);
+  log.clear();
+  EXPECT_EQ(RunDesign(h), 0);  // tried again
+  EXPECT_EQ(log.count(), 1u) << log.text();
 }
 
 TEST(RunDriver, NodeLimitFailsThePreparation) {
