@@ -153,6 +153,9 @@ class dalv {
   // older, 2 the experimental pump model (after its line), an unknown value
   // the standard (after a warning), else the standard.  Its result.
   int SolvePred();
+  // SolvePred for the run driver: a run that fails leaves the pump state
+  // and events of the last good one.
+  int SolvePredKeepingPumpMemory();
   // Selects `algorithm` (the setting and PRED's copy together) and
   // prepares PRED's time step and nodes as a run does.  For tests and
   // benchmarks, which then call SolvePred.
@@ -301,7 +304,8 @@ class dalv {
   // Run driver: MEAS, UPSC and PRED, each when due (marked, not skipped and
   // with something to solve: MEAS and UPSC a card of points), prepared and
   // solved under the design mutex.  1 when all that were due ran; 0 when a
-  // preparation or a solver failed (that one stays due).
+  // preparation or a solver failed: that one keeps the outputs of its last
+  // good run and stays due.
   int RunDesign();
 
   // Run results.  GetWaveResults reads the last run and the values in

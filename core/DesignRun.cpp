@@ -12,13 +12,19 @@ namespace {
 // One configuration's turn: prepare and solve it when it is due, then take
 // its card extremes from whatever its arrays now hold.  It is due when a
 // setter marked it, the settings do not skip it and it has something to
-// solve.  A configuration that could not be prepared or solved stays due.
-// False only for a due configuration that did not run.
+// solve.  A configuration that could not be prepared or solved keeps its
+// last good outputs and stays due.  False only for a due configuration that
+// did not run.
 template <class Solve, class Extremes>
 bool runIfDue(bool& dirty, bool skip, bool somethingToSolve, WaveConfig& config, Solve solve,
               Extremes extremes) {
   if (!dirty || skip || !somethingToSolve) return true;
-  const bool ran = config.PrepareForRun() && solve() == 1;
+  bool ran = false;
+  {
+    WaveConfig::RunScope run(config);
+    ran = run.begun() && config.PrepareForRun() && solve() == 1;
+    if (ran) run.Keep();
+  }
   extremes();
   dirty = !ran;
   return ran;
@@ -49,7 +55,7 @@ int dalv::RunDesign() {
       upscDirty, settings.skipUpsc, upscaledCard, upscConfig,
       [&] { return CalcWaveDiag(&upscConfig); }, [] {});
   allRan &= runIfDue(
-      predDirty, settings.skipPred, true, predConfig, [&] { return SolvePred(); },
+      predDirty, settings.skipPred, true, predConfig, [&] { return SolvePredKeepingPumpMemory(); },
       [&] { UpdatePredDynoMaxMin(); });
   lastRunMs = elapsedMs(start);
   return allRan ? 1 : 0;

@@ -481,8 +481,11 @@ DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32
  * call, and GetWaveResults reports its wall time.
  * 1 when every configuration that was due ran, also when none was.  0 when
  * one could not be prepared (no time step, no nodes, a predictive card of
- * more than 100000 points) or its solver refused, each described on the log:
- * that configuration stays due, so the next call prepares and tries it
+ * more than 100000 points) or its solver refused or failed, each described
+ * on the log: that configuration keeps the outputs of its last good run (its
+ * cards, colours, velocities, chamber pressures, point and node counts, rod
+ * loading and intermediate cards, and for the predictive one the pump events
+ * of the results) and stays due, so the next call prepares and tries it
  * again; the others run all the same. */
 DALV_EXPORT int32_t RunDesign(dalv_opaque* h);
 

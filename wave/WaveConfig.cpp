@@ -210,6 +210,124 @@ int WaveConfig::ClearAndReallocArrays() {
 
 void WaveConfig::FreeArrays() { freeCards(*this); }
 
+void SpareOutputs::FreeCards() {
+  freeCards(*this);
+  points = 0;
+}
+
+bool SpareOutputs::Fit(int32_t cardPoints, int32_t rows) {
+  if (points != cardPoints || !cardsAre(*this, cardPoints > 0)) {
+    FreeCards();
+    if (cardPoints > 0 && !allocateCards(*this, cardPoints)) return false;
+    points = cardPoints;
+  }
+  if (loadRows != rows || (rodLoadMax && rodLoadMin) != (rows > 0)) {
+    rodLoadMax.reset();
+    rodLoadMin.reset();
+    loadRows = 0;
+    if (rows > 0) {
+      rodLoadMax.reset(new (std::nothrow) double[rows]);
+      rodLoadMin.reset(new (std::nothrow) double[rows]);
+      if (!rodLoadMax || !rodLoadMin) {
+        rodLoadMax.reset();
+        rodLoadMin.reset();
+        FreeCards();
+        return false;
+      }
+    }
+    loadRows = rows;
+  }
+  return true;
+}
+
+void WaveConfig::swapOutputs(SpareOutputs& other) {
+  forEachCardPair(*this, other, [](auto*& a, auto*& b) { std::swap(a, b); });
+  std::swap(rodLoadMax, other.rodLoadMax);
+  std::swap(rodLoadMin, other.rodLoadMin);
+  IntermediateCards& a = intermediateCards;
+  IntermediateCards& b = other.intermediateCards;
+  std::swap(a.rows, b.rows);
+  std::swap(a.points, b.points);
+  std::swap(a.loads, b.loads);
+  std::swap(a.positions, b.positions);
+}
+
+namespace {
+
+// Entries of the card arrays and of the load extremes a configuration holds.
+int32_t cardPointsOf(const WaveConfig& c) { return c.HasValidArrays() ? c.pointCount : 0; }
+int32_t loadRowsOf(const WaveConfig& c) {
+  return c.rodLoadMax && c.rodLoadMin && c.nodeCount > 0 ? c.nodeCount + 1 : 0;
+}
+
+// The discretisation a preparation rebuilds, from one holder into another.
+template <class From, class To>
+void copyDiscretisation(const From& a, To& b) {
+  b.pointCount = a.pointCount;
+  b.nodeCount = a.nodeCount;
+  b.nodesPerSection = a.nodesPerSection;
+  b.dt = a.dt;
+  b.dampCoefUp = a.dampCoefUp;
+  b.dampCoefDown = a.dampCoefDown;
+  b.dampCoefUpDt = a.dampCoefUpDt;
+  b.dampCoefDownDt = a.dampCoefDownDt;
+  b.minNodeLength = a.minNodeLength;
+}
+
+}  // namespace
+
+bool WaveConfig::BeginRun() {
+  SpareOutputs& s = spare_;
+  if (s.open) EndRun(false);
+  const int32_t points = cardPointsOf(*this);
+  const int32_t rows = loadRowsOf(*this);
+  if (!s.Fit(points, rows)) {
+    Logme("ERROR: %s no memory for a second set of run outputs (%d points, %d load rows): not run",
+          name, points, rows);
+    return false;
+  }
+  forEachCardPair(*this, s, [points](auto* from, auto* to) {
+    if (points > 0) std::copy(from, from + points, to);
+  });
+  if (rows > 0) {
+    std::copy(rodLoadMax.get(), rodLoadMax.get() + rows, s.rodLoadMax.get());
+    std::copy(rodLoadMin.get(), rodLoadMin.get() + rows, s.rodLoadMin.get());
+  }
+  swapOutputs(s);
+  s.prepared = needsUpdateCDTs || needsBuildFeaNodes;
+  if (s.prepared) {
+    s.feaNodes = std::move(feaNodes);
+    copyDiscretisation(*this, s);
+    raiseRecomputeFlags();  // new nodes for the new time step
+  }
+  s.open = true;
+  return true;
+}
+
+void WaveConfig::EndRun(bool succeeded) {
+  SpareOutputs& s = spare_;
+  if (!s.open) return;
+  s.open = false;
+  if (succeeded) {
+    s.feaNodes.reset();
+  } else {
+    // The set the run wrote becomes the spare one, with the sizes it has now.
+    const int32_t points = cardPointsOf(*this);
+    const int32_t rows = loadRowsOf(*this);
+    swapOutputs(s);
+    s.points = points;
+    s.loadRows = rows;
+    if (s.prepared) {
+      feaNodes = std::move(s.feaNodes);
+      copyDiscretisation(s, *this);
+      raiseRecomputeFlags();
+    }
+  }
+  // The intermediate cards set aside (up to 2^24 values a set) are not kept
+  // between runs: a design holds one store, and a run fills a fresh one.
+  s.intermediateCards.FreeIntermediateCards();
+}
+
 void WaveConfig::ClearRodLoading() {
   if (nodeCount == 0 || !rodLoadMax || !rodLoadMin) return;
   for (int i = 0; i <= nodeCount; ++i) {

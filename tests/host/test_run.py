@@ -138,6 +138,25 @@ class RunHostTest(DesignTestCase):
                 finally:
                     lib.DeleteDalvObj(h)
 
+    def test_failed_run_keeps_the_predicted_cards(self):
+        lib, h = self.lib, self.h
+        self.assertTrue(reference_well.build(lib, h))
+        self.assertEqual(lib.RunDesign(h), 1)
+        cards = [card(lib, lib.GetPredDynoPointCount, get, h)
+                 for get in (lib.GetPredDyno, lib.GetPredPump)]
+        record = bytes(lib.GetWaveResults(h))[8:]  # all but the wall time
+        taper = libdalv.TaperBase(L=reference_well.LENGTH, D=0.88)  # unknown, no weight
+        self.assertEqual(lib.SetPredTapers(h, ctypes.byref(taper), 1, reference_well.SG), 1)
+        before = bytes(lib.GetWaveResults(h))[8:]
+        self.assertNotEqual(before, record)  # the new string's figures
+        self.clear_channels()
+        self.assertEqual(lib.RunDesign(h), 0)
+        self.assertEqual(sum("PRED predictive run diverged" in line for line in self.lines), 1,
+                         self.lines)
+        self.assertEqual([card(lib, lib.GetPredDynoPointCount, get, h)
+                          for get in (lib.GetPredDyno, lib.GetPredPump)], cards)
+        self.assertEqual(bytes(lib.GetWaveResults(h))[8:], before)
+
 
 class NewDesignHostTest(DesignTestCase):
     """A design described through the C interface, a card loaded, a run: as
