@@ -8,6 +8,7 @@
 #include <new>
 
 #include "core/Log.h"
+#include "wave/StateCopy.h"
 
 namespace {
 
@@ -63,6 +64,24 @@ double pointFraction(int i, int N) {
 Fourier::~Fourier() {
   releaseArrays(loadCoeffs);
   releaseArrays(positionCoeffs);
+}
+
+static_assert(sizeof(Fourier) == 64, "a member added to Fourier must be copied");
+
+Fourier::Fourier(const Fourier& o) : fitPointCount(o.fitPointCount), fitAngleStep(o.fitAngleStep) {
+  try {
+    for (auto set : {&Fourier::positionCoeffs, &Fourier::loadCoeffs}) {
+      const FourierCoeffs_t& from = o.*set;
+      FourierCoeffs_t& to = this->*set;
+      state_copy::TakeCArray(to.A, from.A, from.count);
+      state_copy::TakeCArray(to.B, from.B, from.count);
+      to.count = from.count;
+    }
+  } catch (...) {  // the destructor does not run for an object never built
+    releaseArrays(loadCoeffs);
+    releaseArrays(positionCoeffs);
+    throw;
+  }
 }
 
 int Fourier::CalculateCoefficients(FourierCoeffs_t* set, const double* x, int N, int n) {

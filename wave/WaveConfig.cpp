@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/Text.h"
 #include "wave/EngineConstants.h"
+#include "wave/StateCopy.h"
 
 WaveConfig::WaveConfig(const char* configName, bool diagnostic) : isDiag(diagnostic) {
   CopyText(name, configName);
@@ -21,6 +22,44 @@ WaveConfig::~WaveConfig() {
   FreeArrays();
   intermediateCards.FreeIntermediateCards();
 }
+
+// Every member but intermediateCards and the second set of run outputs,
+// which holds nothing a reader sees between runs (a copy starts without
+// one, and a configuration taking another's state keeps its own); the size
+// check fails when a member is added, until it is named here.
+static_assert(sizeof(WaveConfig) - sizeof(SpareOutputs) == 360,
+              "a member added to WaveConfig must be named in assignState");
+
+template <class Source>
+void WaveConfig::assignState(Source&& o) {
+  using namespace state_copy;
+  const int32_t nodes = o.nodeCount, points = o.pointCount;
+  TakeArray(feaNodes, std::forward<Source>(o).feaNodes, nodes);
+  TakeArray(rodLoadMax, std::forward<Source>(o).rodLoadMax, nodes + 1);
+  TakeArray(rodLoadMin, std::forward<Source>(o).rodLoadMin, nodes + 1);
+  TakeCArray(surfacePosition, std::forward<Source>(o).surfacePosition, points);
+  TakeCArray(surfaceLoad, std::forward<Source>(o).surfaceLoad, points);
+  TakeCArray(pumpPosition, std::forward<Source>(o).pumpPosition, points);
+  TakeCArray(pumpLoad, std::forward<Source>(o).pumpLoad, points);
+  TakeCArray(pumpColor, std::forward<Source>(o).pumpColor, points);
+  TakeCArray(pumpVelocity, std::forward<Source>(o).pumpVelocity, points);
+  TakeCArray(pumpChamberPressure, std::forward<Source>(o).pumpChamberPressure, points);
+  TakeObject(taperObj, std::forward<Source>(o).taperObj);
+  TakeObject(tubingObj, std::forward<Source>(o).tubingObj);
+  using W = WaveConfig;
+  TakeValues(*this, std::forward<Source>(o), &W::sgFluid, &W::viscosity, &W::plungerDiameter,
+             &W::plungerLength, &W::plungerFit, &W::tubingPressure, &W::casingPressure,
+             &W::fluidLevel, &W::srodPumpDepth, &W::desiredNodeLength, &W::minNodesPerTaper,
+             &W::nodesPerSection, &W::desiredPointCount, &W::diagNodeLength, &W::pumpState,
+             &W::name, &W::isDiag, &W::spm, &W::dampingUp, &W::dampingDown, &W::pointCount,
+             &W::period, &W::dt, &W::dampCoefUp, &W::dampCoefDown, &W::dampCoefUpDt,
+             &W::dampCoefDownDt, &W::nodeCount, &W::minNodeLength, &W::needsUpdateCDTs,
+             &W::needsBuildFeaNodes, &W::algorithm);
+}
+
+void WaveConfig::CopyStateFrom(const WaveConfig& other) { assignState(other); }
+
+void WaveConfig::TakeStateFrom(WaveConfig&& other) noexcept { assignState(std::move(other)); }
 
 bool WaveConfig::SetSpm(double strokesPerMinute) {
   spm = strokesPerMinute;

@@ -54,6 +54,7 @@ struct TextCase {
   std::string input;
   std::string stored;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string k100(100, 't');
 const std::string k21 = "abcdefghijklmnopqrstu";
@@ -178,6 +179,7 @@ struct TrimCase {
   std::string in;
   std::string out;
 };
+void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
 
 class TrimString : public ::testing::TestWithParam<TrimCase> {};
 
@@ -206,6 +208,7 @@ struct BadCall {
   const char* name;
   std::function<void(dalv_opaque*)> call;
 };
+void PrintTo(const BadCall& c, std::ostream* os) { *os << c.name; }
 
 const BadCall kBadCalls[] = {
     {"PrintDalvObj", [](dalv_opaque* h) { PrintDalvObj(h); }},

@@ -170,6 +170,7 @@ struct PumpValueCase {
   double value;
   Flags marked;
 };
+void PrintTo(const PumpValueCase& c, std::ostream* os) { *os << c.name; }
 
 class PumpValues : public Params, public ::testing::WithParamInterface<PumpValueCase> {};
 
@@ -232,6 +233,7 @@ struct FieldCase {
   std::size_t offset;
   double value;
 };
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<FieldCase> everyField() {
   const char* names[] = {"wellDepth",
@@ -391,6 +393,7 @@ struct SettingsCase {
   const char* line;  // logged, or null for none
   Flags marked;
 };
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsCases : public ::testing::TestWithParam<SettingsCase> {};
 

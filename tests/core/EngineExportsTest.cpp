@@ -17,6 +17,7 @@ struct BadHandle {
   const char* name;
   std::function<double(dalv_opaque*)> call;  // the export's answer as a number
 };
+void PrintTo(const BadHandle& c, std::ostream* os) { *os << c.name; }
 
 double asNumber(const WaveParams_t& p) { return p.wellDepth + p.fillage + p.spmDiag; }
 

@@ -63,6 +63,7 @@ struct OddUnit {
   std::function<void(PuInfo_t&)> change;
   const char* logged;
 };
+void PrintTo(const OddUnit& c, std::ostream* os) { *os << c.name; }
 
 class OddUnitRecord : public ::testing::TestWithParam<OddUnit> {};
 
@@ -189,6 +190,7 @@ struct CountCase {
   int32_t result;
   size_t lines;
 };
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class PermissibleLoadCount : public ::testing::TestWithParam<CountCase> {};
 
@@ -229,6 +231,7 @@ struct BadHandle {
   const char* name;
   std::function<double(dalv_opaque*)> call;
 };
+void PrintTo(const BadHandle& c, std::ostream* os) { *os << c.name; }
 
 class PumpingUnitNullHandle : public ::testing::TestWithParam<BadHandle> {};
 

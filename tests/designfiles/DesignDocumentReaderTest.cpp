@@ -1,5 +1,5 @@
 // Reading design documents: round trips, the reader's guards and defaults,
-// and failures that stop a read part way.
+// and failures that stop a read part way and leave the design as it was.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -117,9 +117,47 @@ TEST(DocumentRoundTrip, FullDesignThroughAFile) {
   EXPECT_EQ(textOf(again), second);
 }
 
+// A file the library wrote for a design with anchored tubing reads back
+// without a word about depths or tubing: each tubing is in place before its
+// depths are set.
+TEST(DocumentRoundTrip, AFileOfAnchoredTubingReadsBackQuietly) {
+  TempFolder dir;
+  DesignHandle source, target;
+  full_design::Fill(source);
+  ASSERT_GT(design(source).measConfig.GetAnchorDepth(), 0);
+  ASSERT_GT(design(source).predConfig.GetAnchorDepth(), 0);
+  const std::string path = dir.file("anchored.dalv");
+  ASSERT_EQ(WriteDesignFile(source, path.c_str()), 1);
+  LogCapture log;
+  ASSERT_EQ(ParseDesignFile(target, path.c_str()), 1) << log.text();
+  for (const char* quiet : {"Could not set Pump Depth", "anchor depth", "Trying to get a Tubing",
+                            "Warning", "WARNING", "ERROR"})
+    EXPECT_EQ(log.countContaining(quiet), 0u) << quiet << "\n" << log.text();
+  EXPECT_EQ(documentOf(target), asReadBack(documentOf(source), target));
+}
+
+// Depths for a configuration without tubing still say so.
+TEST(DocumentRoundTrip, DepthsWithoutATubingToHoldThemAreReported) {
+  DesignHandle source, target;
+  full_design::Fill(source);
+  json doc = documentOf(source);
+  doc["diag"]["tubing"] = json::array();
+  LogCapture log;
+  ASSERT_EQ(design(target).ParseDesignFileDalv(doc), 1) << log.text();
+  EXPECT_EQ(log.countContaining("Could not set Pump Depth because the tubing is not set"), 2u)
+      << log.text();
+  EXPECT_EQ(log.countContaining("WARNING: MEAS trying to set anchor depth before the tubing was "
+                                "defined"),
+            1u)
+      << log.text();
+  EXPECT_EQ(log.countContaining("WARNING: UPSC trying to set anchor depth"), 1u) << log.text();
+  EXPECT_EQ(log.countContaining("PRED trying to set anchor depth"), 0u) << log.text();
+}
+
 // The card, the upscaled point count and the term counts all shape the
 // upscaled card; the read leaves exactly the card those final inputs give,
-// here as built through the C interface, also when a later step fails.
+// here as built through the C interface.  When a later step fails, the
+// target keeps the card it had.
 TEST(DocumentRoundTrip, UpscaledCardComesFromTheFinalInputs) {
   DesignHandle source;
   full_design::Fill(source);
@@ -132,13 +170,14 @@ TEST(DocumentRoundTrip, UpscaledCardComesFromTheFinalInputs) {
   for (bool failLater : {false, true}) {
     SCOPED_TRACE(failLater ? "a later step fails" : "whole read");
     if (failLater) doc["casing"] = json::array({5});  // the last step: a casing that is no record
-    DesignHandle target;
+    DesignHandle target, untouched;
     LogCapture log;
     EXPECT_EQ(readText(target, DumpJson(doc)), failLater ? 0 : 1) << log.text();
     const WaveConfig& upsc = design(target).upscConfig;
-    ASSERT_EQ(upsc.pointCount, expected.pointCount);
-    EXPECT_EQ(card(upsc, &WaveConfig::surfacePosition), card(expected, &WaveConfig::surfacePosition));
-    EXPECT_EQ(card(upsc, &WaveConfig::surfaceLoad), card(expected, &WaveConfig::surfaceLoad));
+    const WaveConfig& want = failLater ? design(untouched).upscConfig : expected;
+    ASSERT_EQ(upsc.pointCount, want.pointCount);
+    EXPECT_EQ(card(upsc, &WaveConfig::surfacePosition), card(want, &WaveConfig::surfacePosition));
+    EXPECT_EQ(card(upsc, &WaveConfig::surfaceLoad), card(want, &WaveConfig::surfaceLoad));
   }
 }
 
@@ -516,32 +555,13 @@ TEST(DocumentText, RefusedWithoutLookingAtTheText) {
   EXPECT_EQ(textOf(h), before);
 }
 
-// --- Failures: 0, one line of the right kind, and exactly the steps before
-// the failing one applied ---
-
-// Members each step of the reader writes, in the reader's order.
-const std::vector<std::vector<const char*>> kStepMembers = {
-    {"/mia"},
-    {"/designid"},
-    {"/well_depth"},
-    {"/designtitle"},
-    {"/comment"},
-    {"/diag/sg_fluid"},
-    {"/diag/taper"},
-    {"/pred/sg_fluid"},
-    {"/pred/taper"},
-    {"/pred/fluid_level", "/diag/fluid_level"},
-    {"/diag/tubing", "/diag/pump_depth", "/diag/anchor_depth", "/pred/tubing", "/pred/pump_depth",
-     "/pred/anchor_depth"},
-    {"/pred/spm", "/diag/spm"},
-    {"/pred/damp_up", "/pred/damp_dn", "/diag/damp_up", "/diag/damp_dn"},
-};
+// --- Failures: 0, one line of the right kind, and the design unchanged,
+// however many steps the read had taken ---
 
 struct FailureCase {
   const char* name;
   std::function<std::string(json&)> text;  // from the full design's document
   const char* logKind;
-  std::size_t stepsApplied;  // leading entries of kStepMembers
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -553,63 +573,62 @@ std::string edited(json& d, const std::function<void(json&)>& edit) {
 
 class DocumentFailures : public ReadIntoTarget<FailureCase> {};
 
-TEST_P(DocumentFailures, ZeroAndOnlyTheEarlierStepsApplied) {
+TEST_P(DocumentFailures, ZeroAndTheDesignUnchanged) {
   const std::string text = GetParam().text(input);
-  json expected = documentOf(target);
-  for (std::size_t s = 0; s < GetParam().stepsApplied; ++s)
-    for (const char* member : kStepMembers[s]) {
-      const json::json_pointer p(member);
-      if (input.contains(p)) expected[p] = input[p];
-    }
+  const json expected = documentOf(target);
+  const dalv& d = design(target);
+  const bool dirty[3] = {d.measDirty, d.upscDirty, d.predDirty};
   LogCapture log;
   EXPECT_EQ(readText(target, text), 0);
   EXPECT_EQ(log.countContaining(GetParam().logKind), 1u) << log.text();
   EXPECT_EQ(documentOf(target), expected);
+  EXPECT_EQ(d.measDirty, dirty[0]);
+  EXPECT_EQ(d.upscDirty, dirty[1]);
+  EXPECT_EQ(d.predDirty, dirty[2]);
 }
 
 std::string nestedArrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 const FailureCase kFailures[] = {
-    {"NotJson", [](json&) { return std::string(R"({"lib":[1,0,1,10],)"); }, "A JSON error occurred", 0},
-    {"TokenAfterTheObject", [](json&) { return std::string("{} {}"); }, "A JSON error occurred", 0},
-    {"HundredThousandLevels", [](json&) { return nestedArrays(100000); }, "A JSON error occurred", 0},
-    {"EmptyObject", [](json&) { return std::string("{}"); }, "JSON type error", 0},
-    {"NotAnObject", [](json&) { return std::string("[1,0,1,10]"); }, "JSON type error", 0},
-    {"NoLib", [](json& d) { return edited(d, [](json& x) { x.erase("lib"); }); }, "JSON type error", 0},
+    {"NotJson", [](json&) { return std::string(R"({"lib":[1,0,1,10],)"); }, "A JSON error occurred"},
+    {"TokenAfterTheObject", [](json&) { return std::string("{} {}"); }, "A JSON error occurred"},
+    {"HundredThousandLevels", [](json&) { return nestedArrays(100000); }, "A JSON error occurred"},
+    {"EmptyObject", [](json&) { return std::string("{}"); }, "JSON type error"},
+    {"NotAnObject", [](json&) { return std::string("[1,0,1,10]"); }, "JSON type error"},
+    {"NoLib", [](json& d) { return edited(d, [](json& x) { x.erase("lib"); }); }, "JSON type error"},
     {"LibShort", [](json& d) { return edited(d, [](json& x) { x["lib"] = {1, 0, 1}; }); },
-     "JSON type error", 0},
+     "JSON type error"},
     {"LibNotIntegers", [](json& d) { return edited(d, [](json& x) { x["lib"] = {1, 0, 1.5, 10}; }); },
-     "JSON type error", 0},
+     "JSON type error"},
     {"LibBeyondInt32",
      [](json& d) { return edited(d, [](json& x) { x["lib"] = {1, 0, 1, 4294967296ll}; }); },
-     "JSON type error", 0},
+     "JSON type error"},
     {"MiaOfNumbers", [](json& d) { return edited(d, [](json& x) { x["mia"] = {1, 2}; }); },
-     "JSON type error", 0},
+     "JSON type error"},
     {"MiaEntryShort",
      [](json& d) { return edited(d, [](json& x) { x["mia"] = json::parse("[[1,2]]"); }); },
-     "JSON out of range error", 0},
+     "JSON out of range error"},
     {"CommentNull", [](json& d) { return edited(d, [](json& x) { x["comment"] = nullptr; }); },
-     "JSON type error", 4},
+     "JSON type error"},
     {"NoDiag", [](json& d) { return edited(d, [](json& x) { x.erase("diag"); }); },
-     "JSON type error", 5},
+     "JSON type error"},
     {"DiagWithoutSg", [](json& d) { return edited(d, [](json& x) { x["diag"].erase("sg_fluid"); }); },
-     "JSON type error", 5},
+     "JSON type error"},
     {"DiagNotAnObject", [](json& d) { return edited(d, [](json& x) { x["diag"] = 7; }); },
-     "JSON type error", 5},
+     "JSON type error"},
     {"TaperWithoutId",
      [](json& d) { return edited(d, [](json& x) { x["diag"]["taper"][1].erase("id"); }); },
-     "JSON type error", 6},
+     "JSON type error"},
     {"TaperEntryNotAnObject",
-     [](json& d) { return edited(d, [](json& x) { x["diag"]["taper"] = {5}; }); }, "JSON type error",
-     6},
+     [](json& d) { return edited(d, [](json& x) { x["diag"]["taper"] = {5}; }); }, "JSON type error"},
     {"TaperValueNotANumber",
      [](json& d) { return edited(d, [](json& x) { x["diag"]["taper"][0]["L"] = "2000"; }); },
-     "JSON type error", 6},
+     "JSON type error"},
     {"NoPred", [](json& d) { return edited(d, [](json& x) { x.erase("pred"); }); },
-     "JSON type error", 7},
+     "JSON type error"},
     {"CardPairShort",
      [](json& d) { return edited(d, [](json& x) { x["diag"]["dyn"][2] = {1.0}; }); },
-     "JSON out of range error", kStepMembers.size()},
+     "JSON out of range error"},
     {"NoCardAndNoSpm",
      [](json& d) {
        return edited(d, [](json& x) {
@@ -617,7 +636,7 @@ const FailureCase kFailures[] = {
          x["diag"].erase("spm");
        });
      },
-     "JSON type error", kStepMembers.size()},
+     "JSON type error"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DocumentFailures, ::testing::ValuesIn(kFailures),

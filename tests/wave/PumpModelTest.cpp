@@ -42,6 +42,7 @@ struct SlipCase {
   const char* name;
   double spm, expected;
 };
+void PrintTo(const SlipCase& c, std::ostream* os) { *os << c.name; }
 class SlippageAtSpeed : public ::testing::TestWithParam<SlipCase> {};
 TEST_P(SlippageAtSpeed, WorkedFigure) {
   LogCapture log;
@@ -58,6 +59,7 @@ struct BadSlip {
   const char* name;
   double pc, pl, lv;  // clearance, plunger length, viscosity
 };
+void PrintTo(const BadSlip& c, std::ostream* os) { *os << c.name; }
 class SlippageNotFinite : public ::testing::TestWithParam<BadSlip> {};
 TEST_P(SlippageNotFinite, IsLoggedAndGivesZero) {
   LogCapture log;
@@ -103,6 +105,7 @@ struct ChamberCase {
   double fillage, n, pc;
   double expected;
 };
+void PrintTo(const ChamberCase& c, std::ostream* os) { *os << c.name; }
 
 class ChamberPressure : public ::testing::TestWithParam<ChamberCase> {};
 
@@ -199,6 +202,7 @@ struct MachineCase {
   int expectedEvent;  // 1..4, or 0 for none
   Load load;
 };
+void PrintTo(const MachineCase& c, std::ostream* os) { *os << c.name; }
 
 class PumpMachineStep : public PumpMachine, public ::testing::WithParamInterface<MachineCase> {};
 
