@@ -10,11 +10,11 @@
 namespace {
 
 // One configuration's turn: prepare and solve it when it is due, then take
-// its card extremes from whatever its arrays now hold.  It is due when a
-// setter marked it, the settings do not skip it and it has something to
-// solve.  A configuration that could not be prepared or solved keeps its
-// last good outputs and stays due.  False only for a due configuration that
-// did not run.
+// the extremes of the cards it wrote.  It is due when a setter marked it,
+// the settings do not skip it and it has something to solve.  A
+// configuration that could not be prepared or solved keeps its last good
+// outputs, the extremes as they were, and stays due.  False only for a due
+// configuration that did not run.
 template <class Solve, class Extremes>
 bool runIfDue(bool& dirty, bool skip, bool somethingToSolve, WaveConfig& config, Solve solve,
               Extremes extremes) {
@@ -25,7 +25,7 @@ bool runIfDue(bool& dirty, bool skip, bool somethingToSolve, WaveConfig& config,
     ran = run.begun() && config.PrepareForRun() && solve() == 1;
     if (ran) run.Keep();
   }
-  extremes();
+  if (ran) extremes();
   dirty = !ran;
   return ran;
 }

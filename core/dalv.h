@@ -511,8 +511,9 @@ DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32
 /* Brings the three configurations up to date, in the order measured,
  * upscaled, predictive.  Each one that is due gets its time step and nodes
  * rebuilt where needed and is solved (the diagnostic solver, or the
- * predictive one predAlgorithmType selects); then the extremes of the
- * measured cards and the predictive pump card are taken again.  A
+ * predictive one predAlgorithmType selects); then, when it ran, the
+ * extremes of its cards are taken again (of the measured cards, of the
+ * predictive pump card; the upscaled card keeps none).  A
  * configuration is due when a setter marked it for a new run, the settings
  * do not skip it and it has something to solve: the measured and upscaled
  * ones solve a card, so without measured points, or with 0 upscaled points,
@@ -523,8 +524,8 @@ DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32
  * more than 100000 points) or its solver refused or failed, each described
  * on the log: that configuration keeps the outputs of its last good run (its
  * cards, colours, velocities, chamber pressures, point and node counts, rod
- * loading and intermediate cards, and for the predictive one the pump events
- * of the results) and stays due, so the next call prepares and tries it
+ * loading and intermediate cards, the card extremes and, for the predictive
+ * one, the pump events of the results) and stays due, so the next call prepares and tries it
  * again; the others run all the same. */
 DALV_EXPORT int32_t RunDesign(dalv_opaque* h);
 

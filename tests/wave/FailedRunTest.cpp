@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/DalvObject.h"
+#include "core/JsonText.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Records.h"
@@ -242,6 +243,39 @@ TEST(FailedRun, MendedInputRunsAgain) {
   EXPECT_EQ(RunDesign(h), 1);
   EXPECT_EQ(View(h).at("PredPumpLoads"), good);
   EXPECT_FALSE(d.predDirty || d.predConfig.needsUpdateCDTs);
+}
+
+// A read takes a staging copy's cards over and leaves the second set of
+// run outputs where it was: a run after it that fails hands back what the
+// read left, and a good one then runs in the sets as they are.
+TEST(FailedRun, AfterAReadKeepsWhatTheReadLeft) {
+  DesignHandle h;
+  ASSERT_TRUE(reference_well::Build(h));
+  ASSERT_EQ(SetSaveIntermediateCards(h, 1, 1), 1);
+  ASSERT_EQ(RunDesign(h), 1);
+  const std::string text = DumpJson(Design(h).BuildDesignJson());
+  {
+    LogCapture quiet;
+    ASSERT_EQ(ParseDesignFileContents(h, text.c_str(), 'Z'), 1);
+  }
+  ASSERT_TRUE(Design(h).predDirty);
+  WaveSettings_t s = GetWaveSettings(h);
+  s.skipMeas = s.skipUpsc = 1;  // those two would run, on unchanged inputs
+  ASSERT_EQ(SetWaveSettings(h, s), 1);
+  TaperBase_t t = MakeTaper(reference_well::kLength, 0.88);
+  ASSERT_EQ(SetPredTapers(h, &t, 1, reference_well::kSg), 1);
+  const HostView before = View(h);
+  {
+    LogCapture log;
+    EXPECT_EQ(RunDesign(h), 0);
+    EXPECT_EQ(log.countContaining("PRED predictive run diverged"), 1u) << log.text();
+  }
+  const HostView after = View(h);
+  EXPECT_TRUE(after == before) << Differences(before, after);
+  ASSERT_EQ(SetPredApiTaperByNumber(h, reference_well::kRodNumber, reference_well::kPlunger,
+                                    reference_well::kLength),
+            1);
+  EXPECT_EQ(RunDesign(h), 1);
 }
 
 // ---------------------------------------------------------------------------
