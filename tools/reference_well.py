@@ -19,7 +19,6 @@ SG = 1.0
 SPM = 9.54
 MEASURED_POINTS = 200
 UPSCALED_POINTS = 1000
-POSITION_TERMS, LOAD_TERMS = 23, 50  # Fourier terms of the upscaled card
 # Fluid load on the plunger with the fluid level at the pump, lb.
 FO = 0.433 * SG * LENGTH * math.pi * PLUNGER * PLUNGER / 4.0
 
