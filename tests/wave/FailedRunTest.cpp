@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 
 #include "core/DalvObject.h"
 #include "core/JsonText.h"
+#include "tests/support/AddressSpaceCap.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Records.h"
@@ -276,6 +278,48 @@ TEST(FailedRun, AfterAReadKeepsWhatTheReadLeft) {
                                     reference_well::kLength),
             1);
   EXPECT_EQ(RunDesign(h), 1);
+}
+
+// Without memory for the second set, the configuration is not run: one
+// line, its outputs as they were, still due; with memory it runs.
+TEST(FailedRun, NoMemoryForTheSecondSetLeavesTheConfigurationAsItWas) {
+  if (!kAddressSpaceCapUsable) GTEST_SKIP() << "address-space cap not usable under the sanitizers";
+  DesignHandle h;
+  ASSERT_TRUE(reference_well::Build(h));
+  ASSERT_EQ(RunDesign(h), 1);
+  // A measured card of 30,000 points: seven arrays of 240 kB to set aside.
+  const int n = 30000;
+  std::vector<double> pos(n), load(n);
+  for (int i = 0; i < n; ++i) {
+    pos[i] = 43 - 43 * std::cos(2 * M_PI * i / n);
+    load[i] = 12000 - 4000 * std::cos(2 * M_PI * i / n);
+  }
+  ASSERT_EQ(LoadDyn(h, pos.data(), load.data(), n, reference_well::kSpm), 1);
+  WaveSettings_t s = GetWaveSettings(h);
+  s.skipUpsc = s.skipPred = 1;
+  ASSERT_EQ(SetWaveSettings(h, s), 1);
+  HostView before;
+  {
+    LogCapture quiet;  // no intermediate cards to read
+    before = View(h);
+  }
+  LogCapture log;
+  {
+    AddressSpaceCap cap(1 << 20);
+    ASSERT_TRUE(cap.ok());
+    EXPECT_EQ(RunDesign(h), 0);
+  }
+  EXPECT_EQ(log.count(), 1u) << log.text();
+  EXPECT_EQ(log.countContaining("MEAS no memory for a second set of run outputs"), 1u)
+      << log.text();
+  EXPECT_TRUE(Design(h).measDirty);
+  log.clear();
+  const HostView after = View(h);
+  EXPECT_TRUE(after == before) << Differences(before, after);
+  log.clear();
+  EXPECT_EQ(RunDesign(h), 1);  // with the stability warnings of so fine a card
+  EXPECT_EQ(log.countContaining("no memory"), 0u) << log.text();
+  EXPECT_FALSE(Design(h).measDirty);
 }
 
 // ---------------------------------------------------------------------------
