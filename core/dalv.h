@@ -511,22 +511,23 @@ DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32
 /* Brings the three configurations up to date, in the order measured,
  * upscaled, predictive.  Each one that is due gets its time step and nodes
  * rebuilt where needed and is solved (the diagnostic solver, or the
- * predictive one predAlgorithmType selects); then, when it ran, the
- * extremes of its cards are taken again (of the measured cards, of the
- * predictive pump card; the upscaled card keeps none).  A
- * configuration is due when a setter marked it for a new run, the settings
- * do not skip it and it has something to solve: the measured and upscaled
- * ones solve a card, so without measured points, or with 0 upscaled points,
- * they are not due (and stay marked).  The design is locked for the whole
- * call, and GetWaveResults reports its wall time.
+ * predictive one predAlgorithmType selects); then, when it ran, the extremes
+ * of its cards are taken again (of the measured cards, of the predictive
+ * pump card; the upscaled card keeps none).  A configuration is due when a
+ * setter marked it for a new run, the settings do not skip it and it has
+ * something to solve: the measured and upscaled ones solve a card, so
+ * without measured points, or with 0 upscaled points, they are not due (and
+ * stay marked).  The design is locked for the whole call, and GetWaveResults
+ * reports its wall time.
  * 1 when every configuration that was due ran, also when none was.  0 when
  * one could not be prepared (no time step, no nodes, a predictive card of
- * more than 100000 points) or its solver refused or failed, each described
- * on the log: that configuration keeps the outputs of its last good run (its
- * cards, colours, velocities, chamber pressures, point and node counts, rod
- * loading and intermediate cards, the card extremes and, for the predictive
- * one, the pump events of the results) and stays due, so the next call prepares and tries it
- * again; the others run all the same. */
+ * more than 100000 points, no memory for a second set of its outputs to run
+ * in) or its solver refused or failed, each described on the log: that
+ * configuration keeps the outputs of its last good run (its cards, colours,
+ * velocities, chamber pressures, point and node counts, rod loading and
+ * intermediate cards, the card extremes and, for the predictive one, the
+ * pump events of the results) and stays due, so the next call prepares and
+ * tries it again; the others run all the same. */
 DALV_EXPORT int32_t RunDesign(dalv_opaque* h);
 
 /* ------------------------------------------------------------------------ */
