@@ -19,7 +19,11 @@ WaveConfig::~WaveConfig() {
   intermediateCards.FreeIntermediateCards();
 }
 
+// A setter given the value it holds raises no recompute flag: the time step
+// and nodes it would rebuild are the same, and a host that loads card after
+// card at one speed pays for them once.
 bool WaveConfig::SetSpm(double strokesPerMinute) {
+  if (strokesPerMinute == spm && std::isfinite(spm) && spm > 0 && period == 60.0 / spm) return true;
   spm = strokesPerMinute;
   if (!(std::isfinite(spm) && spm > 0)) return false;
   period = 60.0 / spm;
@@ -28,6 +32,7 @@ bool WaveConfig::SetSpm(double strokesPerMinute) {
 }
 
 int WaveConfig::SetDampingFactors(double up, double down) {
+  if (up == dampingUp && down == dampingDown) return 1;
   dampingUp = up;
   dampingDown = down;
   raiseRecomputeFlags();
@@ -35,6 +40,7 @@ int WaveConfig::SetDampingFactors(double up, double down) {
 }
 
 int WaveConfig::SetPointCount(int n) {
+  if (n == pointCount) return 1;
   pointCount = n;
   raiseRecomputeFlags();
   return 1;

@@ -28,7 +28,8 @@ class WaveConfig {
   WaveConfig& operator=(const WaveConfig&) = delete;
 
   // Stores spm; a finite spm above 0 also sets the period and both flags.
-  // Returns whether it did.
+  // Returns whether it did.  These three setters raise no flag when given
+  // the values already held (the rebuild would give the same nodes).
   bool SetSpm(double spm);
   int SetDampingFactors(double up, double down);
   // Stores the point count and raises both flags; the card arrays are not
