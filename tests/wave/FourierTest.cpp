@@ -422,12 +422,13 @@ TEST_P(SeriesCard, EqualsThePointByPointSeriesInEveryKernelSet) {
   const std::vector<double> p = sampled(harmonicPosition, kSamples), l = sampled(rich, kSamples);
   ASSERT_EQ(f.CalculateCoefficients(&f.positionCoeffs, p.data(), kSamples, c.positionTerms), 1);
   ASSERT_EQ(f.CalculateCoefficients(&f.loadCoeffs, l.data(), kSamples, c.loadTerms), 1);
+  const KernelSet before = ActiveKernelSet();
   for (KernelSet set : {KernelSet::Baseline, KernelSet::Avx2, KernelSet::Avx512}) {
     if (!PinKernelSet(set)) continue;
     SCOPED_TRACE(KernelSetName(set));
     std::vector<double> positions(c.N, kNaN), loads(c.N, kNaN);
     const int answer = f.EvaluateCard(c.N, positions.data(), loads.data());
-    UnpinKernelSet();
+    PinKernelSet(before);
     ASSERT_EQ(answer, 1);
     for (int i = 0; i < c.N; ++i) {
       ASSERT_NEAR(positions[i], f.CalculateValueFromTimeAndPointCountPos(i, c.N), 1e-10 * 100.0)
