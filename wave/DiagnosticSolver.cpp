@@ -50,12 +50,12 @@ class Solver {
     top_ = M_ - 1;
     // Allocated before anything is written, so a failure leaves the
     // configuration as it was.
-    for (KernelArray& a : storage_) a.assign(static_cast<std::size_t>(T_), kNaN);
+    for (KernelArray& a : c_.marchLevels) a.assign(static_cast<std::size_t>(T_), kNaN);
     c_.ClearRodLoading();
     PrepareStore();
-    upper_ = {storage_[0].data(), 0, T_};
-    current_ = {storage_[1].data(), 0, T_};
-    spare_ = {storage_[2].data(), 0, 0};
+    upper_ = {c_.marchLevels[0].data(), 0, T_};
+    current_ = {c_.marchLevels[1].data(), 0, T_};
+    spare_ = {c_.marchLevels[2].data(), 0, 0};
     SurfaceLevels();
     for (int j = 1; j < M_; ++j) MarchLevel(j);
     if (options_.shiftPositionsToZero) ShiftPositionsToZero();
@@ -226,7 +226,6 @@ class Solver {
   const DiagnosticOptions options_;
   const int N_, M_;
   int T_ = 0, top_ = 0;  // time indices; the stroke the pump level covers starts at top_
-  KernelArray storage_[3];
   // While level j + 1 is marched: levels j - 1 and j, and the array that
   // held level j - 2, which takes the new level.
   Level upper_{}, current_{}, spare_{};

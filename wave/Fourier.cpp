@@ -24,6 +24,12 @@ void releaseArrays(FourierCoeffs_t& set) {
 // Replaces the set's arrays with n zeroed terms; false (set left empty) when
 // the allocator refuses.
 bool allocateZeroed(FourierCoeffs_t& set, int n) {
+  // A refit with the same term count reuses its arrays.
+  if (set.A && set.B && set.count == n) {
+    std::fill(set.A, set.A + n, 0.0);
+    std::fill(set.B, set.B + n, 0.0);
+    return true;
+  }
   releaseArrays(set);
   set.A = static_cast<double*>(std::calloc(static_cast<std::size_t>(n), sizeof(double)));
   set.B = static_cast<double*>(std::calloc(static_cast<std::size_t>(n), sizeof(double)));

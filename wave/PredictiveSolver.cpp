@@ -49,7 +49,17 @@ bool PrepareIntermediateCards(WaveConfig& pred) {
 }
 
 PredictiveSolver::PredictiveSolver(WaveConfig& pred, const PredictiveRun& run, PumpMemory& memory)
-    : c_(pred), run_(run), memory_(memory) {}
+    : c_(pred),
+      run_(run),
+      memory_(memory),
+      motion_(pred.predictiveWork.motion),
+      up_(pred.predictiveWork.up),
+      down_(pred.predictiveWork.down),
+      loadGain_(pred.predictiveWork.loadGain),
+      loadOffset_(pred.predictiveWork.loadOffset),
+      loadDir_(pred.predictiveWork.loadDir),
+      loads_(pred.predictiveWork.loads),
+      levels_(pred.predictiveWork.levels) {}
 
 void PredictiveSolver::prepareCoefficients() {
   const FiniteElementNode* nodes = c_.feaNodes.get();
@@ -118,8 +128,8 @@ int PredictiveSolver::Run() {
 
   // Three levels of M + 1 displacements, rotated by pointer.
   const int levels = M_ + 1;
-  std::vector<double> storage(3 * static_cast<std::size_t>(levels), 0.0);
-  double* previous = storage.data();
+  levels_.assign(3 * static_cast<std::size_t>(levels), 0.0);
+  double* previous = levels_.data();
   double* current = previous + levels;
   double* next = current + levels;
 

@@ -110,20 +110,12 @@ class PredictiveSolver {
   const PredictiveRun& run_;
   PumpMemory& memory_;
   int N_ = 0, M_ = 0;
-  std::vector<double> motion_;
-  // The node update of each damping choice, one array per term (index 0
-  // unused), so that the nodes run in vector lanes.
-  struct NodeTermArrays {
-    std::vector<double> above, below, centre, previous;
-    PredictiveNodeTerms View() const {
-      return {above.data(), below.data(), centre.data(), previous.data()};
-    }
-  };
-  NodeTermArrays up_, down_;
-  // Rod load of entry r (1..M-1): gain_r x ThreePoint(u, r, dir_r) + offset_r,
-  // dir_r -1 or +1.
-  std::vector<double> loadGain_, loadOffset_, loadDir_;
-  std::vector<double> loads_;  // the M + 1 rod loads of the step being stored
+  // The run's arrays, PRED's own (see PredictiveWork).
+  std::vector<double>& motion_;
+  PredictiveWork::NodeTermArrays &up_, &down_;
+  std::vector<double>&loadGain_, &loadOffset_, &loadDir_;
+  std::vector<double>& loads_;
+  std::vector<double>& levels_;
   double surfaceGain_ = 0, pumpGain_ = 0, pumpOffset_ = 0, rwf_ = 0;
   double smallestPump_ = 0;
   bool failed_ = false;

@@ -1,5 +1,6 @@
 #include "wave/WaveConfig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -163,6 +164,16 @@ T* allocateCard(int n) {
 }  // namespace
 
 int WaveConfig::ClearAndReallocArrays() {
+  // The same point count again: the arrays are kept and cleared, so that a
+  // host loading card after card of one shape allocates nothing.
+  if (pointCount > 0 && pointCount == arrayPointCount_ && HasValidArrays()) {
+    const std::size_t n = static_cast<std::size_t>(pointCount);
+    for (double* a : {surfacePosition, surfaceLoad, pumpPosition, pumpLoad, pumpVelocity,
+                      pumpChamberPressure})
+      std::fill(a, a + n, 0.0);
+    std::fill(pumpColor, pumpColor + n, 0);
+    return 1;
+  }
   FreeArrays();
   if (pointCount <= 0) return 1;
   surfacePosition = allocateCard<double>(pointCount);
@@ -177,6 +188,7 @@ int WaveConfig::ClearAndReallocArrays() {
     FreeArrays();
     return 0;
   }
+  arrayPointCount_ = pointCount;
   return 1;
 }
 
@@ -188,6 +200,7 @@ void WaveConfig::FreeArrays() {
   }
   std::free(pumpColor);
   pumpColor = nullptr;
+  arrayPointCount_ = 0;
 }
 
 void WaveConfig::ClearRodLoading() {

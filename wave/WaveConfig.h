@@ -12,8 +12,10 @@
 #include <memory>
 
 #include "core/dalv.h"
+#include "wave/EngineKernels.h"
 #include "wave/FiniteElementNode.h"
 #include "wave/IntermediateCards.h"
+#include "wave/PredictiveWork.h"
 #include "wave/TaperObj.h"
 #include "wave/TubingObj.h"
 
@@ -123,6 +125,11 @@ class WaveConfig {
   double fluidLevel = 0;         // ft from the surface
   double srodPumpDepth = 0;      // ft, kept for the SROD files only
   IntermediateCards intermediateCards;
+  // The diagnostic march's three rolling levels, kept between runs so that
+  // a run of the same shape allocates nothing.
+  KernelArray marchLevels[3];
+  // The predictive run's arrays, likewise.
+  PredictiveWork predictiveWork;
   double desiredNodeLength = 66.0;  // ft, predictive
   int32_t minNodesPerTaper = 4;
   int32_t nodesPerSection = 0;
@@ -151,6 +158,7 @@ class WaveConfig {
 
  private:
   void raiseRecomputeFlags() { needsUpdateCDTs = needsBuildFeaNodes = true; }
+  int32_t arrayPointCount_ = 0;  // points the card arrays were allocated for
   // Drops the nodes and both load-extreme arrays together.
   void freeFeaNodes();
   // Accepts a predictive point count computed in double: 0 points (and
