@@ -95,14 +95,12 @@ struct LevelTerms {
 
 // Level j + 1 at time index k (one point or W from k on), and over the
 // stroke (kStroke; card point i) what is taken from it.
+// levelValues takes u_j at k - 1, k and k + 1 from the caller; levelPoint
+// loads them.
 template <bool kStroke, bool kStore, bool kPump, class X>
-DALV_BODY void levelPoint(const DiagnosticLevel& l, const LevelTerms& t, int k, int i,
-                          Extremes<X>& e) {
-  // u_j at k - 1, k and k + 1, and u_{j-1} at k.
-  X uEarlier, uHere, uLater, uAbove;
-  loadLanes(uEarlier, l.u + k - 1);
-  loadLanes(uHere, l.u + k);
-  loadLanes(uLater, l.u + k + 1);
+DALV_BODY void levelValues(const DiagnosticLevel& l, const LevelTerms& t, int k, int i,
+                           const X& uEarlier, const X& uHere, const X& uLater, Extremes<X>& e) {
+  X uAbove;  // u_{j-1} at k
   loadLanes(uAbove, l.uAbove + k);
   const X next = t.now * uHere + t.later * uLater + t.earlier * uEarlier + t.above * uAbove;
   storeLanes(l.below + k, next);
@@ -131,14 +129,43 @@ DALV_BODY void levelPoint(const DiagnosticLevel& l, const LevelTerms& t, int k, 
   }
 }
 
+template <bool kStroke, bool kStore, bool kPump, class X>
+DALV_BODY void levelPoint(const DiagnosticLevel& l, const LevelTerms& t, int k, int i,
+                          Extremes<X>& e) {
+  X uEarlier, uHere, uLater;
+  loadLanes(uEarlier, l.u + k - 1);
+  loadLanes(uHere, l.u + k);
+  loadLanes(uLater, l.u + k + 1);
+  levelValues<kStroke, kStore, kPump>(l, t, k, i, uEarlier, uHere, uLater, e);
+}
+
+// Lane masks that take W consecutive lanes from the pair (a, b) starting at
+// lane `from` of a: the neighbours of a vector one point either side.
+template <int W>
+struct LaneMask {
+  // The integer vector of W lanes: what comparing two vectors gives.
+  using Mask = decltype(Vec<W>{} < Vec<W>{});
+  static Mask From(int from) {
+    Mask m;
+    for (int lane = 0; lane < W; ++lane) m[lane] = from + lane;
+    return m;
+  }
+};
+
 // The points [begin, end) of one stroke half, W at a time; `column` is the
 // card point of `begin`.  A run that does not end on a whole vector ends
 // with one that overlaps the last: its points are computed again from the
 // same values, give the same results, and count no differently in the
 // extremes.
+// The points [begin, end) of one stroke half, W at a time; `column` is the
+// card point of `begin`.  A run that does not end on a whole vector ends
+// with one that overlaps the last: its points are computed again from the
+// same values, give the same results, and count no differently in the
+// extremes.  A run shorter than a vector goes point by point into the
+// scalar extremes `r`; the vector extremes `v` are reduced once a level.
 template <bool kStroke, bool kStore, bool kPump, int W>
 DALV_BODY void levelRun(const DiagnosticLevel& level, const LevelTerms& t, int begin, int end,
-                        int column, Running& r) {
+                        int column, Running& r, Extremes<Vec<W>>& v) {
   // A local copy, which no store of the loop can reach: its array pointers
   // stay in registers.
   const DiagnosticLevel l = level;
@@ -151,25 +178,39 @@ DALV_BODY void levelRun(const DiagnosticLevel& level, const LevelTerms& t, int b
     r = {e.strainMax, e.strainMin, e.loadMax, e.loadMin, e.lowest};
     return;
   }
-  Extremes<Vec<W>> e{broadcast<W>(r.strainMax), broadcast<W>(r.strainMin),
-                     broadcast<W>(r.pumpLoadMax), broadcast<W>(r.pumpLoadMin),
-                     broadcast<W>(r.pumpPositionMin)};
+  // The extremes in locals of this run, which no store reaches.
+  Extremes<Vec<W>> e{v.strainMax, v.strainMin, v.loadMax, v.loadMin, v.lowest};
   int k = begin;
+  // With AVX-512's 32 registers u_j is read once a vector: its neighbours
+  // one point earlier and later are the lanes of this vector and the next
+  // shifted by one, while the next vector lies within what the run reads
+  // ([begin - 1, end]).  Narrower sets have too few registers to gain.
+  if (W >= 8 && k + 2 * W <= end + 1) {
+    using M = LaneMask<W>;
+    const typename M::Mask toLater = M::From(1), toEarlier = M::From(W - 1);
+    Vec<W> uEarlier, uHere;
+    loadLanes(uEarlier, l.u + k - 1);
+    loadLanes(uHere, l.u + k);
+    for (; k + 2 * W <= end + 1; k += W) {
+      Vec<W> uNext;
+      loadLanes(uNext, l.u + k + W);
+      const Vec<W> uLater = __builtin_shuffle(uHere, uNext, toLater);
+      levelValues<kStroke, kStore, kPump>(l, t, k, k + toColumn, uEarlier, uHere, uLater, e);
+      uEarlier = __builtin_shuffle(uHere, uNext, toEarlier);
+      uHere = uNext;
+    }
+  }
   for (; k + W <= end; k += W) levelPoint<kStroke, kStore, kPump>(l, t, k, k + toColumn, e);
   if (k < end) levelPoint<kStroke, kStore, kPump>(l, t, end - W, end - W + toColumn, e);
-  if constexpr (!kStroke) return;
-  for (int lane = 0; lane < W; ++lane) {
-    takeMax(r.strainMax, e.strainMax[lane]);
-    takeMin(r.strainMin, e.strainMin[lane]);
-    takeMax(r.pumpLoadMax, e.loadMax[lane]);
-    takeMin(r.pumpLoadMin, e.loadMin[lane]);
-    takeMin(r.pumpPositionMin, e.lowest[lane]);
-  }
+  if constexpr (kStroke) v = {e.strainMax, e.strainMin, e.loadMax, e.loadMin, e.lowest};
 }
 
 template <bool kStore, bool kPump, int W>
 DALV_BODY DiagnosticLevelExtremes marchLevel(const DiagnosticLevel& l) {
   Running r;
+  Extremes<Vec<W>> v{broadcast<W>(r.strainMax), broadcast<W>(r.strainMin),
+                     broadcast<W>(r.pumpLoadMax), broadcast<W>(r.pumpLoadMin),
+                     broadcast<W>(r.pumpPositionMin)};
   const int strokeEnd = l.strokeBegin + l.N;
   ForEachStrokeHalf(
       l.lo, l.hi, l.N,
@@ -177,13 +218,20 @@ DALV_BODY DiagnosticLevelExtremes marchLevel(const DiagnosticLevel& l) {
         const LevelTerms t(l, upstroke);
         const int first = std::max(begin, l.strokeBegin), last = std::min(end, strokeEnd);
         if (first >= last) {
-          levelRun<false, false, false, W>(l, t, begin, end, column, r);
+          levelRun<false, false, false, W>(l, t, begin, end, column, r, v);
           return;
         }
-        levelRun<false, false, false, W>(l, t, begin, first, column, r);
-        levelRun<true, kStore, kPump, W>(l, t, first, last, column + (first - begin), r);
-        levelRun<false, false, false, W>(l, t, last, end, column + (last - begin), r);
+        levelRun<false, false, false, W>(l, t, begin, first, column, r, v);
+        levelRun<true, kStore, kPump, W>(l, t, first, last, column + (first - begin), r, v);
+        levelRun<false, false, false, W>(l, t, last, end, column + (last - begin), r, v);
       });
+  for (int lane = 0; lane < W; ++lane) {
+    takeMax(r.strainMax, v.strainMax[lane]);
+    takeMin(r.strainMin, v.strainMin[lane]);
+    takeMax(r.pumpLoadMax, v.loadMax[lane]);
+    takeMin(r.pumpLoadMin, v.loadMin[lane]);
+    takeMin(r.pumpPositionMin, v.lowest[lane]);
+  }
   return {r.strainMax, r.strainMin, r.pumpLoadMax, r.pumpLoadMin, r.pumpPositionMin};
 }
 
