@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
-class AttributeValue {
+#include "core/dalv.h"
+
+// Exported for hosts that build items for the DynamoDB conversions of
+// core/dalv.h and read their results (core/exports/cloud.txt lists the
+// members libdalv.so defines; the rest are inline).
+class DALV_EXPORT AttributeValue {
  public:
   enum class Type : int { NotSet = 0, S = 1, N = 2, BOOL = 3, L = 4, M = 5 };
   using List = std::vector<std::shared_ptr<AttributeValue>>;

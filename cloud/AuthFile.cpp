@@ -157,12 +157,9 @@ bool WriteAuthDataFromJson(const json& document) {
     Logme("ERROR: WriteAuthDataFromJson: the saved sign-in cannot be written: %s", e.what());
     return false;
   }
-  if (isSymlink(path)) {
-    Logme("ERROR: WriteAuthDataFromJson: %s is a symbolic link; it is left alone", path);
-    return false;
-  }
   // A new owner-only file renamed over the old one: readers see the old
-  // document or the new one, never a part, and an old wider mode is gone.
+  // document or the new one, never a part, an old wider mode is gone, and a
+  // symbolic link in its place is refused.
   return WriteWholeFileAtomically("WriteAuthDataFromJson", path, text, FileAccess::kOwnerOnly);
 }
 

@@ -22,8 +22,9 @@ bool GetAuthDataFileName(char (&path)[kAuthPathSize]);
 
 // Writes document (a null document counts as an empty object) with
 // "lastAuthTest" set to now, indented by 4, through a new file of mode 0600
-// renamed over the old one.  False, logged, when the document is no object or
-// the file cannot be written; the old file then stays as it was.
+// renamed over the old one.  False, logged, when the document is no object,
+// the path is a symbolic link, or the file cannot be written; the old file
+// then stays as it was.
 bool WriteAuthDataFromJson(const json& document);
 
 // Writes a new saved sign-in; keys of an old file are not kept.

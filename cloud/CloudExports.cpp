@@ -70,17 +70,19 @@ int32_t dalv::GetDesign(const char* id) {
     Logme("GetDesign failed. id:%s was empty", id);
     return 0;
   }
-  // The reader sets the identifier from the document's "designid" too; a read
-  // that fails puts the previous one back, so a later overwriting save cannot
-  // replace a stored design that was never loaded.
-  const std::string previousId = designId;
-  SetDesignID(id);
-  const int32_t ok = ParseDesignFileDalv(doc);
-  if (!ok) SetDesignID(previousId.c_str());
-  return ok;
+  // The identifier is set with the values, all or nothing: after a read that
+  // fails the design keeps both its identifier and its values, so a later
+  // overwriting save cannot put them under the identifier of a design that
+  // was never loaded.
+  return ReadAllOrNothing([&](dalv& staged) {
+    staged.SetDesignID(id);
+    return staged.readDocument(doc);
+  });
 }
 
 void dalv::Test() { cloud->RunTest(); }
+
+bool dalv::OnOwnRefreshThread() const { return cloud->OnRefreshThread(); }
 
 extern "C" {
 

@@ -32,16 +32,9 @@ awslink::awslink() : config(CloudConfig::FromEnvironment()) {
 }
 
 awslink::~awslink() {
-  if (OnRefreshThread()) {
-    // Joining would wait for this very thread; the host broke the rule that
-    // a design is not deleted from its own cloud callback.
-    Logme("ERROR: a design is deleted from its own refresh thread; the thread is left to end alone");
-    std::lock_guard<std::mutex> lock(threadMutex);
-    stopRefresh = true;
-    if (refreshThread && refreshThread->joinable()) refreshThread->detach();
-  } else {
-    StopAndJoinRefreshThread();
-  }
+  // DeleteDalvObj refuses to run on this link's own refresh thread, so the
+  // join below waits for another thread.
+  StopAndJoinRefreshThread();
   httpClient.reset();
 }
 

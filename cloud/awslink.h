@@ -89,6 +89,8 @@ class awslink {
 
   std::string GetDeviceId();
   void StopAndJoinRefreshThread();
+  // Whether the calling thread is this link's refresh thread.
+  bool OnRefreshThread() const;
 
   // For tests and benchmarks: whether the design service's client exists and
   // how many connections it opened; the user of the sign-in.
@@ -119,7 +121,6 @@ class awslink {
                                   const char* caller);
   // Steps of a sign-out after the refresh thread is dealt with.
   void SignOut();
-  bool OnRefreshThread() const;
   // Waits before a retry; false when a stop was requested.
   bool WaitBeforeRetry();
   void EnsureHttpClient();

@@ -1,6 +1,7 @@
 # Turns the committed export lists (core/exports/*.txt) into the linker's
 # version script and dynamic list:
-#   version script: the listed names and sqlite3_* are global, all else local;
+#   version script: the listed names and sqlite3_* are global under the
+#                   version node DALV_<major> (DALV_1), all else local;
 #   dynamic list:   the listed data symbols stay preemptible, so a host linked
 #                   against the library shares one copy with it; every other
 #                   reference inside the library binds locally.
@@ -28,6 +29,7 @@ endforeach()
 
 set(DALV_VERSION_SCRIPT ${CMAKE_BINARY_DIR}/libdalv.map)
 set(DALV_DYNAMIC_LIST ${CMAKE_BINARY_DIR}/libdalv.dynamic)
+set(DALV_VERSION_NODE DALV_${PROJECT_VERSION_MAJOR})
 file(CONFIGURE OUTPUT ${DALV_VERSION_SCRIPT}
-     CONTENT "{\n  global:\n${_globals}  local:\n    *;\n};\n")
+     CONTENT "${DALV_VERSION_NODE} {\n  global:\n${_globals}  local:\n    *;\n};\n")
 file(CONFIGURE OUTPUT ${DALV_DYNAMIC_LIST} CONTENT "{\n${_data}};\n")

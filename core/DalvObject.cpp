@@ -3,6 +3,7 @@
 #include "cloud/awslink.h"
 #include "core/Log.h"
 #include "core/Text.h"
+#include "wave/StateCopy.h"
 
 dalv::dalv() : cloud(std::make_unique<awslink>()) {
   CopyText(clientPlatform, "UNKNOWN");
@@ -21,7 +22,57 @@ dalv::dalv() : cloud(std::make_unique<awslink>()) {
   predConfig.desiredPointCount = 200;
 }
 
+dalv::dalv(StagingTag) {}
+
 dalv::~dalv() = default;
+
+// Every member but the cloud link and the mutex; the size check fails when
+// a member is added, until it is named here or left out on purpose.  The mutex is the one
+// member whose size differs between the standard libraries.
+static_assert(sizeof(dalv) - sizeof(std::mutex) == 11872,
+              "a member added to dalv must be named in dalv::assignState");
+
+template <class Source>
+void dalv::assignState(Source&& o) {
+  using namespace state_copy;
+  TakeValues(*this, std::forward<Source>(o), &dalv::clientPlatform, &dalv::clientVersion,
+             &dalv::libVersion, &dalv::designId, &dalv::designTitle, &dalv::comment,
+             &dalv::wellDepth, &dalv::rodData, &dalv::pumpingUnitData, &dalv::casings,
+             &dalv::deviationSurvey, &dalv::settings, &dalv::measSurfacePosMax,
+             &dalv::measSurfacePosMin, &dalv::measSurfaceLoadMax, &dalv::measSurfaceLoadMin,
+             &dalv::measPumpPosMax, &dalv::measPumpPosMin, &dalv::measPumpLoadMax,
+             &dalv::measPumpLoadMin, &dalv::predPumpPosMax, &dalv::predPumpPosMin,
+             &dalv::predPumpLoadMax, &dalv::predPumpLoadMin, &dalv::predStrokeCount, &dalv::fo,
+             &dalv::fillage, &dalv::compression, &dalv::oldPumpState, &dalv::pumpEventPosition,
+             &dalv::pumpEventStep, &dalv::lastDispNoLoad, &dalv::lastDispPickup,
+             &dalv::lastDispFullLoad, &dalv::lastDispUnloading, &dalv::measDirty,
+             &dalv::upscDirty, &dalv::predDirty, &dalv::usePumpingUnitForPosition,
+             &dalv::lastRunMs, &dalv::resultFo, &dalv::resultIntakePressure,
+             &dalv::resultDischargePressure, &dalv::pumpingUnit);
+  TakeObject(fourier, std::forward<Source>(o).fourier);
+  // A rebuild of the upscaled card that is due goes with the fit and the
+  // card it is due from.
+  upscaledRebuildDue_.store(o.upscaledRebuildDue_.load());
+  for (WaveConfig dalv::*config : {&dalv::measConfig, &dalv::upscConfig, &dalv::predConfig}) {
+    if constexpr (std::is_lvalue_reference_v<Source>)
+      (this->*config).CopyStateFrom(o.*config);
+    else
+      (this->*config).TakeStateFrom(std::move(o.*config));
+  }
+}
+
+std::unique_ptr<dalv> dalv::stagedCopy() const {
+  try {
+    std::unique_ptr<dalv> staged(new dalv(StagingTag{}));
+    staged->assignState(*this);
+    return staged;
+  } catch (const std::bad_alloc&) {
+    Logme("ERROR: no memory for a copy of the design to read into; the design is unchanged");
+    return nullptr;
+  }
+}
+
+void dalv::takeStateFrom(dalv& staged) noexcept { assignState(std::move(staged)); }
 
 namespace {
 

@@ -169,6 +169,9 @@ class dalv {
   int32_t SaveCurrentDesign(bool overwrite);
   int32_t GetDesign(const char* id);
   void Test();
+  // Whether the calling thread is this design's refresh thread, where the
+  // host's callbacks run while a resumed sign-in is refreshed.
+  bool OnOwnRefreshThread() const;
 
   // Cards, point counts and Fourier terms.  Every getter copies exactly the
   // point count its configuration reports into the caller's buffers; a null
@@ -269,10 +272,9 @@ class dalv {
   int BuildDesignDalvTaperSection(nlohmann::json& out, bool pred) const;
   int BuildDesignDalvTubingSection(nlohmann::json& out, bool pred) const;
   int BuildDesignDalvCasingSection(nlohmann::json& out) const;
-  // Reads a parsed document into the design, value by value: 1 when the
-  // whole document was read; 0 (logged) when a step fails, keeping what the
-  // steps before it applied.  Any read past the version check marks all
-  // three configurations for a full new run.
+  // Reads a parsed document into the design, all or nothing: 1 when the
+  // whole document was read, and then all three configurations are marked
+  // for a full new run; 0 (logged) when a step fails, the design unchanged.
   int32_t ParseDesignFileDalv(const nlohmann::json& doc);
   // Parses text[0..length) whole, then reads it as above.  Text that is not
   // one JSON value, nests deeper than the limit or is over 64 MiB gives 0
@@ -329,10 +331,10 @@ class dalv {
                             double* minPercent) const;
 
   // Design files, CSV and card text.  Readers work on a copy of the text,
-  // never on the caller's bytes; writers build the whole file in memory and
-  // replace the target only when all of it is written.  1 when done; 0
-  // after one log line, and then a reader has changed nothing (a QRod text
-  // always reads, 1).
+  // never on the caller's bytes, and read all or nothing (ReadAllOrNothing);
+  // writers build the whole file in memory and replace the target only when
+  // all of it is written.  1 when done; 0 after one log line, and then a
+  // reader has changed nothing (a QRod text always reads, 1).
   int32_t ParseDesignFile(const char* path);
   int32_t ParseDesignFileContents(const char* text, char type);
   int32_t WriteDesignFile(const char* path);
@@ -347,10 +349,24 @@ class dalv {
   int32_t LoadDynFromFileContents(const char* text);
   int32_t LoadDynFromFile(const char* path);
 
-  // Members, in construction order.
+  // Every read of a design (design files and texts of every type, design
+  // documents from a file, a text or the design service, card texts) runs
+  // `read` (int32_t(dalv& staged)) on a staging copy of this design and,
+  // when it answers nonzero, takes the staged state over; otherwise the
+  // design is exactly as it was.  The design mutex is held throughout, so a
+  // read never overlaps a run.  The copy leaves out the cloud link and the
+  // intermediate-card stores, which no reader touches and the design keeps.
+  // `read` answers; 0 after one log line when the copy cannot be made.
+  template <class Read>
+  int32_t ReadAllOrNothing(Read&& read);
+
+  // Members, in construction order.  A member added here must be named in
+  // assignState (DalvObject.cpp), whose size check fails until it is, or be
+  // left out of reads on purpose like the cloud link and the mutex.
   char clientPlatform[16];
   int32_t clientVersion[4] = {0, 0, 0, 0};
-  int32_t libVersion[4] = {1, 0, 1, 10};
+  int32_t libVersion[4] = {DALV_VERSION_MAJOR, DALV_VERSION_MINOR, DALV_VERSION_PATCH,
+                           DALV_VERSION_BUILD};
   char designId[512];
   char designTitle[64];
   char comment[8192];
@@ -398,6 +414,21 @@ class dalv {
   std::mutex designMutex;
 
  private:
+  // A design for a read to work on: no cloud link, and no values until
+  // assignState gives it this design's.
+  struct StagingTag {};
+  explicit dalv(StagingTag);
+  // A copy of this design's state for ReadAllOrNothing; null after one log
+  // line when memory runs out.
+  std::unique_ptr<dalv> stagedCopy() const;
+  // Copies every member that a read may change from an lvalue, or takes
+  // them over from an rvalue (the source's owned arrays are then moved).
+  template <class Source>
+  void assignState(Source&& other);
+  void takeStateFrom(dalv& staged) noexcept;
+  // The document entry on this design itself (the staged one of a read).
+  int32_t readDocument(const nlohmann::json& doc);
+
   int32_t taperCount(const WaveConfig& c) const;
   int32_t copyTapers(const WaveConfig& c, TaperBase_t* out, const char* fn) const;
   int32_t tubingCount(const WaveConfig& c) const;
@@ -428,8 +459,9 @@ class dalv {
   // The measured card replaced by `count` points (1 .. kMaxCardPoints), both
   // series refitted with their term counts and the upscaled card rebuilt;
   // the UPSC and PRED cards cleared, all three marked to run.  The speeds
-  // are the caller's; so is the design mutex.  0 when the MEAS arrays
-  // cannot be allocated (MEAS then holds no points).
+  // are the caller's; so is the design mutex (a staged design of a read
+  // needs none).  0 when the MEAS arrays cannot be allocated (MEAS then
+  // holds no points).
   int32_t replaceMeasuredCard(const double* positions, const double* loads, int32_t count);
   // Loads a card text (LoadDynFromFileContents, LoadDynFromFile).
   int32_t loadCardText(std::string_view text, const char* who);
@@ -443,3 +475,13 @@ class dalv {
   // the mutex by the getters, which take it only when a rebuild is due.
   std::atomic<bool> upscaledRebuildDue_{false};
 };
+
+template <class Read>
+int32_t dalv::ReadAllOrNothing(Read&& read) {
+  std::lock_guard<std::mutex> lock(designMutex);
+  const std::unique_ptr<dalv> staged = stagedCopy();
+  if (!staged) return 0;
+  const int32_t result = read(*staged);
+  if (result) takeStateFrom(*staged);
+  return result;
+}

@@ -21,11 +21,21 @@ DALV_EXPORT void DeleteDalvObj(dalv_opaque* h) {
   if (!h) return;
   guardedCallVoid("DeleteDalvObj", [&] {
     dalv* d = reinterpret_cast<dalv*>(h);
-    if (!UnregisterDesign(d)) {
-      Logme("ERROR: DeleteDalvObj: unknown or deleted design handle");
-      return;
+    // Its refresh thread is still inside the call that reached the host's
+    // callback: the design must outlive it, so the host deletes it later.
+    const auto onRefreshThread = [](const dalv& design) { return design.OnOwnRefreshThread(); };
+    switch (UnregisterDesignUnless(d, onRefreshThread)) {
+      case Unregistered::kUnknown:
+        Logme("ERROR: DeleteDalvObj: unknown or deleted design handle");
+        return;
+      case Unregistered::kKept:
+        Logme("ERROR: DeleteDalvObj: not possible on the design's own refresh thread; the design "
+              "stays and is to be deleted from another thread");
+        return;
+      case Unregistered::kRemoved:
+        delete d;
+        return;
     }
-    delete d;
   });
 }
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/DalvObject.h"
-#include "core/FiniteFields.h"
 #include "core/Log.h"
 #include "wave/EngineConstants.h"
 
@@ -47,43 +46,6 @@ WaveParams_t dalv::GetWaveParams() const {
 
 namespace {
 
-// Name of the first field of the record that is not a finite number.
-const char* firstNonFiniteParam(const WaveParams_t& p) {
-  const NamedValue values[] = {
-      {"wellDepth", p.wellDepth},
-      {"spmDiag", p.spmDiag},
-      {"spmPred", p.spmPred},
-      {"dampingUpDiag", p.dampingUpDiag},
-      {"dampingDownDiag", p.dampingDownDiag},
-      {"dampingUpPred", p.dampingUpPred},
-      {"dampingDownPred", p.dampingDownPred},
-      {"sgFluidDiag", p.sgFluidDiag},
-      {"sgFluidPred", p.sgFluidPred},
-      {"viscosityDiag", p.viscosityDiag},
-      {"viscosityPred", p.viscosityPred},
-      {"plungerDiameterDiag", p.plungerDiameterDiag},
-      {"plungerLengthDiag", p.plungerLengthDiag},
-      {"plungerFitDiag", p.plungerFitDiag},
-      {"plungerDiameterPred", p.plungerDiameterPred},
-      {"plungerLengthPred", p.plungerLengthPred},
-      {"plungerFitPred", p.plungerFitPred},
-      {"tubingPressureDiag", p.tubingPressureDiag},
-      {"casingPressureDiag", p.casingPressureDiag},
-      {"tubingPressurePred", p.tubingPressurePred},
-      {"casingPressurePred", p.casingPressurePred},
-      {"fluidLevelDiag", p.fluidLevelDiag},
-      {"fluidLevelPred", p.fluidLevelPred},
-      {"pumpDepthDiag", p.pumpDepthDiag},
-      {"pumpDepthPred", p.pumpDepthPred},
-      {"anchorDepthDiag", p.anchorDepthDiag},
-      {"anchorDepthPred", p.anchorDepthPred},
-      {"fo", p.fo},
-      {"fillage", p.fillage},
-      {"compression", p.compression},
-  };
-  return FirstNonFinite(values);
-}
-
 void raiseRecomputeFlags(WaveConfig& c) { c.needsUpdateCDTs = c.needsBuildFeaNodes = true; }
 
 // A new SG changes the buoyant weights of the rod string and, through them,
@@ -94,17 +56,129 @@ void applySg(WaveConfig& c, double sg) {
   raiseRecomputeFlags(c);
 }
 
-// Stores `value` in `field` when it differs; says whether it did.
-bool storeChanged(double& field, double value) {
-  if (field == value) return false;
-  field = value;
-  return true;
-}
-
 // Refinalises a configuration's tubing after a depth change; a
 // configuration without tubing only logs that.
 void refinalizeTubing(WaveConfig& c) {
   if (TubingObj* tubing = c.GetTubingObj()) tubing->finalizeTubings();
+}
+
+// What a changed field asks of the design beyond being stored.  A field that
+// marks nothing is stored on every call; the others only when they differ
+// from the value in force.
+enum class Marks {
+  Nothing,
+  DiagRuns,         // MEAS and UPSC run again
+  PredRuns,         // PRED runs again
+  DiagTubing,       // as DiagRuns, and their tubings are refinalised
+  PredTubing,       // as PredRuns, and its tubing is refinalised
+};
+
+// One field of the record: where its value in force is read and how a new
+// one is stored.  Diag values go to the measured and the upscaled
+// configuration alike; the value in force is the measured one's.
+struct ParamField {
+  const char* name;
+  double WaveParams_t::*sent;
+  double (*inForce)(const dalv&);
+  void (*store)(dalv&, const WaveParams_t&);
+  Marks marks;
+};
+
+// A row for the field `name`: `read` is the value in force of configuration
+// `c`, and `store` puts p.name into `c`, for both diagnostic configurations
+// (DIAG_FIELD) or the predictive one (PRED_FIELD).  DESIGN_FIELD stores
+// `value` in the design's member of the field's name.
+#define DIAG_FIELD(name, read, store, marks)                                       \
+  {#name, &WaveParams_t::name,                                                     \
+   [](const dalv& d) {                                                             \
+     const WaveConfig& c = d.measConfig;                                           \
+     return read;                                                                  \
+   },                                                                              \
+   [](dalv& d, const WaveParams_t& p) {                                            \
+     for (WaveConfig* each : {&d.measConfig, &d.upscConfig}) {                     \
+       WaveConfig& c = *each;                                                      \
+       store;                                                                      \
+     }                                                                             \
+   },                                                                              \
+   marks}
+#define PRED_FIELD(name, read, store, marks)  \
+  {#name, &WaveParams_t::name,                \
+   [](const dalv& d) {                        \
+     const WaveConfig& c = d.predConfig;      \
+     return read;                             \
+   },                                         \
+   [](dalv& d, const WaveParams_t& p) {       \
+     WaveConfig& c = d.predConfig;            \
+     store;                                   \
+   },                                         \
+   marks}
+// A plain value of a configuration, stored as sent.
+#define DIAG_VALUE(name, member, marks) DIAG_FIELD(name, c.member, c.member = p.name, marks)
+#define PRED_VALUE(name, member, marks) PRED_FIELD(name, c.member, c.member = p.name, marks)
+#define DESIGN_FIELD(name, value, marks)                                \
+  {#name, &WaveParams_t::name, [](const dalv& d) { return d.name; }, \
+   [](dalv& d, const WaveParams_t& p) { d.name = value; }, marks}
+
+// Every finite-valued field, in the record's order, which is also the order
+// the values are applied in: the rod string's SG before the depths that
+// refinalise the tubings.  The pump and fluid values of the diagnostic runs
+// mark nothing because the diagnostic solver reads none of them; the
+// predictive pump model reads the plunger, the viscosity and the pressures.
+const ParamField kParamFields[] = {
+    DESIGN_FIELD(wellDepth, p.wellDepth, Marks::Nothing),
+    DIAG_FIELD(spmDiag, c.spm, c.SetSpm(p.spmDiag), Marks::DiagRuns),
+    PRED_FIELD(spmPred, c.spm, c.SetSpm(p.spmPred), Marks::PredRuns),
+    // Either damping factor sets both, as SetDampingFactors takes the pair.
+    DIAG_FIELD(dampingUpDiag, c.dampingUp,
+               c.SetDampingFactors(p.dampingUpDiag, p.dampingDownDiag), Marks::DiagRuns),
+    DIAG_FIELD(dampingDownDiag, c.dampingDown,
+               c.SetDampingFactors(p.dampingUpDiag, p.dampingDownDiag), Marks::DiagRuns),
+    PRED_FIELD(dampingUpPred, c.dampingUp,
+               c.SetDampingFactors(p.dampingUpPred, p.dampingDownPred), Marks::PredRuns),
+    PRED_FIELD(dampingDownPred, c.dampingDown,
+               c.SetDampingFactors(p.dampingUpPred, p.dampingDownPred), Marks::PredRuns),
+    DIAG_FIELD(sgFluidDiag, c.sgFluid, applySg(c, p.sgFluidDiag), Marks::DiagRuns),
+    PRED_FIELD(sgFluidPred, c.sgFluid, applySg(c, p.sgFluidPred), Marks::PredRuns),
+    DIAG_VALUE(viscosityDiag, viscosity, Marks::Nothing),
+    PRED_VALUE(viscosityPred, viscosity, Marks::PredRuns),
+    DIAG_VALUE(plungerDiameterDiag, plungerDiameter, Marks::Nothing),
+    DIAG_VALUE(plungerLengthDiag, plungerLength, Marks::Nothing),
+    DIAG_VALUE(plungerFitDiag, plungerFit, Marks::Nothing),
+    PRED_VALUE(plungerDiameterPred, plungerDiameter, Marks::PredRuns),
+    PRED_VALUE(plungerLengthPred, plungerLength, Marks::PredRuns),
+    PRED_VALUE(plungerFitPred, plungerFit, Marks::PredRuns),
+    DIAG_VALUE(tubingPressureDiag, tubingPressure, Marks::Nothing),
+    DIAG_VALUE(casingPressureDiag, casingPressure, Marks::Nothing),
+    PRED_VALUE(tubingPressurePred, tubingPressure, Marks::PredRuns),
+    PRED_VALUE(casingPressurePred, casingPressure, Marks::PredRuns),
+    DIAG_VALUE(fluidLevelDiag, fluidLevel, Marks::Nothing),
+    PRED_VALUE(fluidLevelPred, fluidLevel, Marks::Nothing),
+    // Pump and anchor depths live in the tubings.  Without a tubing the
+    // values in force are the bottom of the rod string and -1; another value
+    // has nowhere to go, which the setters log.
+    DIAG_FIELD(pumpDepthDiag, c.GetPumpDepth(), c.SetPumpDepth(p.pumpDepthDiag), Marks::DiagTubing),
+    PRED_FIELD(pumpDepthPred, c.GetPumpDepth(), c.SetPumpDepth(p.pumpDepthPred), Marks::PredTubing),
+    DIAG_FIELD(anchorDepthDiag, c.GetAnchorDepth(), c.SetAnchorDepth(p.anchorDepthDiag),
+               Marks::DiagTubing),
+    PRED_FIELD(anchorDepthPred, c.GetAnchorDepth(), c.SetAnchorDepth(p.anchorDepthPred),
+               Marks::PredTubing),
+    // Pump-model values of the design.
+    DESIGN_FIELD(fo, p.fo, Marks::PredRuns),
+    DESIGN_FIELD(fillage, std::min(std::max(p.fillage, 0.0), 1.0), Marks::PredRuns),
+    DESIGN_FIELD(compression, p.compression, Marks::PredRuns),
+};
+
+#undef DIAG_FIELD
+#undef PRED_FIELD
+#undef DIAG_VALUE
+#undef PRED_VALUE
+#undef DESIGN_FIELD
+
+// Name of the first field of the record that is not a finite number.
+const char* firstNonFiniteParam(const WaveParams_t& p) {
+  for (const ParamField& f : kParamFields)
+    if (!std::isfinite(p.*f.sent)) return f.name;
+  return nullptr;
 }
 
 }  // namespace
@@ -114,106 +188,27 @@ int32_t dalv::SetWaveParams(WaveParams_t p) {
     Logme("ERROR: SetWaveParams: %s is not a finite number; nothing changed", field);
     return 0;
   }
-  wellDepth = p.wellDepth;
-
-  if (p.spmDiag != measConfig.spm) {
-    measConfig.SetSpm(p.spmDiag);
-    upscConfig.SetSpm(p.spmDiag);
-    measDirty = upscDirty = true;
-  }
-  if (p.spmPred != predConfig.spm) {
-    predConfig.SetSpm(p.spmPred);
-    predDirty = true;
-  }
-  if (p.dampingUpDiag != measConfig.dampingUp || p.dampingDownDiag != measConfig.dampingDown) {
-    measConfig.SetDampingFactors(p.dampingUpDiag, p.dampingDownDiag);
-    upscConfig.SetDampingFactors(p.dampingUpDiag, p.dampingDownDiag);
-    measDirty = upscDirty = true;
-  }
-  if (p.dampingUpPred != predConfig.dampingUp || p.dampingDownPred != predConfig.dampingDown) {
-    predConfig.SetDampingFactors(p.dampingUpPred, p.dampingDownPred);
-    predDirty = true;
-  }
-  if (p.sgFluidDiag != measConfig.sgFluid) {
-    applySg(measConfig, p.sgFluidDiag);
-    applySg(upscConfig, p.sgFluidDiag);
-    measDirty = upscDirty = true;
-  }
-  if (p.sgFluidPred != predConfig.sgFluid) {
-    applySg(predConfig, p.sgFluidPred);
-    predDirty = true;
-  }
-
-  // Pump and fluid values.  The diagnostic solver reads none of them; the
-  // predictive pump model reads the plunger, the viscosity and the
-  // pressures, so a change there runs PRED again.
-  for (WaveConfig* c : {&measConfig, &upscConfig}) {
-    c->viscosity = p.viscosityDiag;
-    c->plungerDiameter = p.plungerDiameterDiag;
-    c->plungerLength = p.plungerLengthDiag;
-    c->plungerFit = p.plungerFitDiag;
-    c->tubingPressure = p.tubingPressureDiag;
-    c->casingPressure = p.casingPressureDiag;
-    c->fluidLevel = p.fluidLevelDiag;
-  }
-  bool pumpModelChanged = false;
-  pumpModelChanged |= storeChanged(predConfig.viscosity, p.viscosityPred);
-  pumpModelChanged |= storeChanged(predConfig.plungerDiameter, p.plungerDiameterPred);
-  pumpModelChanged |= storeChanged(predConfig.plungerLength, p.plungerLengthPred);
-  pumpModelChanged |= storeChanged(predConfig.plungerFit, p.plungerFitPred);
-  pumpModelChanged |= storeChanged(predConfig.tubingPressure, p.tubingPressurePred);
-  pumpModelChanged |= storeChanged(predConfig.casingPressure, p.casingPressurePred);
-  predConfig.fluidLevel = p.fluidLevelPred;
-  if (pumpModelChanged) predDirty = true;
-
-  // Pump and anchor depths live in the tubings.  Without a tubing the values
-  // in force are the bottom of the rod string and -1; another value has
-  // nowhere to go, which the setters log.
   bool diagTubingChanged = false, predTubingChanged = false;
-  if (p.pumpDepthDiag != measConfig.GetPumpDepth()) {
-    measConfig.SetPumpDepth(p.pumpDepthDiag);
-    upscConfig.SetPumpDepth(p.pumpDepthDiag);
-    diagTubingChanged = true;
-  }
-  if (p.pumpDepthPred != predConfig.GetPumpDepth()) {
-    predConfig.SetPumpDepth(p.pumpDepthPred);
-    predTubingChanged = true;
-  }
-  if (p.anchorDepthDiag != measConfig.GetAnchorDepth()) {
-    measConfig.SetAnchorDepth(p.anchorDepthDiag);
-    upscConfig.SetAnchorDepth(p.anchorDepthDiag);
-    diagTubingChanged = true;
-  }
-  if (p.anchorDepthPred != predConfig.GetAnchorDepth()) {
-    predConfig.SetAnchorDepth(p.anchorDepthPred);
-    predTubingChanged = true;
+  for (const ParamField& f : kParamFields) {
+    if (f.marks != Marks::Nothing && p.*f.sent == f.inForce(*this)) continue;
+    f.store(*this, p);
+    switch (f.marks) {
+      case Marks::Nothing: break;
+      case Marks::DiagTubing: diagTubingChanged = true; [[fallthrough]];
+      case Marks::DiagRuns: measDirty = upscDirty = true; break;
+      case Marks::PredTubing: predTubingChanged = true; [[fallthrough]];
+      case Marks::PredRuns: predDirty = true; break;
+    }
   }
   if (diagTubingChanged) {
-    measDirty = upscDirty = true;
     refinalizeTubing(measConfig);
     refinalizeTubing(upscConfig);
   }
-  if (predTubingChanged) {
-    predDirty = true;
-    refinalizeTubing(predConfig);
-  }
+  if (predTubingChanged) refinalizeTubing(predConfig);
 
-  // Pump-model values of the design.
-  if (p.fo != fo) {
-    fo = p.fo;
-    predDirty = true;
-  }
-  if (p.compression != compression) {
-    compression = p.compression;
-    predDirty = true;
-  }
   const bool usePu = p.usePumpingUnitForPosition != 0;
   if (usePu != usePumpingUnitForPosition) {
     usePumpingUnitForPosition = usePu;
-    predDirty = true;
-  }
-  if (p.fillage != fillage) {
-    fillage = std::min(std::max(p.fillage, 0.0), 1.0);
     predDirty = true;
   }
 

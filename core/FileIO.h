@@ -29,15 +29,23 @@ bool ReadNonEmptyFile(const char* who, const char* path, std::string& out);
 
 // Who may read and write a file the library writes.
 enum class FileAccess {
-  kShared,     // mode 0666 less the umask, as any program's new file
-  kOwnerOnly,  // mode 0600, whatever the umask and the old file's mode
+  kShared,     // a new file 0666 less the umask; a rewritten one keeps its mode
+               // (and, where the caller may, its owner and group)
+  kOwnerOnly,  // mode 0600 whatever the umask and the old file's mode; a
+               // symbolic link at the path is refused, not followed
 };
 
-// Writes `data` to `path` through a temporary file in the same folder, which
-// is flushed, closed and renamed over the target, so a reader sees the old
-// file or the whole new one, and an old file's mode is gone with it.
-// False (one log line naming `who`) on any failure; the temporary file is
-// removed and an existing target is left byte for byte as it was.
+// Writes `data` to `path` as an open for writing would let this caller, but
+// whole or not at all: the text goes into a new file beside the target
+// (created with O_EXCL, so the kernel applies the umask), which is flushed,
+// closed and renamed over the target, so a reader sees the old file or the
+// whole new one.  An existing target the caller may not write is refused.
+// A symbolic link is followed: the file it names is written (created for a
+// dangling link) in that file's folder, and the link stays; a link another
+// user planted in a shared sticky folder is not followed.  False (one log
+// line naming `who`, the path and the reason) on any failure; the temporary
+// file is removed and an existing target is left byte for byte as it was.
+// The process's umask is never changed.
 bool WriteWholeFileAtomically(const char* who, const char* path, const std::string& data,
                               FileAccess access = FileAccess::kShared);
 

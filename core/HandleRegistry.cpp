@@ -24,10 +24,14 @@ void RegisterDesign(dalv* d) {
   r.live.insert(d);
 }
 
-bool UnregisterDesign(dalv* d) {
+Unregistered UnregisterDesignUnless(dalv* d, bool (*keep)(const dalv&)) {
   Registry& r = registry();
   std::lock_guard<std::mutex> lock(r.mutex);
-  return r.live.erase(d) == 1;
+  const auto it = r.live.find(d);
+  if (it == r.live.end()) return Unregistered::kUnknown;
+  if (keep(*d)) return Unregistered::kKept;
+  r.live.erase(it);
+  return Unregistered::kRemoved;
 }
 
 bool IsLiveDesign(const void* p) {

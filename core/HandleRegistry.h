@@ -5,6 +5,9 @@
 class dalv;
 
 void RegisterDesign(dalv* d);
-// Removes d; false when d was not registered.
-bool UnregisterDesign(dalv* d);
+
+enum class Unregistered { kRemoved, kUnknown, kKept };
+// Removes d unless keep(*d).  keep runs under the registry's lock, so no other
+// thread can remove and free d while it looks at the design.
+Unregistered UnregisterDesignUnless(dalv* d, bool (*keep)(const dalv&));
 bool IsLiveDesign(const void* p);

@@ -1,35 +1,107 @@
 #include "core/JsonText.h"
 
-#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace {
 
-struct TooDeep : std::runtime_error {
-  TooDeep() : std::runtime_error("nesting too deep") {}
+using json = nlohmann::json;
+
+// Builds the value as the parser reads it and refuses a container that
+// would open deeper than maxDepth, where the parser meets it.  Every event
+// costs the same whatever the size of the value around it, so parsing is
+// linear in the text.
+class BoundedBuilder {
+ public:
+  BoundedBuilder(int maxDepth, JsonParseFailure& failure) : maxDepth_(maxDepth), failure_(failure) {}
+
+  json& result() { return root_; }
+
+  bool null() { return put(json(nullptr)); }
+  bool boolean(bool v) { return put(json(v)); }
+  bool number_integer(json::number_integer_t v) { return put(json(v)); }
+  bool number_unsigned(json::number_unsigned_t v) { return put(json(v)); }
+  bool number_float(json::number_float_t v, const json::string_t&) { return put(json(v)); }
+  bool string(json::string_t& v) { return put(json(std::move(v))); }
+  bool binary(json::binary_t& v) { return put(json(std::move(v))); }
+
+  bool start_object(std::size_t) { return open(json::value_t::object); }
+  bool key(json::string_t& k) {
+    member_ = &(*open_.back())[std::move(k)];
+    return true;
+  }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(json::value_t::array); }
+  bool end_array() { return close(); }
+
+  // Syntax errors (and the out-of-range numbers that also come here) are
+  // told apart by the type the parser made.
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& e) {
+    if constexpr (std::is_same_v<Exception, json::parse_error>) {
+      failure_.kind = JsonParseFailure::kSyntax;
+      failure_.byte = e.byte;
+    } else {
+      failure_.kind = JsonParseFailure::kOther;
+    }
+    failure_.why = e.what();
+    return false;
+  }
+
+ private:
+  // Stores v where the next value goes: the root, the member of the last
+  // key, or the end of the open array.
+  json* place(json&& v) {
+    if (open_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    json& parent = *open_.back();
+    if (parent.is_array()) {
+      auto& items = parent.get_ref<json::array_t&>();
+      items.push_back(std::move(v));
+      return &items.back();
+    }
+    *member_ = std::move(v);
+    return member_;
+  }
+  bool put(json&& v) {
+    place(std::move(v));
+    return true;
+  }
+  bool open(json::value_t type) {
+    if (static_cast<int>(open_.size()) >= maxDepth_) {
+      failure_.kind = JsonParseFailure::kTooDeep;
+      failure_.why = "nested deeper than " + std::to_string(maxDepth_) + " levels";
+      return false;
+    }
+    open_.push_back(place(json(type)));
+    return true;
+  }
+  bool close() {
+    open_.pop_back();
+    return true;
+  }
+
+  const int maxDepth_;
+  JsonParseFailure& failure_;
+  json root_;
+  // The containers open around the parser, outermost first.  An open
+  // container is the last value of its parent, so no later value moves it.
+  std::vector<json*> open_;
+  json* member_ = nullptr;
 };
 
 }  // namespace
 
 nlohmann::json ParseJsonBounded(const char* first, const char* last, int maxDepth,
                                 JsonParseFailure& failure) {
-  using json = nlohmann::json;
-  // `depth` counts the containers already open around the event.
-  const auto limitDepth = [maxDepth](int depth, json::parse_event_t event, json&) {
-    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-        depth >= maxDepth)
-      throw TooDeep();
-    return true;
-  };
   failure = JsonParseFailure{};
   try {
-    return json::parse(first, last, limitDepth);
-  } catch (const TooDeep&) {
-    failure.kind = JsonParseFailure::kTooDeep;
-    failure.why = "nested deeper than " + std::to_string(maxDepth) + " levels";
-  } catch (const json::parse_error& e) {
-    failure.kind = JsonParseFailure::kSyntax;
-    failure.byte = e.byte;
-    failure.why = e.what();
+    BoundedBuilder builder(maxDepth, failure);
+    // A false answer always comes from a refusal above, which filled failure.
+    if (json::sax_parse(first, last, &builder)) return std::move(builder.result());
   } catch (const std::exception& e) {
     failure.kind = JsonParseFailure::kOther;
     failure.why = e.what();

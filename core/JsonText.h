@@ -13,10 +13,11 @@ struct JsonParseFailure {
   std::string why;       // the parser's message, or the depth bound
 };
 
-// Parses [first, last) as one JSON value.  A container nested deeper than
-// maxDepth levels is refused before the parser builds it, so no later copy,
-// dump or destruction recurses deeper.  On failure answers a discarded
-// value and fills `failure`.
+// Parses [first, last) as one JSON value, in time linear in its length.  A
+// container nested deeper than maxDepth levels is refused where the parser
+// meets it, before it is built, so no later copy, dump or destruction
+// recurses deeper; brackets inside strings are text, not nesting.  On
+// failure answers a discarded value and fills `failure`.
 nlohmann::json ParseJsonBounded(const char* first, const char* last, int maxDepth,
                                 JsonParseFailure& failure);
 

@@ -20,10 +20,25 @@
  *   - Records are passed by value with the platform C calling convention.
  *     Flag fields in records are single bytes: 0 is false, anything else true.
  *   - No function lets a C++ exception reach the host.
+ *
+ * Threads
+ *   - Separate designs may be used from separate threads at the same time.
+ *     One design is used from one thread at a time: a host that shares a
+ *     design between threads makes its calls on it one after another, and
+ *     none while RunDesign runs on it.  The functions that take no design
+ *     handle (the callback setters, rundalv, the catalogues) may be called
+ *     from any thread.
+ *   - Every function works on the calling thread and has finished when it
+ *     returns, but one: Login with an empty password resumes a saved sign-in
+ *     on a background thread of the design's cloud link, which ends after
+ *     its refresh, or at the design's next Login or Logout or its deletion.
+ *     That thread's log lines and status codes reach the callbacks on that
+ *     thread, also while the host is calling the library on another.
  *   - Log and status callbacks run on the thread that logs, while that
  *     channel's lock is held.  A callback may call back into the library;
  *     lines it logs on its own channel go to standard error instead.  A design
- *     must not be deleted from a callback running on its own cloud thread.
+ *     is not deleted from a callback on its own refresh thread (see
+ *     DeleteDalvObj).
  *
  * The whole SQLite 3 C API (sqlite3_*) is exported as well; no part of libdalv
  * uses it.
@@ -33,6 +48,16 @@
 
 #include <stddef.h>
 #include <stdint.h>
+
+/* The version of the library this header declares, as GetDalvVersion()
+ * reports it.  The build takes the project's version from these four lines,
+ * and with it the library's file name (libdalv.so.MAJOR.MINOR.PATCH.BUILD),
+ * its SONAME (libdalv.so.MAJOR) and the version node of its exported
+ * symbols (DALV_MAJOR). */
+#define DALV_VERSION_MAJOR 1
+#define DALV_VERSION_MINOR 0
+#define DALV_VERSION_PATCH 1
+#define DALV_VERSION_BUILD 10
 
 #if defined(__GNUC__)
 #define DALV_EXPORT __attribute__((visibility("default")))
@@ -141,11 +166,16 @@ DALV_EXPORT void SetStatusCallback(StatusCallback_t cb);
 
 /* A new design titled "New Design"; NULL (and one log line) on failure. */
 DALV_EXPORT dalv_opaque* CreateDalvObj(void);
-/* Frees a design; NULL and handles not made by CreateDalvObj are ignored. */
+/* Frees a design; NULL and handles not made by CreateDalvObj are ignored.
+ * Refused (one log line, the design stays valid and registered) on the
+ * design's own refresh thread, that is from a log or status callback the
+ * refresh of a resumed sign-in runs: that thread is still inside the design.
+ * The host deletes it later from another thread. */
 DALV_EXPORT void DeleteDalvObj(dalv_opaque* h);
 /* Logs a summary of the design, one line at a time. */
 DALV_EXPORT void PrintDalvObj(dalv_opaque* h);
-/* Copies the library version (major, minor, revision, build) into out[0..3]. */
+/* Copies the library's version into out[0..3]: major, minor, patch (the
+ * revision) and build, the DALV_VERSION_* numbers it was built with. */
 DALV_EXPORT void GetDalvVersion(dalv_opaque* h, int32_t* out);
 /* Records the host's platform text (at most 15 bytes kept) and version. */
 DALV_EXPORT int32_t SetClientVersion(dalv_opaque* h, const char* platform, int32_t major,
@@ -170,7 +200,12 @@ DALV_EXPORT const char* GetDesignID(dalv_opaque* h);
 
 /* The run parameters, 248 bytes.  Diag values belong to the two diagnostic
  * configurations (measured and upscaled card), Pred values to the predictive
- * one. */
+ * one.
+ * fo is the fluid load the predictive pump model puts on the plunger: 1000 lb
+ * on a new design, and never derived from the other values.  For the load of
+ * the predictive fluid level, SG, pressures and plunger, set it to
+ * CalculateFo() once those are set (the result record's fo reports that
+ * figure, not the fo the pump model applied). */
 typedef struct WaveParams_t {
     double wellDepth;           /* ft */
     double spmDiag;             /* strokes per minute */
@@ -199,7 +234,7 @@ typedef struct WaveParams_t {
     double pumpDepthPred;
     double anchorDepthDiag;     /* tubing anchor, ft; -1 without tubing */
     double anchorDepthPred;
-    double fo;                  /* fluid load on the plunger, lbf */
+    double fo;                  /* fluid load the pump model applies, lbf (see above) */
     double fillage;             /* pump fillage, kept within 0..1 */
     double compression;         /* gas-compression exponent of the pump model */
     dalv_bool usePumpingUnitForPosition; /* predictive motion from the pumping unit */
@@ -314,6 +349,10 @@ DALV_EXPORT TaperBase_t BuildTaperBase_t(const char* id, double L, double D, dou
 /* ------------------------------------------------------------------------ */
 /* Deviation survey                                                         */
 /* ------------------------------------------------------------------------ */
+
+/* The survey is stored with the design and carried by design documents and
+ * Rodstar and SROD files, but no solver reads it: every run treats the rod
+ * string as hanging vertically, whatever the survey's inclinations. */
 
 /* One survey point, 64 bytes. */
 typedef struct DeviationSurveyPoint_t {
@@ -519,7 +558,7 @@ typedef struct WaveResult_t {
     WaveResultBlock_t diag;     /* offset 8 */
     WaveResultBlock_t pred;     /* offset 160 */
     int32_t pumpEventStep[4];   /* offset 312: step of pump events 1..4 in the stored stroke */
-    double fo;                  /* offset 328: Fo of the predictive values, lb */
+    double fo;                  /* offset 328: CalculateFo(), lb; not WaveParams_t.fo */
     double pumpIntakePressure;  /* psi */
     double pumpDischargePressure; /* psi */
 } WaveResult_t;
@@ -532,7 +571,8 @@ typedef struct WaveResult_t {
  * Runs nothing.  An all-zero record for a bad handle. */
 DALV_EXPORT WaveResult_t GetWaveResults(dalv_opaque* h);
 /* Fo of the predictive values: (Pt + 0.433 x SG x fluid level - Pc) x pi / 4
- * x D x D, lb. */
+ * x D x D, lb.  A figure only: the pump model applies WaveParams_t.fo, which
+ * this leaves as it is. */
 DALV_EXPORT double CalculateFo(dalv_opaque* h);
 /* Spring constant (lb/in) of the measured-card configuration's rods from the
  * surface down to depth (ft); a depth below the string takes it whole.  The
@@ -719,21 +759,71 @@ DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
  * regular files of at most 64 MiB are read, and texts of at most 64 MiB.
  * Readers never write into the text they are given.  Writers build the whole
  * file in memory and write it through a temporary file in the target's
- * folder that replaces the target only when complete (mode 0666 less the
- * umask); a failed write leaves an existing file as it was.  Numbers are
+ * folder that replaces the target only when complete; a failed write leaves
+ * an existing file as it was.  A write does what an open of the path for
+ * writing would let the caller do: an existing file the caller may not
+ * write is refused; a rewritten file keeps its mode; a new file gets 0666
+ * less the umask; a symbolic link is followed, so the file it names is
+ * written (created, for a dangling link) and the link stays.  Numbers are
  * written and read with a '.' decimal point whatever the locale.  Every
  * function answers 0 and logs one line for a null handle, path or text, or
  * an empty path or one over PATH_MAX bytes. */
 
-/* Reads the design file at path.  1 when read.  0 (one log line) for a file
- * that cannot be read, an empty file, a type that cannot be read (.csv and
- * unknown extensions), or a text its reader refuses: a Rodstar or SROD text
- * that is not well-formed XML or lacks its <r:input> or <Case> element, a
- * rod string the engine cannot take, or a design document that does not
- * parse; all of these leave the design unchanged.  A QRod text always reads:
- * keys it does not know are skipped, and a value that is not a number
- * leaves its target as it was.  A read marks the whole design for a new
- * run. */
+/* What the three outside formats carry.  Their writers take every value from
+ * the predictive side, besides the design's texts and survey.  Their readers
+ * set speed, damping and rod string on the predictive side and the fluid,
+ * pump and pressure values and the tubing on both sides.  A Rodstar or SROD
+ * read sets every value its format has, an element the file lacks as 0 or
+ * empty (a rod string only from 1 to 99 tapers); a QRod read sets the keys
+ * the file holds.  What a format does not have stays as it was, except where
+ * a cell says otherwise.
+ *
+ *                       Rodstar              SROD                  QRod
+ *   title               yes                  yes                   yes
+ *   comment             yes                  yes                   no
+ *   speed               yes                  yes                   yes
+ *   damping             one value for up     up and down           one value for up
+ *                       and down                                   and down
+ *   fluid level         yes                  as pump depth less    a read sets it to
+ *                                            true fluid depth      the pump depth
+ *   fluid SG            yes                  no: a read keeps the  yes
+ *                                            design's
+ *   viscosity           no                   no                    yes
+ *   plunger diameter    yes                  yes                   yes
+ *   plunger length, fit no: a read sets 0    yes                   yes
+ *   pressures           yes                  yes                   yes
+ *   pump depth          yes                  written; a read takes yes, into tubing
+ *                                            only the fluid level  the design has
+ *   anchor depth        yes                  read, not written     yes, as above
+ *   survey              yes                  yes                   no
+ *   rod string          yes; grades found    yes; grades read by   no
+ *                       by name              number, written as -1
+ *   tubing              one section, sized   one section from its  no
+ *                       by its OD and ID     OD; read, not written
+ *   pumping unit        no                   no                    no
+ *   diagnostic side     no                   no                    no
+ *   (its speed, damping and rod string, and the measured card)
+ *
+ * The design document (.dalv) carries the whole design except the solver
+ * settings, the two slope fields of each taper and the predictive card's
+ * point count.  The CSV export (.csv, written only) holds the measured and
+ * predicted surface cards and the predicted chamber pressure, a row per
+ * point; under their header words, the "Measured Pump" and "Predicted Pump"
+ * columns hold the two surface cards' loads and "Predicted Surface" the
+ * predicted positions.  No pump card is exported. */
+
+/* Reads the design file at path, all or nothing: the file is read into a
+ * copy of the design, which the design takes over only when the whole file
+ * was read, so a read that fails at any step leaves every value of the
+ * design as it was (and a read never overlaps a run: it holds the design's
+ * lock).  1 when read.  0 (one log line) for a file that cannot be read, an
+ * empty file, a type that cannot be read (.csv and unknown extensions), or
+ * a text its reader refuses: a Rodstar or SROD text that is not well-formed
+ * XML or lacks its <r:input> or <Case> element, a rod string the engine
+ * cannot take, or a design document that does not parse or fails a step
+ * (for example a value of the wrong kind).  A QRod text always reads: keys
+ * it does not know are skipped, and a value that is not a number leaves its
+ * target as it was.  A read marks the whole design for a new run. */
 DALV_EXPORT int32_t ParseDesignFile(dalv_opaque* h, const char* path);
 /* The same for a NUL-terminated text in memory of type 'Q' (QRod), 'R'
  * (Rodstar), 'S' (SROD) or 'Z' (design document); another type gives 0. */
@@ -763,10 +853,10 @@ DALV_EXPORT int32_t WriteDesignFileWithTemplate(dalv_opaque* h, const char* path
  * anything is loaded: the card replaces the measured one, both Fourier
  * series are refitted and the upscaled card rebuilt, under the design's
  * lock; the speed, when the text has a speed line, becomes the speed of
- * the measured and upscaled configurations.  0 (one log line, nothing
- * changed) for a null or empty text, a count outside 1 .. 19999, or a
- * speed line that is not a number above 0; 0 when the card's memory cannot
- * be had. */
+ * the measured and upscaled configurations.  All or nothing like
+ * ParseDesignFile: 0 (one log line, nothing changed) for a null or empty
+ * text, a count outside 1 .. 19999, a speed line that is not a number above
+ * 0, or a card whose memory cannot be had. */
 DALV_EXPORT int32_t LoadDynFromFileContents(dalv_opaque* h, const char* text);
 /* The same for the card text file at path. */
 DALV_EXPORT int32_t LoadDynFromFile(dalv_opaque* h, const char* path);
@@ -832,11 +922,13 @@ DALV_EXPORT int32_t DeleteDesign(dalv_opaque* h, const char* id);
  * non-zero and a design identifier set, replaces that stored design (PUT),
  * else stores a new one (POST).  1 when the service accepted it. */
 DALV_EXPORT int32_t SaveCurrentDesign(dalv_opaque* h, dalv_bool overwrite);
-/* Fetches the stored design `id` and reads it into this design, whose
- * identifier becomes id.  0 when nothing was fetched ("GetDesign failed.
- * id:... was empty"), or when the document fails to read: the values read
- * before the failure stay, the identifier goes back to what it was.  An id
- * refused by DeleteDesign is refused here too. */
+/* Fetches the stored design `id` and reads it into this design, all or
+ * nothing like ParseDesignFile: on success the identifier becomes id with
+ * the values.  0 when nothing was fetched ("GetDesign failed. id:... was
+ * empty"), or when the document fails to read: the design keeps its
+ * identifier and every value, so an overwriting SaveCurrentDesign still
+ * stores them over the design they came from.  An id refused by
+ * DeleteDesign is refused here too. */
 DALV_EXPORT int32_t GetDesign(dalv_opaque* h, const char* id);
 /* Writes one access-log item with the sign-in's identity-pool credentials;
  * logs "RunTest() failed because this->creds was not set" when signed out. */
@@ -866,7 +958,11 @@ DALV_EXPORT int32_t SetPredDynoPointCount(dalv_opaque* h, int32_t n);
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-class AttributeValue; /* a DynamoDB attribute value: cloud/AttributeValue.h */
+/* A DynamoDB attribute value.  A host builds items and reads results through
+ * cloud/AttributeValue.h, whose out-of-line members (MakeS, MakeN, MakeBool,
+ * MakeL, MakeM, SetS, SetN, SetBool, AddLItem, AddMEntry, ToJson) libdalv.so
+ * exports; the rest of the class is inline. */
+class AttributeValue;
 
 /* Cloud link: conversion between JSON values and DynamoDB items.  "map" is an
  * existing map attribute that receives one entry named key; the single-value

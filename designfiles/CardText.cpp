@@ -1,7 +1,6 @@
 #include "designfiles/CardText.h"
 
 #include <cmath>
-#include <mutex>
 
 #include "core/DalvObject.h"
 #include "core/FileIO.h"
@@ -115,15 +114,16 @@ int32_t dalv::loadCardText(std::string_view text, const char* who) {
     Logme("Warning: %s: %d point fields missing or holding no number read as 0 (the first at point "
           "%d)",
           who, card.missingFields, card.firstMissingPoint);
-  std::lock_guard<std::mutex> lock(designMutex);
-  Logme("LoadDynFromFileContents() PointCount: %d", count);
-  if (card.spm) {
-    measConfig.SetSpm(*card.spm);
-    upscConfig.SetSpm(*card.spm);
-  }
-  if (!replaceMeasuredCard(card.positions.data(), card.loads.data(), count)) return 0;
-  if (card.title) CopyText(designTitle, card.title->c_str());
-  return 1;
+  return ReadAllOrNothing([&card, count](dalv& d) {
+    Logme("LoadDynFromFileContents() PointCount: %d", count);
+    if (card.spm) {
+      d.measConfig.SetSpm(*card.spm);
+      d.upscConfig.SetSpm(*card.spm);
+    }
+    if (!d.replaceMeasuredCard(card.positions.data(), card.loads.data(), count)) return 0;
+    if (card.title) CopyText(d.designTitle, card.title->c_str());
+    return 1;
+  });
 }
 
 int32_t dalv::LoadDynFromFileContents(const char* text) {

@@ -16,6 +16,7 @@
 #include "core/Log.h"
 #include "core/Text.h"
 #include "designfiles/DesignDocument.h"
+#include "designfiles/DesignFileValues.h"
 
 using json = nlohmann::json;
 
@@ -128,14 +129,6 @@ bool requiredNumberInto(const json* v, const char* key, double& out, int& nulls)
   throwTypeError(std::string("\"") + key + "\" must be a number, but is " + v->type_name());
 }
 
-// A new SG changes the buoyant weights of a rod string the document may
-// leave in place.
-void setSg(WaveConfig& c, double sg) {
-  c.sgFluid = sg;
-  if (c.taperObj) c.taperObj->finalizeTapers(sg);
-}
-
-
 }  // namespace
 
 // --- Number readers ---
@@ -188,7 +181,6 @@ void DesignDocumentReader::ReportNulls() {
 
 int32_t DesignDocumentReader::Read(const json& doc) {
   int32_t result = 0;
-  applying_ = false;
   try {
     readDocument(doc);
     result = 1;
@@ -206,15 +198,13 @@ int32_t DesignDocumentReader::Read(const json& doc) {
     Logme("ParseDesignFileDalv: Unknown error occurred while parsing DALV design file");
   }
   ReportNulls();
-  // Whatever was applied invalidates every earlier result, also when a later
-  // step failed.
-  if (applying_) d_.MarkAllForRecompute();
+  // The values read invalidate every earlier result.
+  if (result) d_.MarkAllForRecompute();
   return result;
 }
 
 void DesignDocumentReader::readDocument(const json& doc) {
   readVersion(doc);
-  applying_ = true;
   readSurvey(doc);
   readTexts(doc);
 
@@ -225,10 +215,12 @@ void DesignDocumentReader::readDocument(const json& doc) {
   WaveConfig& pred = d_.predConfig;
 
   const double diagSg = requiredNumber(D, "sg_fluid", meas.sgFluid);
-  setSg(meas, diagSg);
-  setSg(upsc, diagSg);
+  // A new SG changes the buoyant weights of a rod string the document may
+  // leave in place.
+  SetFluidSg(meas, diagSg);
+  SetFluidSg(upsc, diagSg);
   Tapers(memberOrNull(D, "taper"), false);
-  setSg(pred, requiredNumber(P, "sg_fluid", pred.sgFluid));
+  SetFluidSg(pred, requiredNumber(P, "sg_fluid", pred.sgFluid));
   Tapers(memberOrNull(P, "taper"), true);
 
   double predPump = 0, diagPump = 0, predAnchor = 0, diagAnchor = 0;
@@ -525,19 +517,26 @@ void DesignDocumentReader::setTubingDepths(bool pred, double pumpDepth, double a
 
 int DesignDocumentReader::Tubing(const json& section, bool pred, double pumpDepth,
                                  double anchorDepth) {
-  setTubingDepths(pred, pumpDepth, anchorDepth);
-  if (section.empty()) return 1;
+  // A new tubing is set first and the depths go into it, so a design read
+  // into one without tubing meets no depth without a tubing to hold it.
+  // Without a new tubing the depths go into the one in place.
+  if (section.empty()) {
+    setTubingDepths(pred, pumpDepth, anchorDepth);
+    return 1;
+  }
   std::vector<TubingBase_t> list;
   const bool read = readSection(section, pred ? "PRED tubing" : "MEAS tubing", "the tubing is",
                                 list, [this](const json& e, TubingBase_t& r) {
                                   readNumbers(e, r, kTubingNumbers);
                                 });
-  if (!read) return 0;
-  const int count = static_cast<int>(list.size());
-  Logme(pred ? "Setting Pred Tubing:" : "Setting Diag Tubing:");
-  const int32_t ok =
-      pred ? d_.SetPredTubings(list.data(), count) : d_.SetDiagTubings(list.data(), count);
+  int32_t ok = 0;
+  if (read) {
+    Logme(pred ? "Setting Pred Tubing:" : "Setting Diag Tubing:");
+    const int count = static_cast<int>(list.size());
+    ok = pred ? d_.SetPredTubings(list.data(), count) : d_.SetDiagTubings(list.data(), count);
+  }
   setTubingDepths(pred, pumpDepth, anchorDepth);
+  if (!read) return 0;
   if (const TubingObj* tubing = (pred ? d_.predConfig : d_.measConfig).GetTubingObj())
     tubing->DumpTubingInfo();
   return ok;
@@ -560,7 +559,11 @@ int DesignDocumentReader::Casings(const json& section) {
 
 // --- The design object's entries ---
 
-int32_t dalv::ParseDesignFileDalv(const json& doc) { return DesignDocumentReader(*this).Read(doc); }
+int32_t dalv::readDocument(const json& doc) { return DesignDocumentReader(*this).Read(doc); }
+
+int32_t dalv::ParseDesignFileDalv(const json& doc) {
+  return ReadAllOrNothing([&doc](dalv& staged) { return staged.readDocument(doc); });
+}
 
 int32_t dalv::ParseDesignFileDalvText(const char* text, std::size_t length) {
   Logme("ParseDesignFileDalv()");

@@ -1,6 +1,7 @@
 // Reads a design document into a design object, value by value, in the
-// order the document format gives; a value is applied as soon as it is read,
-// so a step that fails leaves the steps before it applied.
+// order the document format gives; a value is applied as soon as it is read.
+// The design's entries run it on a staging copy (dalv::ReadAllOrNothing), so
+// a step that fails leaves the design as it was.
 //
 // Numbers are read by kind: a "required" number fails the read when absent
 // or of another kind; null there (how the builder writes a value that is not
@@ -66,6 +67,5 @@ class DesignDocumentReader {
                    const NumberMember<Record> (&members)[N]);
 
   dalv& d_;
-  int nulls_ = 0;          // nulls read where numbers belong, not yet reported
-  bool applying_ = false;  // past the version check: values are being applied
+  int nulls_ = 0;  // nulls read where numbers belong, not yet reported
 };

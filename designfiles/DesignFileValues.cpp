@@ -29,10 +29,13 @@ int32_t ApplyDesignFileValues(dalv& d, const DesignFileValues& v, const char* wh
   CopyText(d.comment, v.comment.c_str());
   d.predConfig.SetSpm(v.spm);
   d.predConfig.SetDampingFactors(v.dampingUp, v.dampingDown);
+  if (!v.sgFluid)
+    Logme("%s: the file carries no fluid SG; the design's stands (%g diagnostic, %g predictive)",
+          who, d.measConfig.sgFluid, d.predConfig.sgFluid);
   for (WaveConfig* c : {&d.measConfig, &d.upscConfig, &d.predConfig}) {
     if (v.srodPumpDepth) c->srodPumpDepth = *v.srodPumpDepth;
     c->fluidLevel = v.fluidLevel;
-    SetFluidSg(*c, v.sgFluid);
+    if (v.sgFluid) SetFluidSg(*c, *v.sgFluid);
     c->plungerDiameter = v.plungerDiameter;
     c->plungerLength = v.plungerLength;
     c->plungerFit = v.plungerFit;
@@ -43,8 +46,8 @@ int32_t ApplyDesignFileValues(dalv& d, const DesignFileValues& v, const char* wh
   d.SetDeviationSurveyWithVec(v.surveyTooLong ? std::vector<dalv::SurveyTriple>() : v.survey);
 
   if (v.tapers) {
-    d.predConfig.SetTaper(v.tapers->data(), static_cast<int>(v.tapers->size()), v.sgFluid);
-    d.predConfig.sgFluid = v.sgFluid;
+    const double sg = d.predConfig.sgFluid;
+    d.predConfig.SetTaper(v.tapers->data(), static_cast<int>(v.tapers->size()), sg);
     if (const TaperObj* rods = d.predConfig.GetTaperObj()) rods->DumpTaperInfo();
   }
 

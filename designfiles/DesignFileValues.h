@@ -18,15 +18,18 @@ struct DesignFileValues {
   std::string title, comment;
   // Predictive speed and damping.
   double spm = 0, dampingUp = 0, dampingDown = 0;
-  // Fluid, pump and pressure values of all three configurations.
-  double fluidLevel = 0, sgFluid = 0;
+  // Fluid, pump and pressure values of all three configurations.  A file
+  // without a fluid SG leaves the design's in force.
+  double fluidLevel = 0;
+  std::optional<double> sgFluid;
   double plungerDiameter = 0, plungerLength = 0, plungerFit = 0;
   double tubingPressure = 0, casingPressure = 0;
   std::optional<double> srodPumpDepth;
   // The survey replaces the design's; one that is too long leaves it empty.
   std::vector<dalv::SurveyTriple> survey;
   bool surveyTooLong = false;
-  // A new predictive rod string, built for sgFluid; none keeps the old one.
+  // A new predictive rod string, built for the fluid SG that ends in force
+  // on PRED; none keeps the old one.
   std::optional<std::vector<TaperBase_t>> tapers;
   // Set on all three configurations when the predictive rod string has
   // tapers after the tapers step.
@@ -36,11 +39,12 @@ struct DesignFileValues {
 };
 
 // Applies `v` to `d` in the order the design files list their values: texts,
-// speed and damping, fluid and pump values, survey, rod string, tubing,
-// anchor and pump depths; then refinalises every tubing for its depths and
-// marks all three configurations for a full new run.  Returns 1; 0 (after
-// one log line naming `who`) with `d` unchanged when the rod string is one
-// the engine refuses.
+// speed and damping, fluid and pump values (one line naming the SG that
+// stands when the file has none), survey, rod string, tubing, anchor and
+// pump depths; then refinalises every tubing for its depths and marks all
+// three configurations for a full new run.  Returns 1; 0 (after one log line
+// naming `who`) with `d` unchanged when the rod string is one the engine
+// refuses.
 int32_t ApplyDesignFileValues(dalv& d, const DesignFileValues& v, const char* who);
 
 // Sets the fluid SG of a configuration and refits its rod string's buoyant

@@ -119,21 +119,23 @@ std::vector<QrodLineItem_t> splitQrodLines(std::string_view text) {
 
 int32_t dalv::ParseDesignFileQrod(std::string_view text) {
   Logme("ParseDesignFileQrod");
-  for (const QrodLineItem_t& item : splitQrodLines(text)) {
-    if (item.key == "Title") {
-      CopyText(designTitle, item.value.c_str());
-      Logme("QROD NAME ---%s---", item.value.c_str());
-    } else if (const QrodKey* k = numericKey(item.key)) {
-      if (std::isfinite(item.number))
-        k->read(*this, item.number);
-      else
-        Logme("Warning: %s: %s holds no number (\"%s\"); the value in force is kept", kReader,
-              k->key, item.value.c_str());
+  return ReadAllOrNothing([text](dalv& d) {
+    for (const QrodLineItem_t& item : splitQrodLines(text)) {
+      if (item.key == "Title") {
+        CopyText(d.designTitle, item.value.c_str());
+        Logme("QROD NAME ---%s---", item.value.c_str());
+      } else if (const QrodKey* k = numericKey(item.key)) {
+        if (std::isfinite(item.number))
+          k->read(d, item.number);
+        else
+          Logme("Warning: %s: %s holds no number (\"%s\"); the value in force is kept", kReader,
+                k->key, item.value.c_str());
+      }
     }
-  }
-  RefinalizeTubings(*this);
-  MarkAllForRecompute();
-  return 1;
+    RefinalizeTubings(d);
+    d.MarkAllForRecompute();
+    return 1;
+  });
 }
 
 int32_t dalv::WriteDesignFileQrod(const char* path, std::vector<QrodLineItem_t> items) {

@@ -201,7 +201,9 @@ TubingSize RodstarTubingSize(double od, double id, const char* who) {
 
 int32_t dalv::ParseDesignFileRodstar(std::string_view text) {
   Logme("%s: reading a Rodstar design", kReader);
-  return ReadXmlDesignFile(*this, text, "r:input", kReader, readRodstar);
+  return ReadAllOrNothing([text](dalv& staged) {
+    return ReadXmlDesignFile(staged, text, "r:input", kReader, readRodstar);
+  });
 }
 
 int32_t dalv::WriteDesignFileRodstar(const char* path, pugi::xml_document& filledTemplate) {

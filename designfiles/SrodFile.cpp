@@ -155,7 +155,6 @@ DesignFileValues readSrod(pugi::xml_node c, const RodData& rods) {
   const double fluidDepth = XmlNumber(c, "TrueFluidDepth", kReader);
   v.srodPumpDepth = pumpDepth * feet;
   v.fluidLevel = (pumpDepth - fluidDepth) * feet;
-  v.sgFluid = 0;  // SROD files carry no fluid SG
   v.plungerDiameter = XmlNumber(c, "PumpDiameter", kReader);
   v.plungerLength = XmlNumber(c, "PumpCPumpPlungerLength", kReader);
   v.plungerFit = XmlNumber(c, "PumpCPumpPlungerClearance", kReader);
@@ -255,7 +254,9 @@ std::vector<int32_t> splitSrodTaperStringToInts(std::string_view text, char sep,
 
 int32_t dalv::ParseDesignFileSrod(std::string_view text) {
   Logme("%s: reading an SROD design", kReader);
-  return ReadXmlDesignFile(*this, text, "Case", kReader, readSrod);
+  return ReadAllOrNothing([text](dalv& staged) {
+    return ReadXmlDesignFile(staged, text, "Case", kReader, readSrod);
+  });
 }
 
 int32_t dalv::WriteDesignFileSrod(const char* path, pugi::xml_document& filledTemplate) {

@@ -155,6 +155,20 @@ class Pcg32:
 
 
 # ---------------------------------------------------------------------------
+# Promises: checked by explicit failures, which python -O keeps (it strips
+# assert statements, and a broken table would be written).
+
+class BrokenPromise(Exception):
+    """A promise of the catalogue does not hold; nothing is written."""
+
+
+def promise(holds, message):
+    """Raises BrokenPromise(message) unless `holds`."""
+    if not holds:
+        raise BrokenPromise(message)
+
+
+# ---------------------------------------------------------------------------
 # Numbers as the library stores them.
 
 def f32(x):
@@ -399,8 +413,9 @@ def plan_blocks(rng):
     donor = max(rest, key=lambda m: counts[m])
     counts[order[-1]] += gap
     counts[donor] -= gap
-    assert counts[donor] - additions.get(donor, 0) >= 8
-    assert sum(counts) == UNIT_COUNT
+    promise(counts[donor] - additions.get(donor, 0) >= 8,
+            f"maker {donor} keeps fewer than 8 units of its own after giving {gap}")
+    promise(sum(counts) == UNIT_COUNT, f"maker blocks hold {sum(counts)} units, not {UNIT_COUNT}")
     return counts, order + [0] + rest, additions
 
 
@@ -473,7 +488,7 @@ def product_lines(rng, counts, pool, fixed, belts):
         makers = [m for m in range(MANUFACTURER_COUNT) if free(m) and d.kind in makes[m]]
         if not makers:
             makers = [m for m in range(MANUFACTURER_COUNT) if free(m)]
-            assert makers, "product lines cannot cover every designation"
+            promise(makers, "product lines cannot cover every designation")
         m = rng.weighted(makers, [line_counts[x] - len(lines[x]) for x in makers])
         makes[m].add(d.kind)
         lines[m].append(d)
@@ -519,9 +534,11 @@ def build(rng):
         cat.units += [u for i, u in enumerate(units) if i not in picks]
         tail += [u for i, u in enumerate(units) if i in picks]
     cat.units += tail
-    assert len(cat.units) == UNIT_COUNT
-    assert cat.units[MANUFACTURER0_START].manufacturer == 0
-    assert all(u.manufacturer != 0 for u in cat.units[:MANUFACTURER0_START])
+    promise(len(cat.units) == UNIT_COUNT, f"catalogue holds {len(cat.units)} units, not {UNIT_COUNT}")
+    promise(cat.units[MANUFACTURER0_START].manufacturer == 0,
+            f"maker 0 does not start at position {MANUFACTURER0_START}")
+    promise(all(u.manufacturer != 0 for u in cat.units[:MANUFACTURER0_START]),
+            f"a unit of maker 0 stands before position {MANUFACTURER0_START}")
 
     assign_holes(rng, cat, fixed["smallest"])
     for p, quoted in QUOTED_UNITS.items():
@@ -554,7 +571,7 @@ def assign_holes(rng, cat, smallest):
     left[1] = 0
     rest = [u for u in cat.units if not u.holes]
     bag = [h for h, n in sorted(left.items()) for _ in range(n)]
-    assert len(bag) == len(rest)
+    promise(len(bag) == len(rest), f"{len(bag)} hole counts left for {len(rest)} units")
     rng.shuffle(bag)
     for u, h in zip(rest, bag):
         u.holes = h
@@ -792,16 +809,18 @@ def unit_id_number(position):
 # Checks of every promise, run before anything is written.
 
 def check(cat):
-    """Raises AssertionError on a broken promise; returns the check figures."""
+    """Raises BrokenPromise on a broken promise; returns the check figures."""
     units = cat.units
-    assert len(units) == UNIT_COUNT
+    promise(len(units) == UNIT_COUNT, f"catalogue holds {len(units)} units, not {UNIT_COUNT}")
     for name, (count, width) in TEXT_TABLES.items():
         texts = cat.texts[name]
-        assert len(texts) == count, (name, len(texts))
-        assert len(set(texts)) == count, name
-        assert all(0 < len(t) <= width and t.isascii() and '"' not in t and "\\" not in t
-                   for t in texts), name
-        assert sum(1 for t in texts if len(t) == width) == 1, name
+        promise(len(texts) == count, f"{name}: {len(texts)} texts, not {count}")
+        promise(len(set(texts)) == count, f"{name}: a text repeats")
+        promise(all(0 < len(t) <= width and t.isascii() and '"' not in t and "\\" not in t
+                    for t in texts),
+                f"{name}: a text is empty, longer than {width}, not ASCII or holds a quote or backslash")
+        promise(sum(1 for t in texts if len(t) == width) == 1,
+                f"{name}: not exactly one text fills its {width} characters")
     used = {name: set() for name in TEXT_TABLES}
     histogram = {h: 0 for h in HOLE_HISTOGRAM}
     worst = {}                       # type -> (relative stroke error, position, hole)
@@ -809,10 +828,13 @@ def check(cat):
         d = u.designation
         v = u.values
         kind, gear, double, struct_, stroke = parse_designation(cat.texts["apiDesignations"][u.designation_idx])
-        assert (kind, gear, double, struct_) == (d.kind, d.gear, d.double, d.struct)
-        assert v["GearboxRating"] == f32(gear) and v["StructRating"] == struct_
-        assert round(v["MaxStroke"]) == stroke and v["MaxStroke"] == u.strokes[0]
-        assert 1 <= u.holes <= 5
+        promise((kind, gear, double, struct_) == (d.kind, d.gear, d.double, d.struct),
+                f"position {p}: the designation text does not read back as its designation")
+        promise(v["GearboxRating"] == f32(gear) and v["StructRating"] == struct_,
+                f"position {p}: gearbox or structure rating differs from the designation")
+        promise(round(v["MaxStroke"]) == stroke and v["MaxStroke"] == u.strokes[0],
+                f"position {p}: longest stroke differs from the designation or from hole 1")
+        promise(1 <= u.holes <= 5, f"position {p}: {u.holes} crank holes, not 1..5")
         histogram[u.holes] += 1
         used["unitIds"].add(u.unit_id_idx)
         used["apiDesignations"].add(u.designation_idx)
@@ -820,50 +842,67 @@ def check(cat):
         used["otherInfo"].add(u.info_idx)
         used["manufacturers"].add(u.manufacturer)
         stored = [i for i in range(5) if u.strokes[i] > 0]
-        assert stored == list(range(len(stored))) and len(stored) >= u.holes
-        assert all(u.strokes[i] > u.strokes[i + 1] and u.radii[i] > u.radii[i + 1]
-                   for i in range(len(stored) - 1)), p
+        promise(stored == list(range(len(stored))) and len(stored) >= u.holes,
+                f"position {p}: strokes not stored from hole 1 on, or fewer than its holes")
+        promise(all(u.strokes[i] > u.strokes[i + 1] and u.radii[i] > u.radii[i + 1]
+                    for i in range(len(stored) - 1)),
+                f"position {p}: strokes and radii do not fall from hole to hole")
         if d.kind == "X":
             travel = 2 * v["SprocketRadius"] + v["SprocketDistance"]
-            assert abs(travel / u.strokes[0] - 1) < 1e-6, p
-            assert u.radii[0] == v["SprocketRadius"]
+            promise(abs(travel / u.strokes[0] - 1) < 1e-6,
+                    f"position {p}: sprocket travel {travel} is not the stroke {u.strokes[0]}")
+            promise(u.radii[0] == v["SprocketRadius"],
+                    f"position {p}: the first radius is not the sprocket radius")
             continue
         A, C, I, K, P = (v[n] for n in "ACIKP")
         for i in stored:
             R = u.radii[i]
-            assert linkage_closes(A, C, K, P, R), (p, i)
+            promise(linkage_closes(A, C, K, P, R),
+                    f"position {p}, hole {i + 1}: the linkage does not close")
             err = abs(beam_stroke(A, C, K, P, R) / u.strokes[i] - 1)
             key = "quoted" if p < 2 else d.kind
             if err > worst.get(key, (0,))[0]:
                 worst[key] = (err, p, i + 1)
         travel, beta_lo, beta_hi = beam_sweep(d.kind, A, C, I, K, P, u.radii[0])
-        assert abs(travel / beam_stroke(A, C, K, P, u.radii[0]) - 1) < 1e-3, p
-        assert BETA_LIMITS[0] - 1 <= beta_lo and beta_hi <= BETA_LIMITS[1] + 1, p
+        promise(abs(travel / beam_stroke(A, C, K, P, u.radii[0]) - 1) < 1e-3,
+                f"position {p}: swept travel {travel} differs from the stroke by 1e-3 or more")
+        promise(BETA_LIMITS[0] - 1 <= beta_lo and beta_hi <= BETA_LIMITS[1] + 1,
+                f"position {p}: beam angle {beta_lo}..{beta_hi} outside {BETA_LIMITS}")
     for key, (err, p, hole) in worst.items():
-        assert err < (5e-3 if key == "quoted" else 1e-3), (key, err, p, hole)
-    assert histogram == HOLE_HISTOGRAM, histogram
+        promise(err < (5e-3 if key == "quoted" else 1e-3),
+                f"{key}: stroke error {err} at position {p}, hole {hole}, over the limit")
+    promise(histogram == HOLE_HISTOGRAM, f"crank holes {histogram}, not {HOLE_HISTOGRAM}")
     for name, (count, _) in TEXT_TABLES.items():
-        assert used[name] == set(range(count)), name
+        promise(used[name] == set(range(count)), f"{name}: not every text is used")
     for field, (lo, hi) in (("GearboxRating", GEAR_RANGE), ("StructRating", STRUCT_RANGE),
                             ("MaxStroke", STROKE_RANGE)):
         values = [u.values[field] for u in units]
-        assert min(values) == f32(lo) and max(values) == f32(hi), (field, min(values), max(values))
+        promise(min(values) == f32(lo) and max(values) == f32(hi),
+                f"{field}: range {min(values)}..{max(values)}, not {lo}..{hi}")
     # Manufacturer index and unit list.
     start = 0
     for m, (s, n) in enumerate(cat.manufacturer_index):
-        assert s == start and n > 0
+        promise(s == start and n > 0, f"maker {m}: its index entry ({s}, {n}) does not follow on")
         chunk = cat.unit_list[s:s + n]
-        assert chunk == sorted(chunk) and all(units[e].manufacturer == m for e in chunk)
+        promise(chunk == sorted(chunk) and all(units[e].manufacturer == m for e in chunk),
+                f"maker {m}: its list is not sorted or holds another maker's unit")
         start += n
-    assert start == UNIT_COUNT and sorted(cat.unit_list) == list(range(UNIT_COUNT))
-    assert cat.manufacturer_index[0] == (0, MANUFACTURER0_COUNT)
-    assert cat.unit_list[:3] == [MANUFACTURER0_START + i for i in range(3)]
+    promise(start == UNIT_COUNT and sorted(cat.unit_list) == list(range(UNIT_COUNT)),
+            "the unit list does not hold every position once")
+    promise(cat.manufacturer_index[0] == (0, MANUFACTURER0_COUNT),
+            f"maker 0's index entry is {cat.manufacturer_index[0]}, not (0, {MANUFACTURER0_COUNT})")
+    promise(cat.unit_list[:3] == [MANUFACTURER0_START + i for i in range(3)],
+            f"maker 0's list does not start at position {MANUFACTURER0_START}")
     # The quoted units.
     u0, u1 = units[0], units[1]
-    assert u0.manufacturer == u1.manufacturer == QUOTED_MANUFACTURER
-    assert (u0.holes, u1.holes) == (2, 3)
-    assert (u0.values["StructRating"], u0.values["GearboxRating"], u0.values["MaxStroke"]) == (400, 1500, 192)
-    assert (u1.values["StructRating"], u1.values["GearboxRating"], u1.values["MaxStroke"]) == (270, 320, 100)
+    promise(u0.manufacturer == u1.manufacturer == QUOTED_MANUFACTURER,
+            f"the quoted units are not of maker {QUOTED_MANUFACTURER}")
+    promise((u0.holes, u1.holes) == (2, 3),
+            f"the quoted units have {u0.holes} and {u1.holes} crank holes, not 2 and 3")
+    promise((u0.values["StructRating"], u0.values["GearboxRating"], u0.values["MaxStroke"])
+            == (400, 1500, 192), "quoted unit 0 is not rated 400, 1500 with a 192 in stroke")
+    promise((u1.values["StructRating"], u1.values["GearboxRating"], u1.values["MaxStroke"])
+            == (270, 320, 100), "quoted unit 1 is not rated 270, 320 with a 100 in stroke")
     return {"worst": worst, "histogram": histogram}
 
 
@@ -952,8 +991,11 @@ def main():
     parser.add_argument("--output", default=os.path.join(here, "..", "catalog", "PumpingUnitTable.cpp"))
     parser.add_argument("--quiet", action="store_true")
     args = parser.parse_args()
-    cat = build(Pcg32(SEED))
-    figures = check(cat)
+    try:
+        cat = build(Pcg32(SEED))
+        figures = check(cat)
+    except BrokenPromise as broken:
+        raise SystemExit(f"{os.path.basename(__file__)}: broken promise: {broken}; nothing written")
     with open(args.output, "w", encoding="ascii", newline="\n") as f:
         f.write(render(cat))
     if not args.quiet:

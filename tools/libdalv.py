@@ -1,7 +1,8 @@
 """ctypes binding of libdalv.so: the records and prototypes of core/dalv.h.
 
-load() finds the library (an explicit path, $DALV_LIBRARY, or build/libdalv.so
-beside this checkout), declares every prototype and returns the CDLL."""
+load() finds the library (an explicit path, $DALV_LIBRARY, else the library
+this copy was installed with, or build/libdalv.so beside this checkout),
+declares every prototype and returns the CDLL."""
 import ctypes
 import os
 
@@ -332,7 +333,14 @@ SIZES.update({DesignInfo: 252})
 SIZES.update({WaveResultBlock: 152, WaveResult: 352})
 
 
+# The installed library; `cmake --install` writes its path into the copy of
+# this file it installs.
+INSTALLED_LIBRARY = None
+
+
 def default_path():
+    if INSTALLED_LIBRARY:
+        return INSTALLED_LIBRARY
     here = os.path.dirname(os.path.abspath(__file__))
     return os.path.join(here, "..", "build", "libdalv.so")
 

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a Release build with its tests, a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer running them again, and
-# in both the ctypes host test that loads libdalv.so as a Python host does;
-# then the cloud tests once more under ThreadSanitizer.
+# in both the ctypes host test that loads libdalv.so as a Python host does and
+# the test that installs the library and builds against the install; then the
+# cloud tests and the test of designs on separate threads once more under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh --tests
 jobs=$(nproc)
 
 echo "== Release build and tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# build/ may come from tools/run_example.sh, which builds no tests.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDALV_BUILD_TESTS=ON -DDALV_BUILD_BENCH=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
@@ -18,8 +21,9 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDALV_SANITIZE=ON -D
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-echo "== ThreadSanitizer build and the cloud tests, the parallel load test among them"
+echo "== ThreadSanitizer build: the cloud tests and the designs run on separate threads"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDALV_SANITIZE_THREAD=ON -DDALV_BUILD_BENCH=OFF
-cmake --build build-tsan -j"$jobs" --target dalv_cloud_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L cloud
+cmake --build build-tsan -j"$jobs" --target dalv_cloud_tests dalv_core_tests
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L cloud
+ctest --test-dir build-tsan --output-on-failure -j"$jobs" -R '^core\.Threads\.'

@@ -8,6 +8,7 @@
 
 #include "core/Log.h"
 #include "wave/EngineKernels.h"
+#include "wave/StateCopy.h"
 
 namespace {
 
@@ -91,6 +92,25 @@ bool AngleTable::Prepare(int N, int entries) {
 Fourier::~Fourier() {
   releaseArrays(loadCoeffs);
   releaseArrays(positionCoeffs);
+}
+
+// The angle tables are not copied: a copy makes its own at first use.
+static_assert(sizeof(Fourier) == 176, "a member added to Fourier must be copied");
+
+Fourier::Fourier(const Fourier& o) : fitPointCount(o.fitPointCount), fitAngleStep(o.fitAngleStep) {
+  try {
+    for (auto set : {&Fourier::positionCoeffs, &Fourier::loadCoeffs}) {
+      const FourierCoeffs_t& from = o.*set;
+      FourierCoeffs_t& to = this->*set;
+      state_copy::TakeCArray(to.A, from.A, from.count);
+      state_copy::TakeCArray(to.B, from.B, from.count);
+      to.count = from.count;
+    }
+  } catch (...) {  // the destructor does not run for an object never built
+    releaseArrays(loadCoeffs);
+    releaseArrays(positionCoeffs);
+    throw;
+  }
 }
 
 int Fourier::CalculateCoefficients(FourierCoeffs_t* set, const double* x, int N, int n) {

@@ -37,7 +37,9 @@ class Fourier {
 
   Fourier() = default;
   ~Fourier();  // frees the load arrays, then the position arrays
-  Fourier(const Fourier&) = delete;
+  // A copy of both series and the last fit's N.  std::bad_alloc when memory
+  // runs out.
+  Fourier(const Fourier& other);
   Fourier& operator=(const Fourier&) = delete;
 
   // Fits `set`, which must be positionCoeffs or loadCoeffs of this object,
@@ -76,6 +78,8 @@ class Fourier {
   void DumpPositionsMeasured() const;
   void DumpPositionsCalculated(int count) const;
 
+  // A member added here must be copied by the copy constructor, whose size
+  // check fails until it is.
   FourierCoeffs_t positionCoeffs{0, nullptr, nullptr};
   FourierCoeffs_t loadCoeffs{0, nullptr, nullptr};
   int32_t fitPointCount = 0;  // N of the most recent fit, either series

@@ -5,6 +5,7 @@
 
 #include "core/FiniteFields.h"
 #include "core/Log.h"
+#include "wave/StateCopy.h"
 
 TaperObj::TaperObj(const TaperBase_t* tapers, int n) {
   if (!tapers || n <= 0) return;
@@ -14,6 +15,17 @@ TaperObj::TaperObj(const TaperBase_t* tapers, int n) {
     items[i] = TaperItem(tapers[i]);
     if (items[i].IsValid()) ++validCount;
   }
+}
+
+static_assert(sizeof(TaperObj) == 88, "a member added to TaperObj must be copied");
+
+TaperObj::TaperObj(const TaperObj& o) {
+  using namespace state_copy;
+  TakeArray(items, o.items, o.count);
+  TakeValues(*this, o, &TaperObj::count, &TaperObj::validCount, &TaperObj::rwf,
+             &TaperObj::weightInAir, &TaperObj::totalLength, &TaperObj::sumCompliance,
+             &TaperObj::kr, &TaperObj::meanWaveVelocity, &TaperObj::oneWayTime,
+             &TaperObj::roundTripTime, &TaperObj::piOver2L);
 }
 
 bool TaperObj::CheckRecords(const TaperBase_t* tapers, int n, const char* who) {

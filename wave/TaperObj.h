@@ -14,7 +14,8 @@ class TaperObj {
  public:
   // count <= 0 gives an empty string.  Totals stay 0 until finalizeTapers.
   TaperObj(const TaperBase_t* tapers, int count);
-  TaperObj(const TaperObj&) = delete;
+  // A copy of the tapers and totals.  std::bad_alloc when memory runs out.
+  TaperObj(const TaperObj& other);
   TaperObj& operator=(const TaperObj&) = delete;
 
   // True when every value of the records is a finite number and every taper
@@ -59,6 +60,8 @@ class TaperObj {
   // Logs the total length and one line per taper.
   void DumpTaperInfo() const;
 
+  // A member added here must be copied by the copy constructor, whose size
+  // check fails until it is.
   std::unique_ptr<TaperItem[]> items;  // `count` tapers, surface first
   int32_t count = 0;
   int32_t validCount = 0;

@@ -5,6 +5,7 @@
 
 #include "core/FiniteFields.h"
 #include "core/Log.h"
+#include "wave/StateCopy.h"
 
 TubingObj::TubingObj(const TubingBase_t* tubings, int n) {
   if (!tubings || n <= 0) return;
@@ -14,6 +15,15 @@ TubingObj::TubingObj(const TubingBase_t* tubings, int n) {
     items[i] = TubingItem(tubings[i]);
     if (items[i].IsValid()) ++validCount;
   }
+}
+
+static_assert(sizeof(TubingObj) == 64, "a member added to TubingObj must be copied");
+
+TubingObj::TubingObj(const TubingObj& o) {
+  using namespace state_copy;
+  TakeArray(items, o.items, o.count);
+  TakeValues(*this, o, &TubingObj::count, &TubingObj::anchorDepth, &TubingObj::pumpDepth,
+             &TubingObj::validCount, &TubingObj::totalLength, &TubingObj::Kt, &TubingObj::kToPump);
 }
 
 bool TubingObj::CheckRecords(const TubingBase_t* tubings, int n, const char* who) {

@@ -14,7 +14,9 @@ class TubingObj {
   // count <= 0 gives a tubing without sections.  Depths and totals stay 0
   // until set and finalised.
   TubingObj(const TubingBase_t* tubings, int count);
-  TubingObj(const TubingObj&) = delete;
+  // A copy of the sections, depths and constants.  std::bad_alloc when
+  // memory runs out.
+  TubingObj(const TubingObj& other);
   TubingObj& operator=(const TubingObj&) = delete;
 
   // True when every value of the records is a finite number; otherwise one
@@ -32,6 +34,8 @@ class TubingObj {
 
   void DumpTubingInfo() const;
 
+  // A member added here must be copied by the copy constructor, whose size
+  // check fails until it is.
   std::unique_ptr<TubingItem[]> items;  // `count` sections, surface first
   int32_t count = 0;
   double anchorDepth = 0;  // ft; -1 when there is no anchor

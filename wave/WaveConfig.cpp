@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Text.h"
 #include "wave/EngineConstants.h"
+#include "wave/StateCopy.h"
 
 WaveConfig::WaveConfig(const char* configName, bool diagnostic) : isDiag(diagnostic) {
   CopyText(name, configName);
@@ -19,6 +20,45 @@ WaveConfig::~WaveConfig() {
   FreeArrays();
   intermediateCards.FreeIntermediateCards();
 }
+
+// Every member but intermediateCards and the runs' working arrays
+// (marchLevels, predictiveWork), which carry nothing from one run to the
+// next; the size check fails when a member is added, until it is named here.
+static_assert(sizeof(WaveConfig) == 776, "a member added to WaveConfig must be named in assignState");
+
+template <class Source>
+void WaveConfig::assignState(Source&& o) {
+  using namespace state_copy;
+  const int32_t nodes = o.nodeCount, points = o.pointCount;
+  TakeArray(feaNodes, std::forward<Source>(o).feaNodes, nodes);
+  TakeArray(rodLoadMax, std::forward<Source>(o).rodLoadMax, nodes + 1);
+  TakeArray(rodLoadMin, std::forward<Source>(o).rodLoadMin, nodes + 1);
+  TakeCArray(surfacePosition, std::forward<Source>(o).surfacePosition, points);
+  TakeCArray(surfaceLoad, std::forward<Source>(o).surfaceLoad, points);
+  TakeCArray(pumpPosition, std::forward<Source>(o).pumpPosition, points);
+  TakeCArray(pumpLoad, std::forward<Source>(o).pumpLoad, points);
+  TakeCArray(pumpColor, std::forward<Source>(o).pumpColor, points);
+  TakeCArray(pumpVelocity, std::forward<Source>(o).pumpVelocity, points);
+  TakeCArray(pumpChamberPressure, std::forward<Source>(o).pumpChamberPressure, points);
+  // The arrays just taken are reallocated at the next load of any count
+  // rather than trusted to a count they may not have been allocated for.
+  arrayPointCount_ = 0;
+  TakeObject(taperObj, std::forward<Source>(o).taperObj);
+  TakeObject(tubingObj, std::forward<Source>(o).tubingObj);
+  using W = WaveConfig;
+  TakeValues(*this, std::forward<Source>(o), &W::sgFluid, &W::viscosity, &W::plungerDiameter,
+             &W::plungerLength, &W::plungerFit, &W::tubingPressure, &W::casingPressure,
+             &W::fluidLevel, &W::srodPumpDepth, &W::desiredNodeLength, &W::minNodesPerTaper,
+             &W::nodesPerSection, &W::desiredPointCount, &W::diagNodeLength, &W::pumpState,
+             &W::name, &W::isDiag, &W::spm, &W::dampingUp, &W::dampingDown, &W::pointCount,
+             &W::period, &W::dt, &W::dampCoefUp, &W::dampCoefDown, &W::dampCoefUpDt,
+             &W::dampCoefDownDt, &W::nodeCount, &W::minNodeLength, &W::needsUpdateCDTs,
+             &W::needsBuildFeaNodes, &W::algorithm);
+}
+
+void WaveConfig::CopyStateFrom(const WaveConfig& other) { assignState(other); }
+
+void WaveConfig::TakeStateFrom(WaveConfig&& other) noexcept { assignState(std::move(other)); }
 
 // A setter given the value it holds raises no recompute flag: the time step
 // and nodes it would rebuild are the same, and a host that loads card after

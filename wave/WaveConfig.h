@@ -29,6 +29,15 @@ class WaveConfig {
   WaveConfig(const WaveConfig&) = delete;
   WaveConfig& operator=(const WaveConfig&) = delete;
 
+  // The whole state of `other`: every member but the intermediate-card
+  // store, which stays with its configuration (its cells may be many, and
+  // no reader touches them).  CopyStateFrom copies the rod string, tubing,
+  // nodes, load extremes and card arrays whole; std::bad_alloc when memory
+  // runs out, this configuration then partly assigned.  TakeStateFrom moves
+  // them, leaving `other` without them.
+  void CopyStateFrom(const WaveConfig& other);
+  void TakeStateFrom(WaveConfig&& other) noexcept;
+
   // Stores spm; a finite spm above 0 also sets the period and both flags.
   // Returns whether it did.  These three setters raise no flag when given
   // the values already held (the rebuild would give the same nodes).
@@ -103,7 +112,9 @@ class WaveConfig {
   // Logs one line per node.
   void PrintFeaNodes() const;
 
-  // Members, in the order of the configuration's data model.
+  // Members, in the order of the configuration's data model.  A member
+  // added here must be named in assignState (WaveConfig.cpp), whose size
+  // check fails until it is.
   std::unique_ptr<FiniteElementNode[]> feaNodes;  // nodeCount nodes
   std::unique_ptr<double[]> rodLoadMax;           // nodeCount + 1
   std::unique_ptr<double[]> rodLoadMin;           // nodeCount + 1
@@ -157,6 +168,8 @@ class WaveConfig {
   int32_t algorithm = 0;  // predictive algorithm, PRED only
 
  private:
+  template <class Source>
+  void assignState(Source&& other);
   void raiseRecomputeFlags() { needsUpdateCDTs = needsBuildFeaNodes = true; }
   int32_t arrayPointCount_ = 0;  // points the card arrays were allocated for
   // Drops the nodes and both load-extreme arrays together.

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Compares the dynamic symbols libdalv.so defines with the committed lists.
 
-Fails on a listed name that is missing or of the wrong kind (function or
-data), and on any defined export that is neither listed nor part of the
-SQLite C API."""
+Usage: check_exports.py LIBRARY LIST_FOLDER VERSION_NODE
+
+Fails on a listed name that is missing, of the wrong kind (function or
+data) or not the default version of VERSION_NODE, and on any defined export
+that is neither listed, part of the SQLite C API, nor the node itself."""
 import pathlib
 import re
 import subprocess
@@ -30,29 +32,43 @@ def read_lists(folder):
 
 
 def read_exports(library):
+    """name -> (nm kind, version): "DALV_1" for name@@DALV_1 (the default
+    version), "DALV_1 (hidden)" for name@DALV_1, "" when unversioned."""
     out = subprocess.run(["nm", "-D", "--defined-only", library], check=True,
                          capture_output=True, text=True).stdout
     found = {}
     for line in out.splitlines():
         parts = line.split()
-        if len(parts) >= 3:
-            found[parts[2].split("@", 1)[0]] = parts[1]
+        if len(parts) < 3:
+            continue
+        name, _, version = parts[2].partition("@")
+        if version.startswith("@"):
+            version = version[1:]
+        elif version:
+            version += " (hidden)"
+        found[name] = (parts[1], version)
     return found
 
 
 def main():
-    library, folder = sys.argv[1], sys.argv[2]
+    library, folder, node = sys.argv[1], sys.argv[2], sys.argv[3]
     wanted = read_lists(folder)
     found = read_exports(library)
     problems = []
     for name, kind in sorted(wanted.items()):
         if name not in found:
             problems.append(f"missing export: {name}")
-        elif found[name] not in (FUNC_KINDS if kind == "func" else DATA_KINDS):
-            problems.append(f"{name}: listed as {kind}, exported as '{found[name]}'")
-    for name in sorted(found):
+            continue
+        nm_kind = found[name][0]
+        if nm_kind not in (FUNC_KINDS if kind == "func" else DATA_KINDS):
+            problems.append(f"{name}: listed as {kind}, exported as '{nm_kind}'")
+    for name, (_, version) in sorted(found.items()):
+        if name == node:
+            continue
         if name not in wanted and not name.startswith("sqlite3_"):
             problems.append(f"unexpected export: {name}")
+        elif version != node:
+            problems.append(f"{name}: version '{version}', not {node}")
     sqlite = [n for n in found if n.startswith("sqlite3_")]
     if "sqlite3_open_v2" not in found:
         problems.append("the SQLite C API is not exported")

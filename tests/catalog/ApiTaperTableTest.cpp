@@ -43,6 +43,7 @@ struct BuildCase {
   std::vector<double> lengths;
   std::vector<double> diameters;
 };
+void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
 
 class BuildApiTaperCases : public ::testing::TestWithParam<BuildCase> {};
 
@@ -106,6 +107,7 @@ struct MissingCase {
   int rodNumber;
   double plunger;
 };
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
 
 class ApiTaperNotFound : public ::testing::TestWithParam<MissingCase> {};
 

@@ -283,6 +283,7 @@ struct EdgeCase {
   std::function<void()> check;
   std::size_t logLines;
 };
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 
 class PumpingUnitEdge : public ::testing::TestWithParam<EdgeCase> {};
 
@@ -376,6 +377,7 @@ struct Accessor {
   std::function<double(const PumpingUnitRecord*)> get;
   double expected;  // on kMarked
 };
+void PrintTo(const Accessor& c, std::ostream* os) { *os << c.name; }
 
 // Every field holds a different value, so an accessor reading the wrong one
 // shows.

@@ -48,6 +48,7 @@ struct WholeGrade {
   uint64_t flag;
   const std::vector<Size>* sizes;
 };
+void PrintTo(const WholeGrade& c, std::ostream* os) { *os << c.name; }
 
 class RodGrade : public ::testing::TestWithParam<WholeGrade> {};
 
@@ -198,6 +199,7 @@ struct NameLookup {
   Rod want;
   std::size_t logLines;
 };
+void PrintTo(const NameLookup& c, std::ostream* os) { *os << c.name; }
 
 class RodByName : public ::testing::TestWithParam<NameLookup> {};
 
@@ -255,6 +257,7 @@ struct IdLookup {
   double diameter;
   Rod want;
 };
+void PrintTo(const IdLookup& c, std::ostream* os) { *os << c.name; }
 
 class RodById : public ::testing::TestWithParam<IdLookup> {};
 
@@ -293,6 +296,7 @@ struct ByIndex {
   Rod want;
   double tensileSlope, stressAllowableSlope;
 };
+void PrintTo(const ByIndex& c, std::ostream* os) { *os << c.name; }
 
 class RodByIndex : public ::testing::TestWithParam<ByIndex> {};
 
@@ -348,6 +352,7 @@ struct Refused {
   bool nullOut;
   double diameter;
 };
+void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
 
 class RodByIndexRefuses : public ::testing::TestWithParam<Refused> {};
 
@@ -376,6 +381,7 @@ struct Neutral {
   std::function<double()> call;
   double neutral;
 };
+void PrintTo(const Neutral& c, std::ostream* os) { *os << c.name; }
 
 class RodGetterRefuses : public ::testing::TestWithParam<Neutral> {};
 

@@ -30,13 +30,32 @@ class SetClock {
   ClockOverride override_;
 };
 
+// What a read must leave of a value: nothing checked, the whole value, or
+// the listed keys of an object with their values.  The file after the read
+// may also be checked as its exact text, when the read must not rewrite it.
+struct Expected {
+  enum Kind { Unchecked, Whole, Keys, Text } kind = Unchecked;
+  json value;
+};
+Expected whole(json v) { return {Expected::Whole, std::move(v)}; }
+Expected keys(json v) { return {Expected::Keys, std::move(v)}; }
+Expected text(std::string v) { return {Expected::Text, std::move(v)}; }
+
+void ExpectLeft(const Expected& e, const json& value, const char* what) {
+  if (e.kind == Expected::Whole) EXPECT_EQ(value, e.value) << what;
+  if (e.kind == Expected::Keys)
+    for (const auto& [key, v] : e.value.items())
+      EXPECT_EQ(value.value(key, json()), v) << what << " " << key;
+}
+
 // One saved file, read back at a later second.
 struct SavedCase {
   const char* name;
   std::function<void()> write;  // at T
   int64_t readAt;
   bool valid;
-  std::function<void(const json& returned, const std::string& fileAfter)> check;
+  Expected returned;   // the document the read returns
+  Expected fileAfter;  // the file the read leaves
   friend void PrintTo(const SavedCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -46,7 +65,6 @@ void Raw(const std::string& text) {
 }
 
 auto written = [] { WriteAuthData("token", "DEVICE", "alice", T + 100); };
-auto noCheck = [](const json&, const std::string&) {};
 
 class SavedSignIn : public ::testing::TestWithParam<SavedCase> {
  protected:
@@ -60,60 +78,54 @@ TEST_P(SavedSignIn, IsJudgedAndReStamped) {
   clock.Set(c.readAt);
   const json doc = ReadAuthData();
   EXPECT_EQ(IsAuthStillValid(doc), c.valid);
-  c.check(doc, slurp(home.AuthFile()));
+  ExpectLeft(c.returned, doc, "returned");
+  const std::string file = slurp(home.AuthFile());
+  if (c.fileAfter.kind == Expected::Text) {
+    EXPECT_EQ(file, c.fileAfter.value.get<std::string>());
+  } else if (c.fileAfter.kind != Expected::Unchecked) {
+    ExpectLeft(c.fileAfter, json::parse(file), "file");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SavedSignIn,
     ::testing::Values(
-        SavedCase{"SameSecond", written, T, false, noCheck},
-        SavedCase{"NextSecond", written, T + 1, true,
-                  [](const json& doc, const std::string& file) {
-                    EXPECT_EQ(doc["lastAuthTest"], T);  // the value it was read with
-                    EXPECT_EQ(json::parse(file)["lastAuthTest"], T + 1);
-                    EXPECT_EQ(json::parse(file)["expiration"], T + 100);  // reading never extends
-                  }},
-        SavedCase{"LastSecondBeforeExpiration", written, T + 99, true, noCheck},
-        SavedCase{"ExpirationSecond", written, T + 100, false, noCheck},
-        SavedCase{"AfterExpiration", written, T + 5000, false, noCheck},
-        SavedCase{"ClockSetBack", written, T - 5, false, noCheck},
-        SavedCase{"EmptyObject", [] { Raw("{}"); }, T + 1, false,
-                  [](const json&, const std::string& file) {
-                    EXPECT_EQ(json::parse(file), (json{{"lastAuthTest", T + 1}}));
-                  }},
-        SavedCase{"EmptyArray", [] { Raw("[]"); }, T + 1, false, noCheck},
-        SavedCase{"Array", [] { Raw("[1, 2]"); }, T + 1, false,
-                  [](const json& doc, const std::string& file) {
-                    EXPECT_TRUE(doc.empty());          // returned emptied
-                    EXPECT_EQ(file, "[1, 2]");         // the failed rewrite left it alone
-                  }},
-        SavedCase{"Null", [] { Raw("null"); }, T + 1, false,
-                  [](const json&, const std::string& file) {
-                    EXPECT_EQ(json::parse(file), (json{{"lastAuthTest", T + 1}}));
-                  }},
-        SavedCase{"Garbage", [] { Raw("{\"expiration\": 17"); }, T + 1, false,
-                  [](const json& doc, const std::string& file) {
-                    EXPECT_TRUE(doc.is_null());
-                    EXPECT_EQ(file, "{\"expiration\": 17");  // not rewritten
-                  }},
+        SavedCase{"SameSecond", written, T, false},
+        // The document as read; the file re-stamped, and reading never
+        // extends the expiration.
+        SavedCase{"NextSecond", written, T + 1, true, keys({{"lastAuthTest", T}}),
+                  keys({{"lastAuthTest", T + 1}, {"expiration", T + 100}})},
+        SavedCase{"LastSecondBeforeExpiration", written, T + 99, true},
+        SavedCase{"ExpirationSecond", written, T + 100, false},
+        SavedCase{"AfterExpiration", written, T + 5000, false},
+        SavedCase{"ClockSetBack", written, T - 5, false},
+        SavedCase{
+            "EmptyObject", [] { Raw("{}"); }, T + 1, false, {}, whole({{"lastAuthTest", T + 1}})},
+        SavedCase{"EmptyArray", [] { Raw("[]"); }, T + 1, false},
+        // Returned emptied; the failed rewrite left the file alone.
+        SavedCase{"Array", [] { Raw("[1, 2]"); }, T + 1, false, whole(json::array()),
+                  text("[1, 2]")},
+        SavedCase{"Null", [] { Raw("null"); }, T + 1, false, {}, whole({{"lastAuthTest", T + 1}})},
+        // Not rewritten.
+        SavedCase{"Garbage", [] { Raw("{\"expiration\": 17"); }, T + 1, false, whole(nullptr),
+                  text("{\"expiration\": 17")},
         SavedCase{"StringLastAuthTest",
-                  [] { Raw(json{{"lastAuthTest", "yesterday"}, {"expiration", T + 100}}.dump()); },
-                  T + 1, false, noCheck},
-        SavedCase{"HugeNumbers",
-                  [] { Raw("{\"lastAuthTest\": -1e300, \"expiration\": 1e300}"); }, T + 1, false,
-                  noCheck},
+                  [] {
+                    Raw(json{{"lastAuthTest", "yesterday"}, {"expiration", T + 100}}.dump());
+                  },
+                  T + 1, false},
+        SavedCase{"HugeNumbers", [] { Raw("{\"lastAuthTest\": -1e300, \"expiration\": 1e300}"); },
+                  T + 1, false},
         SavedCase{"UnknownKeysKept",
                   [] {
-                    Raw(json{{"lastAuthTest", T - 50}, {"expiration", T + 100}, {"refreshtoken", "t"},
-                             {"extra", {1, 2}}}.dump());
+                    Raw(json{{"lastAuthTest", T - 50},
+                             {"expiration", T + 100},
+                             {"refreshtoken", "t"},
+                             {"extra", {1, 2}}}
+                            .dump());
                   },
-                  T, true,
-                  [](const json& doc, const std::string& file) {
-                    EXPECT_EQ(doc["lastAuthTest"], T - 50);
-                    const json after = json::parse(file);
-                    EXPECT_EQ(after["extra"], (json{1, 2}));
-                    EXPECT_EQ(after["lastAuthTest"], T);
-                  }}),
+                  T, true, keys({{"lastAuthTest", T - 50}}),
+                  keys({{"extra", {1, 2}}, {"lastAuthTest", T}})}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(SavedSignInFile, ReadingLogsNoCharacterOfTheToken) {

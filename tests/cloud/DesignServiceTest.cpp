@@ -12,6 +12,16 @@ namespace {
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
+// What reached the design service: no request, or one with this method,
+// path, body and content-length header (null: no such header).
+struct Sent {
+  const char* method;
+  const char* path;
+  const char* body;
+  const char* contentLength;
+};
+constexpr Sent kNothingSent{};
+
 struct RequestCase {
   const char* name;
   bool signedIn;
@@ -20,7 +30,8 @@ struct RequestCase {
   bool ok;
   int status;
   std::string error;
-  std::function<void(const HttpResult_t&, const json& log, const std::string& session)> check;
+  std::string answerBody;  // the body the result carries
+  Sent sent;
   friend void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -37,84 +48,165 @@ TEST_P(DoHttpRequest, AnswersAsItsReplyDeserves) {
   EXPECT_EQ(r.ok, c.ok);
   EXPECT_EQ(r.status, c.status);
   EXPECT_EQ(r.error, c.error);
-  c.check(r, session.DesignLog(), TestSessionName());
+  EXPECT_EQ(r.body, c.answerBody);
+  const json log = session.DesignLog();
+  if (!c.sent.method) {
+    EXPECT_TRUE(log.empty()) << log.dump();
+    return;
+  }
+  ASSERT_EQ(log.size(), 1u) << log.dump();  // one request, no redirect followed
+  EXPECT_EQ(log[0]["method"], c.sent.method);
+  EXPECT_EQ(log[0]["path"], c.sent.path);
+  EXPECT_EQ(log[0]["body"], c.sent.body);
+  const json& headers = log[0]["headers"];
+  if (c.sent.contentLength) {
+    EXPECT_EQ(headers.value("content-length", ""), c.sent.contentLength);
+  } else {
+    EXPECT_FALSE(headers.contains("content-length")) << headers.dump();
+  }
 }
 
-auto sentNothing = [](const HttpResult_t&, const json& log, const std::string&) {
-  EXPECT_TRUE(log.empty()) << log.dump();
-};
-auto anyCheck = [](const HttpResult_t&, const json&, const std::string&) {};
 json reply(int status, const std::string& body = "", json headers = json::object()) {
   return json::array({{{"status", status}, {"body", body}, {"headers", headers}}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DoHttpRequest,
-    ::testing::Values(
-        RequestCase{"SignedOut", false, "GET", "/designs", "", nullptr, false, 0,
-                    "No authentication tokens available",
-                    [](const HttpResult_t&, const json& log, const std::string&) { EXPECT_TRUE(log.empty()); }},
-        RequestCase{"LowerCaseMethod", true, "get", "/designs", "", nullptr, false, 0,
-                    "Unsupported HTTP method: get", sentNothing},
-        RequestCase{"Patch", true, "PATCH", "/designs", "", nullptr, false, 0,
-                    "Unsupported HTTP method: PATCH", sentNothing},
-        RequestCase{"HeadersOnEveryRequest", true, "GET", "/designs", "", reply(200, "{}"), true, 200, "",
-                    [](const HttpResult_t& r, const json& log, const std::string&) {
-                      ASSERT_EQ(log.size(), 1u);
-                      const json& h = log[0]["headers"];
-                      EXPECT_EQ(h["authorization"].get<std::string>().rfind("Bearer eyJ", 0), 0u);
-                      EXPECT_EQ(h["x-id-token"].get<std::string>().rfind("eyJ", 0), 0u);
-                      EXPECT_EQ(h["content-type"], "application/json");
-                      EXPECT_EQ(r.body, "{}");
-                    }},
-        RequestCase{"EmptyPost", true, "POST", "/designs", "", reply(200), true, 200, "",
-                    [](const HttpResult_t&, const json& log, const std::string&) {
-                      ASSERT_EQ(log.size(), 1u);
-                      EXPECT_EQ(log[0]["method"], "POST");
-                      EXPECT_FALSE(log[0]["headers"].contains("content-length"));
-                      EXPECT_EQ(log[0]["body"], "");
-                    }},
-        RequestCase{"PutFiveBytes", true, "PUT", "/designs/x", "hello", reply(200), true, 200, "",
-                    [](const HttpResult_t&, const json& log, const std::string&) {
-                      ASSERT_EQ(log.size(), 1u);
-                      EXPECT_EQ(log[0]["headers"]["content-length"], "5");
-                      EXPECT_EQ(log[0]["body"], "hello");
-                    }},
-        RequestCase{"DeleteDropsItsBody", true, "DELETE", "/designs/x", "abc", reply(204), true, 204, "",
-                    [](const HttpResult_t& r, const json& log, const std::string&) {
-                      ASSERT_EQ(log.size(), 1u);
-                      EXPECT_EQ(log[0]["method"], "DELETE");
-                      EXPECT_EQ(log[0]["body"], "");
-                      EXPECT_FALSE(log[0]["headers"].contains("content-length"));
-                      EXPECT_EQ(r.body, "");
-                    }},
-        RequestCase{"GetDropsItsBody", true, "GET", "/designs", "abc", reply(200), true, 200, "",
-                    [](const HttpResult_t&, const json& log, const std::string&) {
-                      ASSERT_EQ(log.size(), 1u);
-                      EXPECT_EQ(log[0]["body"], "");
-                    }},
-        RequestCase{"Unauthorized", true, "GET", "/designs", "", reply(401, "{\"message\":\"expired\"}"),
-                    false, 401, "Unauthorized - token may be expired",
-                    [](const HttpResult_t& r, const json&, const std::string&) {
-                      EXPECT_EQ(r.body, "{\"message\":\"expired\"}");
-                    }},
-        RequestCase{"Forbidden", true, "GET", "/designs", "", reply(403), false, 403,
-                    "Forbidden - no access to resource", anyCheck},
-        RequestCase{"NotFound", true, "GET", "/designs/x", "", reply(404), false, 404, "Not found", anyCheck},
-        RequestCase{"ServerError", true, "GET", "/designs", "", reply(500), false, 500, "HTTP error: 500",
-                    anyCheck},
-        RequestCase{"RedirectNotFollowed", true, "GET", "/designs", "",
-                    reply(302, "", {{"Location", "/elsewhere"}}), false, 302, "HTTP error: 302",
-                    [](const HttpResult_t&, const json& log, const std::string&) {
-                      ASSERT_EQ(log.size(), 1u);  // no request went to the Location
-                      EXPECT_EQ(log[0]["path"], "/designs");
-                    }},
-        RequestCase{"PathSentAsBuilt", true, "GET", "/designs/../x", "", reply(200), true, 200, "",
-                    [](const HttpResult_t&, const json& log, const std::string&) {
-                      ASSERT_EQ(log.size(), 1u);
-                      EXPECT_EQ(log[0]["path"], "/designs/../x");
-                    }}),
+    ::testing::Values(RequestCase{"SignedOut", false, "GET", "/designs", "", nullptr, false, 0,
+                                  "No authentication tokens available", "", kNothingSent},
+                      RequestCase{"LowerCaseMethod", true, "get", "/designs", "", nullptr, false, 0,
+                                  "Unsupported HTTP method: get", "", kNothingSent},
+                      RequestCase{"Patch", true, "PATCH", "/designs", "", nullptr, false, 0,
+                                  "Unsupported HTTP method: PATCH", "", kNothingSent},
+                      RequestCase{"EmptyPost",
+                                  true,
+                                  "POST",
+                                  "/designs",
+                                  "",
+                                  reply(200),
+                                  true,
+                                  200,
+                                  "",
+                                  "",
+                                  {"POST", "/designs", "", nullptr}},
+                      RequestCase{"PutFiveBytes",
+                                  true,
+                                  "PUT",
+                                  "/designs/x",
+                                  "hello",
+                                  reply(200),
+                                  true,
+                                  200,
+                                  "",
+                                  "",
+                                  {"PUT", "/designs/x", "hello", "5"}},
+                      RequestCase{"DeleteDropsItsBody",
+                                  true,
+                                  "DELETE",
+                                  "/designs/x",
+                                  "abc",
+                                  reply(204),
+                                  true,
+                                  204,
+                                  "",
+                                  "",
+                                  {"DELETE", "/designs/x", "", nullptr}},
+                      RequestCase{"GetDropsItsBody",
+                                  true,
+                                  "GET",
+                                  "/designs",
+                                  "abc",
+                                  reply(200),
+                                  true,
+                                  200,
+                                  "",
+                                  "",
+                                  {"GET", "/designs", "", nullptr}},
+                      RequestCase{"Forbidden",
+                                  true,
+                                  "GET",
+                                  "/designs",
+                                  "",
+                                  reply(403),
+                                  false,
+                                  403,
+                                  "Forbidden - no access to resource",
+                                  "",
+                                  {"GET", "/designs", "", nullptr}},
+                      RequestCase{"NotFound",
+                                  true,
+                                  "GET",
+                                  "/designs/x",
+                                  "",
+                                  reply(404),
+                                  false,
+                                  404,
+                                  "Not found",
+                                  "",
+                                  {"GET", "/designs/x", "", nullptr}},
+                      RequestCase{"ServerError",
+                                  true,
+                                  "GET",
+                                  "/designs",
+                                  "",
+                                  reply(500),
+                                  false,
+                                  500,
+                                  "HTTP error: 500",
+                                  "",
+                                  {"GET", "/designs", "", nullptr}},
+                      RequestCase{"RedirectNotFollowed",
+                                  true,
+                                  "GET",
+                                  "/designs",
+                                  "",
+                                  reply(302, "", {{"Location", "/elsewhere"}}),
+                                  false,
+                                  302,
+                                  "HTTP error: 302",
+                                  "",
+                                  {"GET", "/designs", "", nullptr}},
+                      RequestCase{"PathSentAsBuilt",
+                                  true,
+                                  "GET",
+                                  "/designs/../x",
+                                  "",
+                                  reply(200),
+                                  true,
+                                  200,
+                                  "",
+                                  "",
+                                  {"GET", "/designs/../x", "", nullptr}}),
     [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(CloudTest, HeadersOnEveryRequest) {
+  DesignHandle d;
+  ASSERT_TRUE(SignInAs(d, "alice"));
+  session.SwitchDesign({{"replies", reply(200, "{}")}});
+  const HttpResult_t r = Link(d).DoHttpRequest("GET", "/designs", "");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.body, "{}");
+  const json log = session.DesignLog();
+  ASSERT_EQ(log.size(), 1u);
+  const json& h = log[0]["headers"];
+  EXPECT_EQ(h["authorization"].get<std::string>().rfind("Bearer eyJ", 0), 0u);
+  EXPECT_EQ(h["x-id-token"].get<std::string>().rfind("eyJ", 0), 0u);
+  EXPECT_EQ(h["content-type"], "application/json");
+}
+
+// A 401 the service keeps giving is answered as such, with its body.
+TEST_F(CloudTest, UnauthorizedKeepsTheServicesBody) {
+  DesignHandle d;
+  ASSERT_TRUE(SignInAs(d, "alice"));
+  session.SwitchDesign({{"replies", reply(401, "{\"message\":\"expired\"}")}});
+  const HttpResult_t r = Link(d).DoHttpRequest("GET", "/designs", "");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.status, 401);
+  EXPECT_EQ(r.error, "Unauthorized - token may be expired");
+  EXPECT_EQ(r.body, "{\"message\":\"expired\"}");
+}
 
 TEST_F(CloudTest, SignedOutRequestMakesNoClient) {
   DesignHandle d;

@@ -324,6 +324,44 @@ TEST_F(Storage, SaveCurrentDesignThenGetDesignGivesTheDesignBack) {
   EXPECT_EQ(std::string(listed[0].designId), id);
 }
 
+// A fetch whose document fails part way keeps the design read before it,
+// identifier and values together: an overwriting save then stores that
+// design's own values over it.
+TEST_F(Storage, FailedGetDesignKeepsTheDesignReadBefore) {
+  full_design::Fill(d);
+  const std::string titleA = GetDesignTitle(d);
+  ASSERT_EQ(SaveCurrentDesign(d, 0), 1);
+  json b = Obj(d).BuildDesignJson();
+  b["designtitle"] = "Design B";
+  b["diag"]["spm"] = 11.5;
+  b["casing"] = json::array({5});  // the reader's last step fails on it
+  ASSERT_TRUE(Link(d).SaveDesign(false, b));
+  ASSERT_EQ(FetchDesigns(d, 1), 2);
+  DesignInfo_t listed[2];
+  ASSERT_EQ(GetDesigns(d, listed), 1);
+  const bool aFirst = titleA == listed[0].designTitle;
+  const std::string idA = listed[aFirst ? 0 : 1].designId, idB = listed[aFirst ? 1 : 0].designId;
+  ASSERT_STREQ(listed[aFirst ? 1 : 0].designTitle, "Design B");
+
+  DesignHandle reader;
+  ASSERT_TRUE(SignInAs(reader, "alice"));
+  ASSERT_EQ(GetDesign(reader, idA.c_str()), 1);
+  const json readA = Obj(reader).BuildDesignJson();
+  LogCapture log;
+  EXPECT_EQ(GetDesign(reader, idB.c_str()), 0);
+  EXPECT_EQ(log.countContaining("JSON type error"), 1u) << log.text();
+  EXPECT_EQ(std::string(GetDesignID(reader)), idA);
+  EXPECT_EQ(Obj(reader).BuildDesignJson(), readA);
+
+  ASSERT_EQ(SaveCurrentDesign(reader, 1), 1);
+  EXPECT_EQ(Log().back()["method"], "PUT");
+  EXPECT_EQ(Log().back()["path"], "/designs/" + idA);
+  const json stored = Link(reader).GetDesign(idA.c_str());
+  EXPECT_EQ(stored["designtitle"], titleA);
+  for (const char* section : {"diag", "pred", "casing", "mia", "well_depth", "comment"})
+    EXPECT_EQ(stored[section], readA[section]) << section;
+}
+
 // Fetches that give nothing to read, or a document that fails to read: 0,
 // and the identifier of the design stays what it was.
 struct GetDesignFailure {

@@ -5,6 +5,8 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include <nlohmann/json.hpp>
 
 #include "cloud/AuthFile.h"
@@ -330,6 +332,36 @@ TEST_F(SignIn, LoginFromACallbackOnTheRefreshThreadIsRefused) {
   rec.OnStatus(nullptr);
   EXPECT_EQ(fromCallback, 0);
   EXPECT_TRUE(Link(d).HasValidTokens());
+}
+
+TEST_F(SignIn, DeleteFromACallbackOnTheRefreshThreadIsRefused) {
+  SavedSignIn("alice");
+  ChannelRecorder rec;
+  dalv_opaque* const h = CreateDalvObj();
+  const auto host = std::this_thread::get_id();
+  std::atomic<std::size_t> deleteLines{0};
+  std::atomic<bool> liveAfterDelete{false};
+  rec.OnStatus([&](int code) {
+    if (code != 61 || std::this_thread::get_id() == host) return;
+    const std::size_t before = rec.Lines().size();
+    DeleteDalvObj(h);
+    deleteLines = rec.Lines().size() - before;
+    liveAfterDelete = std::string(GetDesignTitle(h)) == "New Design";
+  });
+  ASSERT_EQ(Login(h, "alice", ""), 1);
+  ASSERT_TRUE(rec.WaitFor(63));  // the refresh goes on to its end
+  ASSERT_TRUE(WaitForLine(rec, "the refresh thread ends"));
+  rec.OnStatus(nullptr);
+  EXPECT_EQ(deleteLines, 1u);
+  EXPECT_EQ(rec.LinesContaining("DeleteDalvObj: not possible on the design's own refresh thread"), 1u);
+  EXPECT_TRUE(liveAfterDelete);
+  EXPECT_TRUE(Link(h).HasValidTokens());
+
+  // The host deletes it from its own thread, and the handle is gone.
+  DeleteDalvObj(h);
+  rec.Clear();
+  EXPECT_STREQ(GetDesignTitle(h), "");
+  EXPECT_EQ(rec.LinesContaining("unknown or deleted design handle"), 1u);
 }
 
 }  // namespace

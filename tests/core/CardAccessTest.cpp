@@ -17,6 +17,7 @@
 #include "tests/support/AddressSpaceCap.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NullHandleRefusal.h"
 #include "tests/support/ReferenceWell.h"
 
 namespace {
@@ -71,143 +72,125 @@ struct CardDesign {
 class Cards : public ::testing::Test, protected CardDesign {};
 
 // ---------------------------------------------------------------------------
-// The documented edge cases, one row each.
+// The documented edge cases.
 
-struct EdgeCase {
-  const char* name;
-  std::function<void(CardDesign&)> check;
-};
+class CardEdgeCase : public Cards {};
 
-void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
-
-const EdgeCase kEdgeCases[] = {
-    {"LoadAt6SpmKeepsThePointsAndRebuildsTheUpscaledCard",
-     [](CardDesign& c) {
-       ASSERT_EQ(SetUpscaledDynoPointCount(c.h, 300), 1);
-       Card card(200);
-       LogCapture log;
-       ASSERT_EQ(LoadDyn(c.h, card.positions.data(), card.loads.data(), 200, 6.0), 1);
-       EXPECT_EQ(log.count(), 0u) << log.text();
-       const dalv& d = design(c.h);
-       EXPECT_EQ(d.measConfig.period, 10.0);
-       EXPECT_EQ(d.upscConfig.period, 10.0);
-       EXPECT_EQ(GetMeasuredDynoPointCount(c.h), 200);
-       std::vector<double> pos(200), load(200);
-       ASSERT_EQ(GetMeasuredDyno(c.h, pos.data(), load.data()), 1);
-       EXPECT_EQ(pos, card.positions);
-       EXPECT_EQ(load, card.loads);
-       ASSERT_EQ(GetUpscaledDynoPointCount(c.h), 300);
-       std::vector<double> upos(300), uload(300);
-       ASSERT_EQ(GetUpscaledDyno(c.h, upos.data(), uload.data()), 1);
-       for (int i = 0; i < 300; ++i) {
-         EXPECT_NEAR(upos[i], harmonicPosition(i / 300.0), 1e-10) << i;
-         EXPECT_NEAR(uload[i], harmonicLoad(i / 300.0), 1e-8) << i;
-       }
-       EXPECT_TRUE(d.measDirty && d.upscDirty && d.predDirty);
-       EXPECT_TRUE(d.measConfig.needsUpdateCDTs && d.upscConfig.needsBuildFeaNodes);
-     }},
-    {"LoadAtZeroSpmLeavesTheCard",
-     [](CardDesign& c) {
-       c.load();
-       Card other(50);
-       LogCapture log;
-       EXPECT_EQ(LoadDyn(c.h, other.positions.data(), other.loads.data(), 50, 0.0), 0);
-       EXPECT_EQ(log.count(), 1u);
-       EXPECT_EQ(GetMeasuredDynoPointCount(c.h), 200);
-       EXPECT_EQ(design(c.h).measConfig.spm, 10.0);
-       std::vector<double> pos(200), load(200);
-       GetMeasuredDyno(c.h, pos.data(), load.data());
-       EXPECT_EQ(load, Card(200).loads);
-     }},
-    {"UpscaledCardOf1000PointsIsTheClosedForm",
-     [](CardDesign& c) {
-       c.load();
-       ASSERT_EQ(SetUpscaledDynoPointCount(c.h, 1000), 1);
-       ASSERT_EQ(GetUpscaledDynoPointCount(c.h), 1000);
-       std::vector<double> pos(1000), load(1000);
-       ASSERT_EQ(GetUpscaledDyno(c.h, pos.data(), load.data()), 1);
-       for (int i = 0; i < 1000; ++i) {
-         EXPECT_NEAR(load[i], harmonicLoad(i / 1000.0), 1e-8) << i;
-         EXPECT_NEAR(pos[i], harmonicPosition(i / 1000.0), 1e-10) << i;
-       }
-     }},
-    {"UpscaledCardOfNoPointsIsNotCopied",
-     [](CardDesign& c) {
-       c.load();
-       ASSERT_EQ(SetUpscaledDynoPointCount(c.h, 1000), 1);
-       ASSERT_EQ(SetUpscaledDynoPointCount(c.h, 0), 1);
-       EXPECT_EQ(GetUpscaledDynoPointCount(c.h), 0);
-       double pos[1] = {7.0}, load[1] = {7.0};
-       EXPECT_EQ(GetUpscaledDyno(c.h, pos, load), 0);
-       EXPECT_EQ(pos[0], 7.0);
-     }},
-    {"NormalizedGettersReadTheirOwnConfiguration",
-     [](CardDesign& c) {
-       c.load(4);
-       SetPredDynoPointCount(c.h, 3);
-       dalv& d = design(c.h);
-       const double meas[4] = {-4, -1, 0, 8};
-       std::copy(meas, meas + 4, d.measConfig.pumpChamberPressure);
-       std::copy(meas, meas + 4, d.measConfig.pumpVelocity);
-       d.predConfig.pumpChamberPressure[0] = 5;
-       std::vector<double> out(4);
-       ASSERT_EQ(GetMeasuredPumpChamberPressureNormalized(c.h, out.data()), 1);
-       EXPECT_EQ(out, (std::vector<double>{0, 37.5, 50, 100}));
-       ASSERT_EQ(GetMeasuredPumpVelocityNormalized(c.h, out.data()), 1);
-       EXPECT_EQ(out, (std::vector<double>{0, 37.5, 50, 100}));
-       ASSERT_EQ(GetPredPumpChamberPressureNormalized(c.h, out.data()), 1);
-       EXPECT_EQ(out, (std::vector<double>{100, 50, 50, 100}));  // three points written
-     }},
-    {"IntermediateCardOfDynoType4",
-     [](CardDesign& c) {
-       c.solveMeasWithStore();
-       std::vector<double> pos(200, 7.0), load(200, 7.0);
-       LogCapture log;
-       EXPECT_EQ(GetIntermediateCard(c.h, 0, 4, pos.data(), load.data()), 0);
-       EXPECT_EQ(log.lines(), std::vector<std::string>{"Invalid dyno type"});
-       EXPECT_EQ(pos[0], 7.0);
-     }},
-    {"IntermediateCardBelowThePumpIsZeroFilled",
-     [](CardDesign& c) {
-       c.solveMeasWithStore();
-       const int M = design(c.h).measConfig.nodeCount;
-       std::vector<double> pos(201, 7.0), load(201, 7.0);
-       LogCapture log;
-       EXPECT_EQ(GetIntermediateCard(c.h, M + 1, 1, pos.data(), load.data()), 0);
-       EXPECT_EQ(log.count(), 1u);
-       for (int i = 0; i < 200; ++i) EXPECT_EQ(pos[i] + load[i], 0.0) << i;
-       EXPECT_EQ(pos[200], 7.0);  // pointCount values, no more
-     }},
-    {"IntermediateCardAtTheSurfaceIsTheLastRunsCard",
-     [](CardDesign& c) {
-       c.solveMeasWithStore();
-       const WaveConfig& m = design(c.h).measConfig;
-       std::vector<double> pos(200), load(200);
-       ASSERT_EQ(GetIntermediateCard(c.h, 0, 1, pos.data(), load.data()), 1);
-       EXPECT_EQ(pos, std::vector<double>(m.surfacePosition, m.surfacePosition + 200));
-       EXPECT_EQ(load, std::vector<double>(m.surfaceLoad, m.surfaceLoad + 200));
-     }},
-    {"TimeSliceAtThePointCountWritesNothing",
-     [](CardDesign& c) {
-       c.solveMeasWithStore();
-       const int M = design(c.h).measConfig.nodeCount;
-       std::vector<double> slice(M + 1, 7.0);
-       LogCapture log;
-       EXPECT_EQ(GetIntermediateTimeSlice(c.h, 200, 1, slice.data(), slice.data()), 0);
-       EXPECT_EQ(log.count(), 1u);
-       EXPECT_EQ(slice, std::vector<double>(M + 1, 7.0));
-     }},
-};
-
-class CardEdgeCase : public ::testing::TestWithParam<EdgeCase> {};
-
-TEST_P(CardEdgeCase, Holds) {
-  CardDesign c;
-  GetParam().check(c);
+TEST_F(CardEdgeCase, LoadAt6SpmKeepsThePointsAndRebuildsTheUpscaledCard) {
+  ASSERT_EQ(SetUpscaledDynoPointCount(h, 300), 1);
+  Card card(200);
+  LogCapture log;
+  ASSERT_EQ(LoadDyn(h, card.positions.data(), card.loads.data(), 200, 6.0), 1);
+  EXPECT_EQ(log.count(), 0u) << log.text();
+  const dalv& d = design(h);
+  EXPECT_EQ(d.measConfig.period, 10.0);
+  EXPECT_EQ(d.upscConfig.period, 10.0);
+  EXPECT_EQ(GetMeasuredDynoPointCount(h), 200);
+  std::vector<double> pos(200), load(200);
+  ASSERT_EQ(GetMeasuredDyno(h, pos.data(), load.data()), 1);
+  EXPECT_EQ(pos, card.positions);
+  EXPECT_EQ(load, card.loads);
+  ASSERT_EQ(GetUpscaledDynoPointCount(h), 300);
+  std::vector<double> upos(300), uload(300);
+  ASSERT_EQ(GetUpscaledDyno(h, upos.data(), uload.data()), 1);
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_NEAR(upos[i], harmonicPosition(i / 300.0), 1e-10) << i;
+    EXPECT_NEAR(uload[i], harmonicLoad(i / 300.0), 1e-8) << i;
+  }
+  EXPECT_TRUE(d.measDirty && d.upscDirty && d.predDirty);
+  EXPECT_TRUE(d.measConfig.needsUpdateCDTs && d.upscConfig.needsBuildFeaNodes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CardEdgeCase, ::testing::ValuesIn(kEdgeCases),
-                         [](const auto& i) { return std::string(i.param.name); });
+TEST_F(CardEdgeCase, LoadAtZeroSpmLeavesTheCard) {
+  load();
+  Card other(50);
+  LogCapture log;
+  EXPECT_EQ(LoadDyn(h, other.positions.data(), other.loads.data(), 50, 0.0), 0);
+  EXPECT_EQ(log.count(), 1u);
+  EXPECT_EQ(GetMeasuredDynoPointCount(h), 200);
+  EXPECT_EQ(design(h).measConfig.spm, 10.0);
+  std::vector<double> pos(200), load(200);
+  GetMeasuredDyno(h, pos.data(), load.data());
+  EXPECT_EQ(load, Card(200).loads);
+}
+
+TEST_F(CardEdgeCase, UpscaledCardOf1000PointsIsTheClosedForm) {
+  load();
+  ASSERT_EQ(SetUpscaledDynoPointCount(h, 1000), 1);
+  ASSERT_EQ(GetUpscaledDynoPointCount(h), 1000);
+  std::vector<double> pos(1000), load(1000);
+  ASSERT_EQ(GetUpscaledDyno(h, pos.data(), load.data()), 1);
+  for (int i = 0; i < 1000; ++i) {
+    EXPECT_NEAR(load[i], harmonicLoad(i / 1000.0), 1e-8) << i;
+    EXPECT_NEAR(pos[i], harmonicPosition(i / 1000.0), 1e-10) << i;
+  }
+}
+
+TEST_F(CardEdgeCase, UpscaledCardOfNoPointsIsNotCopied) {
+  load();
+  ASSERT_EQ(SetUpscaledDynoPointCount(h, 1000), 1);
+  ASSERT_EQ(SetUpscaledDynoPointCount(h, 0), 1);
+  EXPECT_EQ(GetUpscaledDynoPointCount(h), 0);
+  double pos[1] = {7.0}, load[1] = {7.0};
+  EXPECT_EQ(GetUpscaledDyno(h, pos, load), 0);
+  EXPECT_EQ(pos[0], 7.0);
+}
+
+TEST_F(CardEdgeCase, NormalizedGettersReadTheirOwnConfiguration) {
+  load(4);
+  SetPredDynoPointCount(h, 3);
+  dalv& d = design(h);
+  const double meas[4] = {-4, -1, 0, 8};
+  std::copy(meas, meas + 4, d.measConfig.pumpChamberPressure);
+  std::copy(meas, meas + 4, d.measConfig.pumpVelocity);
+  d.predConfig.pumpChamberPressure[0] = 5;
+  std::vector<double> out(4);
+  ASSERT_EQ(GetMeasuredPumpChamberPressureNormalized(h, out.data()), 1);
+  EXPECT_EQ(out, (std::vector<double>{0, 37.5, 50, 100}));
+  ASSERT_EQ(GetMeasuredPumpVelocityNormalized(h, out.data()), 1);
+  EXPECT_EQ(out, (std::vector<double>{0, 37.5, 50, 100}));
+  ASSERT_EQ(GetPredPumpChamberPressureNormalized(h, out.data()), 1);
+  EXPECT_EQ(out, (std::vector<double>{100, 50, 50, 100}));  // three points written
+}
+
+TEST_F(CardEdgeCase, IntermediateCardOfDynoType4) {
+  solveMeasWithStore();
+  std::vector<double> pos(200, 7.0), load(200, 7.0);
+  LogCapture log;
+  EXPECT_EQ(GetIntermediateCard(h, 0, 4, pos.data(), load.data()), 0);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Invalid dyno type"});
+  EXPECT_EQ(pos[0], 7.0);
+}
+
+TEST_F(CardEdgeCase, IntermediateCardBelowThePumpIsZeroFilled) {
+  solveMeasWithStore();
+  const int M = design(h).measConfig.nodeCount;
+  std::vector<double> pos(201, 7.0), load(201, 7.0);
+  LogCapture log;
+  EXPECT_EQ(GetIntermediateCard(h, M + 1, 1, pos.data(), load.data()), 0);
+  EXPECT_EQ(log.count(), 1u);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(pos[i] + load[i], 0.0) << i;
+  EXPECT_EQ(pos[200], 7.0);  // pointCount values, no more
+}
+
+TEST_F(CardEdgeCase, IntermediateCardAtTheSurfaceIsTheLastRunsCard) {
+  solveMeasWithStore();
+  const WaveConfig& m = design(h).measConfig;
+  std::vector<double> pos(200), load(200);
+  ASSERT_EQ(GetIntermediateCard(h, 0, 1, pos.data(), load.data()), 1);
+  EXPECT_EQ(pos, std::vector<double>(m.surfacePosition, m.surfacePosition + 200));
+  EXPECT_EQ(load, std::vector<double>(m.surfaceLoad, m.surfaceLoad + 200));
+}
+
+TEST_F(CardEdgeCase, TimeSliceAtThePointCountWritesNothing) {
+  solveMeasWithStore();
+  const int M = design(h).measConfig.nodeCount;
+  std::vector<double> slice(M + 1, 7.0);
+  LogCapture log;
+  EXPECT_EQ(GetIntermediateTimeSlice(h, 200, 1, slice.data(), slice.data()), 0);
+  EXPECT_EQ(log.count(), 1u);
+  EXPECT_EQ(slice, std::vector<double>(M + 1, 7.0));
+}
 
 // ---------------------------------------------------------------------------
 // Loading and counts.
@@ -479,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CardsRefuse, ::testing::ValuesIn(kRefused),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // Every export with a null handle: the neutral answer and one line.
-const Refused kNullHandle[] = {
+const NullHandleCall kNullHandle[] = {
     {"LoadDyn", [](dalv_opaque* h) { return LoadDyn(h, gBuffer, gBuffer, 10, 10.0); }},
     {"GetMeasuredDynoPointCount", [](dalv_opaque* h) { return GetMeasuredDynoPointCount(h); }},
     {"GetUpscaledDynoPointCount", [](dalv_opaque* h) { return GetUpscaledDynoPointCount(h); }},
@@ -525,17 +508,7 @@ const Refused kNullHandle[] = {
      [](dalv_opaque* h) { return GetIntermediateTimeSlice(h, 0, 1, gBuffer, gBuffer); }},
 };
 
-class CardExportNullHandle : public ::testing::TestWithParam<Refused> {};
-
-TEST_P(CardExportNullHandle, NeutralAnswerAndOneLine) {
-  LogCapture log;
-  EXPECT_EQ(GetParam().call(nullptr), 0);
-  ASSERT_EQ(log.count(), 1u) << log.text();
-  EXPECT_NE(log.lines()[0].find("null design handle"), std::string::npos);
-}
-
-INSTANTIATE_TEST_SUITE_P(Exports, CardExportNullHandle, ::testing::ValuesIn(kNullHandle),
-                         [](const auto& i) { return std::string(i.param.name); });
+DALV_NULL_HANDLE_REFUSALS(CardExportNullHandle, kNullHandle);
 
 // Getters without points copy nothing and answer 1, the three upscaled card
 // getters 0; none logs.

@@ -81,6 +81,7 @@ struct RefusedTapers {
   std::vector<TaperBase_t> tapers;
   double sg;
 };
+void PrintTo(const RefusedTapers& c, std::ostream* os) { *os << c.name; }
 
 TaperBase_t withW(double w) {
   TaperBase_t t = MakeTaper(1000, 0.75);
@@ -172,6 +173,7 @@ struct ApiRefusal {
   double plunger;
   double total;
 };
+void PrintTo(const ApiRefusal& c, std::ostream* os) { *os << c.name; }
 
 class ApiRefused : public ::testing::TestWithParam<ApiRefusal> {};
 
@@ -312,6 +314,7 @@ struct NullBuffer {
   const char* name;
   std::function<int32_t(dalv_opaque*)> call;
 };
+void PrintTo(const NullBuffer& c, std::ostream* os) { *os << c.name; }
 
 class NullBuffers : public ::testing::TestWithParam<NullBuffer> {};
 

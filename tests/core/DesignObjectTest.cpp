@@ -14,6 +14,7 @@
 #include "core/dalv.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NullHandleRefusal.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ struct TextCase {
   std::string input;
   std::string stored;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string k100(100, 't');
 const std::string k21 = "abcdefghijklmnopqrstu";
@@ -178,6 +180,7 @@ struct TrimCase {
   std::string in;
   std::string out;
 };
+void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
 
 class TrimString : public ::testing::TestWithParam<TrimCase> {};
 
@@ -201,33 +204,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrimString,
 TEST(TrimString, NullIsIgnored) { trimString(nullptr); }
 
 // Every export that takes a handle refuses null and foreign handles with its
-// neutral answer and one log line.
-struct BadCall {
-  const char* name;
-  std::function<void(dalv_opaque*)> call;
-};
-
-const BadCall kBadCalls[] = {
-    {"PrintDalvObj", [](dalv_opaque* h) { PrintDalvObj(h); }},
+// neutral answer and one log line.  A row gives the export's answer as a
+// number that is 0 when neutral: an empty text, an output left as it was.
+const NullHandleCall kBadCalls[] = {
+    {"PrintDalvObj",
+     [](dalv_opaque* h) {
+       PrintDalvObj(h);
+       return 0.0;
+     }},
     {"GetDalvVersion",
      [](dalv_opaque* h) {
        int32_t v[4] = {7, 7, 7, 7};
        GetDalvVersion(h, v);
-       EXPECT_EQ(v[0], 7);
+       return v[0] - 7.0;
      }},
-    {"SetClientVersion", [](dalv_opaque* h) { EXPECT_EQ(SetClientVersion(h, "x", 1, 2, 3, 4), 0); }},
-    {"SetDesignTitle", [](dalv_opaque* h) { EXPECT_EQ(SetDesignTitle(h, "x"), 0); }},
-    {"GetDesignTitle", [](dalv_opaque* h) { EXPECT_STREQ(GetDesignTitle(h), ""); }},
-    {"SetComment", [](dalv_opaque* h) { EXPECT_EQ(SetComment(h, "x"), 0); }},
-    {"GetComment", [](dalv_opaque* h) { EXPECT_STREQ(GetComment(h), ""); }},
-    {"GetDesignID", [](dalv_opaque* h) { EXPECT_STREQ(GetDesignID(h), ""); }},
+    {"SetClientVersion",
+     [](dalv_opaque* h) { return double(SetClientVersion(h, "x", 1, 2, 3, 4)); }},
+    {"SetDesignTitle", [](dalv_opaque* h) { return double(SetDesignTitle(h, "x")); }},
+    {"GetDesignTitle", [](dalv_opaque* h) { return double(std::strlen(GetDesignTitle(h))); }},
+    {"SetComment", [](dalv_opaque* h) { return double(SetComment(h, "x")); }},
+    {"GetComment", [](dalv_opaque* h) { return double(std::strlen(GetComment(h))); }},
+    {"GetDesignID", [](dalv_opaque* h) { return double(std::strlen(GetDesignID(h))); }},
 };
 
-class BadHandle : public ::testing::TestWithParam<BadCall> {};
+class BadHandle : public ::testing::TestWithParam<NullHandleCall> {};
 
 TEST_P(BadHandle, NullHandleGivesNeutralAnswerAndOneLine) {
   LogCapture log;
-  GetParam().call(nullptr);
+  EXPECT_EQ(GetParam().call(nullptr), 0.0);
   ASSERT_EQ(log.count(), 1u) << log.text();
   EXPECT_NE(log.lines()[0].find(GetParam().name), std::string::npos) << log.text();
 }
@@ -235,7 +239,7 @@ TEST_P(BadHandle, NullHandleGivesNeutralAnswerAndOneLine) {
 TEST_P(BadHandle, ForeignHandleIsNeverDereferenced) {
   alignas(16) char notADesign[256] = {};
   LogCapture log;
-  GetParam().call(reinterpret_cast<dalv_opaque*>(notADesign));
+  EXPECT_EQ(GetParam().call(reinterpret_cast<dalv_opaque*>(notADesign)), 0.0);
   EXPECT_EQ(log.count(), 1u) << log.text();
 }
 
@@ -243,7 +247,7 @@ TEST_P(BadHandle, DeletedHandleIsRefused) {
   dalv_opaque* h = CreateDalvObj();
   DeleteDalvObj(h);
   LogCapture log;
-  GetParam().call(h);
+  EXPECT_EQ(GetParam().call(h), 0.0);
   EXPECT_EQ(log.count(), 1u) << log.text();
 }
 

@@ -170,6 +170,7 @@ struct PumpValueCase {
   double value;
   Flags marked;
 };
+void PrintTo(const PumpValueCase& c, std::ostream* os) { *os << c.name; }
 
 class PumpValues : public Params, public ::testing::WithParamInterface<PumpValueCase> {};
 
@@ -232,6 +233,7 @@ struct FieldCase {
   std::size_t offset;
   double value;
 };
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<FieldCase> everyField() {
   const char* names[] = {"wellDepth",
@@ -384,13 +386,43 @@ TEST(Settings, NewDesign) {
   EXPECT_EQ(design(h).predConfig.minNodesPerTaper, 10);
 }
 
-struct SettingsCase {
-  const char* name;
-  WaveSettings_t in;
-  WaveSettings_t stored;
-  const char* line;  // logged, or null for none
-  Flags marked;
+// Solver settings as a new design holds them, changed field by field.
+struct Settings {
+  // clang-format off
+  Settings& algorithm(int32_t v) { s.predAlgorithmType = v; return *this; }
+  Settings& nodesPerSection(int32_t v) { s.predNodesPerSection = v; return *this; }
+  Settings& subtractBuoyancy(dalv_bool v) { s.subtractBuoyancyForce = v; return *this; }
+  Settings& shiftPositions(dalv_bool v) { s.shiftPositionsToZero = v; return *this; }
+  Settings& extraParams(int32_t v) { s.extraParams = v; return *this; }
+  Settings& skipMeas(dalv_bool v) { s.skipMeas = v; return *this; }
+  Settings& skipUpsc(dalv_bool v) { s.skipUpsc = v; return *this; }
+  Settings& skipPred(dalv_bool v) { s.skipPred = v; return *this; }
+  // clang-format on
+  WaveSettings_t s{0, 10, 0, 0, 0, 0, 0, 0};
 };
+
+// Which configurations a call marks for a new run.
+const Flags kNoneMarked{false, false, false};
+const Flags kPredMarked{false, false, true};
+const Flags kAllMarked{true, true, true};
+
+// Settings sent, settings stored, the one line logged (if any), the marks.
+struct SettingsCase {
+  explicit SettingsCase(const char* n) : name(n) {}
+  // clang-format off
+  SettingsCase& sends(const Settings& v) { in = v.s; return *this; }
+  SettingsCase& stores(const Settings& v) { stored = v.s; return *this; }
+  SettingsCase& logs(const char* l) { line = l; return *this; }
+  SettingsCase& marks(const Flags& f) { marked = f; return *this; }
+  // clang-format on
+
+  const char* name;
+  WaveSettings_t in = Settings().s;
+  WaveSettings_t stored = Settings().s;
+  const char* line = nullptr;  // logged, or null for none
+  Flags marked = kNoneMarked;
+};
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsCases : public ::testing::TestWithParam<SettingsCase> {};
 
@@ -419,62 +451,44 @@ TEST_P(SettingsCases, StoredLoggedAndMarked) {
   EXPECT_EQ(dirty(design(h)), GetParam().marked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SettingsCases,
-    ::testing::Values(
-        SettingsCase{
-            "Unchanged", {0, 10, 0, 0, 0, 0, 0, 0}, {0, 10, 0, 0, 0, 0, 0, 0}, nullptr, {0, 0, 0}},
-        SettingsCase{"OlderAlgorithm",
-                     {1, 10, 0, 0, 0, 0, 0, 0},
-                     {1, 10, 0, 0, 0, 0, 0, 0},
-                     nullptr,
-                     {0, 0, 1}},
-        SettingsCase{"AlgorithmSeven",
-                     {7, 10, 0, 0, 0, 0, 0, 0},
-                     {0, 10, 0, 0, 0, 0, 0, 0},
-                     "Invalid predAlgorithmType 7, using STANDARD",
-                     {0, 0, 1}},
-        SettingsCase{"AlgorithmMinusOne",
-                     {-1, 10, 0, 0, 0, 0, 0, 0},
-                     {0, 10, 0, 0, 0, 0, 0, 0},
-                     "Invalid predAlgorithmType -1, using STANDARD",
-                     {0, 0, 1}},
-        SettingsCase{"NodesPerSection1000",
-                     {0, 1000, 0, 0, 0, 0, 0, 0},
-                     {0, 1000, 0, 0, 0, 0, 0, 0},
-                     nullptr,
-                     {0, 0, 1}},
-        SettingsCase{"NodesPerSection0",
-                     {0, 0, 0, 0, 0, 0, 0, 0},
-                     {0, 10, 0, 0, 0, 0, 0, 0},
-                     "Invalid predNodesPerSection",
-                     {0, 0, 1}},
-        SettingsCase{"NodesPerSection1001",
-                     {0, 1001, 0, 0, 0, 0, 0, 0},
-                     {0, 10, 0, 0, 0, 0, 0, 0},
-                     "Invalid predNodesPerSection",
-                     {0, 0, 1}},
-        SettingsCase{"ExtraParams",
-                     {0, 10, 0, 0, 5, 0, 0, 0},
-                     {0, 10, 0, 0, 0, 0, 0, 0},
-                     "extraParams: 5",
-                     {0, 0, 0}},
-        SettingsCase{"SubtractBuoyancyByteTwo",
-                     {0, 10, 2, 0, 0, 0, 0, 0},
-                     {0, 10, 1, 0, 0, 0, 0, 0},
-                     nullptr,
-                     {1, 1, 1}},
-        SettingsCase{"ShiftPositions",
-                     {0, 10, 0, 1, 0, 0, 0, 0},
-                     {0, 10, 0, 1, 0, 0, 0, 0},
-                     nullptr,
-                     {1, 1, 1}},
-        SettingsCase{"SkipsMarkNothing",
-                     {0, 10, 0, 0, 0, 1, 255, 1},
-                     {0, 10, 0, 0, 0, 1, 1, 1},
-                     nullptr,
-                     {0, 0, 0}}),
-    [](const auto& i) { return std::string(i.param.name); });
+// clang-format off
+const SettingsCase kSettingsCases[] = {
+    SettingsCase("Unchanged")
+        .sends(Settings()).stores(Settings()).marks(kNoneMarked),
+    SettingsCase("OlderAlgorithm")
+        .sends(Settings().algorithm(1)).stores(Settings().algorithm(1)).marks(kPredMarked),
+    SettingsCase("AlgorithmSeven")
+        .sends(Settings().algorithm(7)).stores(Settings())
+        .logs("Invalid predAlgorithmType 7, using STANDARD").marks(kPredMarked),
+    SettingsCase("AlgorithmMinusOne")
+        .sends(Settings().algorithm(-1)).stores(Settings())
+        .logs("Invalid predAlgorithmType -1, using STANDARD").marks(kPredMarked),
+    SettingsCase("NodesPerSection1000")
+        .sends(Settings().nodesPerSection(1000)).stores(Settings().nodesPerSection(1000))
+        .marks(kPredMarked),
+    SettingsCase("NodesPerSection0")
+        .sends(Settings().nodesPerSection(0)).stores(Settings())
+        .logs("Invalid predNodesPerSection").marks(kPredMarked),
+    SettingsCase("NodesPerSection1001")
+        .sends(Settings().nodesPerSection(1001)).stores(Settings())
+        .logs("Invalid predNodesPerSection").marks(kPredMarked),
+    SettingsCase("ExtraParams")
+        .sends(Settings().extraParams(5)).stores(Settings())
+        .logs("extraParams: 5").marks(kNoneMarked),
+    SettingsCase("SubtractBuoyancyByteTwo")
+        .sends(Settings().subtractBuoyancy(2)).stores(Settings().subtractBuoyancy(1))
+        .marks(kAllMarked),
+    SettingsCase("ShiftPositions")
+        .sends(Settings().shiftPositions(1)).stores(Settings().shiftPositions(1))
+        .marks(kAllMarked),
+    SettingsCase("SkipsMarkNothing")
+        .sends(Settings().skipMeas(1).skipUpsc(255).skipPred(1))
+        .stores(Settings().skipMeas(1).skipUpsc(1).skipPred(1))
+        .marks(kNoneMarked),
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsCases, ::testing::ValuesIn(kSettingsCases),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Settings, AlgorithmRaisesPredRecomputeFlags) {
   DesignHandle h;

@@ -8,6 +8,7 @@
 #include "core/DalvObject.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ReferenceWell.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ struct Refusal {
   double badValue;  // put into point 1's inclination; 0 for none
   const char* line;
 };
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class SurveyRefused : public ::testing::TestWithParam<Refusal> {};
 
@@ -155,6 +157,22 @@ TEST(Survey, FromItsOwnTriples) {
   EXPECT_EQ(d.SetDeviationSurveyWithVec({{1, 2, 3}, {NAN, 2, 3}}), 0);
   EXPECT_EQ(log.count(), 2u);
   EXPECT_EQ(d.SetDeviationSurveyWithVec(std::vector<dalv::SurveyTriple>(20000)), 1);
+}
+
+// No solver reads the survey: the reference well run with a survey that
+// leans to 60 degrees gives the cards it gives without one.
+TEST(Survey, ARunIgnoresIt) {
+  DesignHandle vertical, deviated;
+  double md[] = {0, 2000, 4500, 7000}, inc[] = {0, 15, 45, 60}, azi[] = {0, 90, 90, 120};
+  ASSERT_EQ(SetDeviationSurvey(deviated, 4, md, inc, azi), 1);
+  for (dalv_opaque* h : {vertical.h, deviated.h}) {
+    ASSERT_TRUE(reference_well::Build(h));
+    ASSERT_EQ(RunDesign(h), 1);
+  }
+  ASSERT_EQ(GetDeviationSurveyCount(deviated), 4);
+  const std::vector<double> expected = reference_well::Cards(vertical);
+  EXPECT_GT(expected.size(), 1000u);
+  EXPECT_EQ(reference_well::Cards(deviated), expected);
 }
 
 }  // namespace

@@ -9,25 +9,12 @@
 #include "core/DalvObject.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NullHandleRefusal.h"
 #include "tests/support/ReferenceWell.h"
 
 namespace {
 
-struct BadHandle {
-  const char* name;
-  std::function<double(dalv_opaque*)> call;  // the export's answer as a number
-};
-
 double asNumber(const WaveParams_t& p) { return p.wellDepth + p.fillage + p.spmDiag; }
-
-class NullHandle : public ::testing::TestWithParam<BadHandle> {};
-
-TEST_P(NullHandle, NeutralAnswerAndOneLine) {
-  LogCapture log;
-  EXPECT_EQ(GetParam().call(nullptr), 0.0);
-  ASSERT_EQ(log.count(), 1u) << log.text();
-  EXPECT_NE(log.lines()[0].find("null design handle"), std::string::npos);
-}
 
 TaperBase_t gTaper[1];
 TubingBase_t gTubing[1];
@@ -35,58 +22,42 @@ CasingBase_t gCasing[1];
 DeviationSurveyPoint_t gPoint[1];
 double gValues[3] = {1, 2, 3};
 
-INSTANTIATE_TEST_SUITE_P(
-    Exports, NullHandle,
-    ::testing::Values(
-        BadHandle{"GetWaveParams", [](dalv_opaque* h) { return asNumber(GetWaveParams(h)); }},
-        BadHandle{"SetWaveParams",
-                  [](dalv_opaque* h) { return double(SetWaveParams(h, WaveParams_t{})); }},
-        BadHandle{"GetWaveParamsReadOnly",
-                  [](dalv_opaque* h) { return double(GetWaveParamsReadOnly(h).nodeCountMeas); }},
-        BadHandle{"SetWaveSettings",
-                  [](dalv_opaque* h) { return double(SetWaveSettings(h, WaveSettings_t{})); }},
-        BadHandle{"GetWaveSettings",
-                  [](dalv_opaque* h) { return double(GetWaveSettings(h).predNodesPerSection); }},
-        BadHandle{"SetDiagTapers",
-                  [](dalv_opaque* h) { return double(SetDiagTapers(h, gTaper, 1, 1)); }},
-        BadHandle{"SetPredTapers",
-                  [](dalv_opaque* h) { return double(SetPredTapers(h, gTaper, 1, 1)); }},
-        BadHandle{
-            "SetDiagApiTaperByNumber",
-            [](dalv_opaque* h) { return double(SetDiagApiTaperByNumber(h, 76, 1.25, 7000)); }},
-        BadHandle{
-            "SetPredApiTaperByNumber",
-            [](dalv_opaque* h) { return double(SetPredApiTaperByNumber(h, 76, 1.25, 7000)); }},
-        BadHandle{"GetDiagTaperCount", [](dalv_opaque* h) { return double(GetDiagTaperCount(h)); }},
-        BadHandle{"GetPredTaperCount", [](dalv_opaque* h) { return double(GetPredTaperCount(h)); }},
-        BadHandle{"GetDiagTapers", [](dalv_opaque* h) { return double(GetDiagTapers(h, gTaper)); }},
-        BadHandle{"GetPredTapers", [](dalv_opaque* h) { return double(GetPredTapers(h, gTaper)); }},
-        BadHandle{"SetDiagTubings",
-                  [](dalv_opaque* h) { return double(SetDiagTubings(h, gTubing, 1)); }},
-        BadHandle{"SetPredTubings",
-                  [](dalv_opaque* h) { return double(SetPredTubings(h, gTubing, 1)); }},
-        BadHandle{"GetDiagTubingCount",
-                  [](dalv_opaque* h) { return double(GetDiagTubingCount(h)); }},
-        BadHandle{"GetPredTubingCount",
-                  [](dalv_opaque* h) { return double(GetPredTubingCount(h)); }},
-        BadHandle{"GetDiagTubings",
-                  [](dalv_opaque* h) { return double(GetDiagTubings(h, gTubing)); }},
-        BadHandle{"GetPredTubings",
-                  [](dalv_opaque* h) { return double(GetPredTubings(h, gTubing)); }},
-        BadHandle{"SetCasings", [](dalv_opaque* h) { return double(SetCasings(h, gCasing, 1)); }},
-        BadHandle{"GetCasingCount", [](dalv_opaque* h) { return double(GetCasingCount(h)); }},
-        BadHandle{"GetCasings", [](dalv_opaque* h) { return double(GetCasings(h, gCasing)); }},
-        BadHandle{"GetDeviationSurveyCount",
-                  [](dalv_opaque* h) { return double(GetDeviationSurveyCount(h)); }},
-        BadHandle{"GetDeviationSurvey",
-                  [](dalv_opaque* h) { return double(GetDeviationSurvey(h, gPoint)); }},
-        BadHandle{"SetDeviationSurvey",
-                  [](dalv_opaque* h) {
-                    return double(SetDeviationSurvey(h, 1, gValues, gValues, gValues));
-                  }},
-        BadHandle{"SetDeviationSurveyWithMIA",
-                  [](dalv_opaque* h) { return double(SetDeviationSurveyWithMIA(h, 1, gValues)); }}),
-    [](const auto& i) { return std::string(i.param.name); });
+const NullHandleCall kNullHandleCalls[] = {
+    {"GetWaveParams", [](dalv_opaque* h) { return asNumber(GetWaveParams(h)); }},
+    {"SetWaveParams", [](dalv_opaque* h) { return double(SetWaveParams(h, WaveParams_t{})); }},
+    {"GetWaveParamsReadOnly",
+     [](dalv_opaque* h) { return double(GetWaveParamsReadOnly(h).nodeCountMeas); }},
+    {"SetWaveSettings",
+     [](dalv_opaque* h) { return double(SetWaveSettings(h, WaveSettings_t{})); }},
+    {"GetWaveSettings",
+     [](dalv_opaque* h) { return double(GetWaveSettings(h).predNodesPerSection); }},
+    {"SetDiagTapers", [](dalv_opaque* h) { return double(SetDiagTapers(h, gTaper, 1, 1)); }},
+    {"SetPredTapers", [](dalv_opaque* h) { return double(SetPredTapers(h, gTaper, 1, 1)); }},
+    {"SetDiagApiTaperByNumber",
+     [](dalv_opaque* h) { return double(SetDiagApiTaperByNumber(h, 76, 1.25, 7000)); }},
+    {"SetPredApiTaperByNumber",
+     [](dalv_opaque* h) { return double(SetPredApiTaperByNumber(h, 76, 1.25, 7000)); }},
+    {"GetDiagTaperCount", [](dalv_opaque* h) { return double(GetDiagTaperCount(h)); }},
+    {"GetPredTaperCount", [](dalv_opaque* h) { return double(GetPredTaperCount(h)); }},
+    {"GetDiagTapers", [](dalv_opaque* h) { return double(GetDiagTapers(h, gTaper)); }},
+    {"GetPredTapers", [](dalv_opaque* h) { return double(GetPredTapers(h, gTaper)); }},
+    {"SetDiagTubings", [](dalv_opaque* h) { return double(SetDiagTubings(h, gTubing, 1)); }},
+    {"SetPredTubings", [](dalv_opaque* h) { return double(SetPredTubings(h, gTubing, 1)); }},
+    {"GetDiagTubingCount", [](dalv_opaque* h) { return double(GetDiagTubingCount(h)); }},
+    {"GetPredTubingCount", [](dalv_opaque* h) { return double(GetPredTubingCount(h)); }},
+    {"GetDiagTubings", [](dalv_opaque* h) { return double(GetDiagTubings(h, gTubing)); }},
+    {"GetPredTubings", [](dalv_opaque* h) { return double(GetPredTubings(h, gTubing)); }},
+    {"SetCasings", [](dalv_opaque* h) { return double(SetCasings(h, gCasing, 1)); }},
+    {"GetCasingCount", [](dalv_opaque* h) { return double(GetCasingCount(h)); }},
+    {"GetCasings", [](dalv_opaque* h) { return double(GetCasings(h, gCasing)); }},
+    {"GetDeviationSurveyCount", [](dalv_opaque* h) { return double(GetDeviationSurveyCount(h)); }},
+    {"GetDeviationSurvey", [](dalv_opaque* h) { return double(GetDeviationSurvey(h, gPoint)); }},
+    {"SetDeviationSurvey",
+     [](dalv_opaque* h) { return double(SetDeviationSurvey(h, 1, gValues, gValues, gValues)); }},
+    {"SetDeviationSurveyWithMIA",
+     [](dalv_opaque* h) { return double(SetDeviationSurveyWithMIA(h, 1, gValues)); }},
+};
+DALV_NULL_HANDLE_REFUSALS(NullHandle, kNullHandleCalls);
 
 TEST(DesignConfigurations, NewDesignHoldsThreeConfigurations) {
   dalv d;

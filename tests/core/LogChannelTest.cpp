@@ -20,6 +20,7 @@ struct RouteCase {
   std::size_t length;  // characters of the formatted line
   std::size_t delivered;
 };
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
 
 class LogRouting : public ::testing::TestWithParam<RouteCase> {};
 

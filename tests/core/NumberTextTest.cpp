@@ -43,6 +43,7 @@ struct ParseCase {
   double value;
   int consumed;  // characters read
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseDoubleCases : public ::testing::TestWithParam<ParseCase> {};
 
@@ -100,6 +101,7 @@ struct IntCase {
   int32_t value;
   int consumed;
 };
+void PrintTo(const IntCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseInt32Cases : public ::testing::TestWithParam<IntCase> {};
 

@@ -13,6 +13,7 @@
 #include "core/DalvObject.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NullHandleRefusal.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ struct OddUnit {
   std::function<void(PuInfo_t&)> change;
   const char* logged;
 };
+void PrintTo(const OddUnit& c, std::ostream* os) { *os << c.name; }
 
 class OddUnitRecord : public ::testing::TestWithParam<OddUnit> {};
 
@@ -189,6 +191,7 @@ struct CountCase {
   int32_t result;
   size_t lines;
 };
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class PermissibleLoadCount : public ::testing::TestWithParam<CountCase> {};
 
@@ -225,37 +228,20 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // A bad handle: the neutral answer and one line.
 
-struct BadHandle {
-  const char* name;
-  std::function<double(dalv_opaque*)> call;
-};
-
-class PumpingUnitNullHandle : public ::testing::TestWithParam<BadHandle> {};
-
-TEST_P(PumpingUnitNullHandle, NeutralAnswerAndOneLine) {
-  LogCapture log;
-  EXPECT_EQ(GetParam().call(nullptr), 0.0);
-  ASSERT_EQ(log.count(), 1u) << log.text();
-  EXPECT_NE(log.lines()[0].find("null design handle"), std::string::npos);
-}
-
 double gPositions[72], gLoads[72];
 
-INSTANTIATE_TEST_SUITE_P(
-    Exports, PumpingUnitNullHandle,
-    ::testing::Values(
-        BadHandle{"GetPuInfo",
-                  [](dalv_opaque* h) {
-                    const PuInfo_t u = GetPuInfo(h);
-                    return u.A + u.Type + u.Structure;
-                  }},
-        BadHandle{"SetPuInfo", [](dalv_opaque* h) { return double(SetPuInfo(h, PuInfo_t{})); }},
-        BadHandle{"SetPuApi", [](dalv_opaque* h) { return double(SetPuApi(h, PuApi_t{})); }},
-        BadHandle{"SetPuByName", [](dalv_opaque* h) { return double(SetPuByName(h, "x")); }},
-        BadHandle{"GetPermissibleLoads",
-                  [](dalv_opaque* h) {
-                    return double(GetPermissibleLoads(h, gPositions, gLoads, 72, 0, 1));
-                  }}),
-    [](const auto& i) { return std::string(i.param.name); });
+const NullHandleCall kNullHandleCalls[] = {
+    {"GetPuInfo",
+     [](dalv_opaque* h) {
+       const PuInfo_t u = GetPuInfo(h);
+       return u.A + u.Type + u.Structure;
+     }},
+    {"SetPuInfo", [](dalv_opaque* h) { return double(SetPuInfo(h, PuInfo_t{})); }},
+    {"SetPuApi", [](dalv_opaque* h) { return double(SetPuApi(h, PuApi_t{})); }},
+    {"SetPuByName", [](dalv_opaque* h) { return double(SetPuByName(h, "x")); }},
+    {"GetPermissibleLoads",
+     [](dalv_opaque* h) { return double(GetPermissibleLoads(h, gPositions, gLoads, 72, 0, 1)); }},
+};
+DALV_NULL_HANDLE_REFUSALS(PumpingUnitNullHandle, kNullHandleCalls);
 
 }  // namespace

@@ -98,6 +98,7 @@ struct StaticRow {
   const char* name;
   double depth, load, percent;
 };
+void PrintTo(const StaticRow& c, std::ostream* os) { *os << c.name; }
 class StaticStringRows : public StaticString, public ::testing::WithParamInterface<StaticRow> {};
 
 TEST_P(StaticStringRows, BuoyantWeightBelowPlusFo) {
@@ -132,6 +133,7 @@ struct PercentCase {
   const char* name;
   double tensile, maxLoad, minLoad, maxPercent, minPercent;
 };
+void PrintTo(const PercentCase& c, std::ostream* os) { *os << c.name; }
 class AllowableStress : public ::testing::TestWithParam<PercentCase> {};
 
 TEST_P(AllowableStress, OnANodeOfSevenEighths) {

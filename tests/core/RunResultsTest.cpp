@@ -55,6 +55,7 @@ struct SharedFigure {
   double WaveResultBlock_t::*slot;
   double expected;
 };
+void PrintTo(const SharedFigure& c, std::ostream* os) { *os << c.name; }
 class ReferenceWellBothBlocks : public ReferenceWellResults,
                                 public ::testing::WithParamInterface<SharedFigure> {};
 
@@ -169,6 +170,7 @@ struct Unrun {
   const char* name;
   std::function<void(dalv_opaque*)> setUp;
 };
+void PrintTo(const Unrun& c, std::ostream* os) { *os << c.name; }
 class UnrunDesign : public ::testing::TestWithParam<Unrun> {};
 
 TEST_P(UnrunDesign, EveryFigureFinite) {
@@ -245,6 +247,7 @@ struct StrokeCase {
   const char* name;
   double low, high;  // card positions run between these
 };
+void PrintTo(const StrokeCase& c, std::ostream* os) { *os << c.name; }
 class MeasuredStroke : public ::testing::TestWithParam<StrokeCase> {};
 
 TEST_P(MeasuredStroke, MaxLessMin) {
@@ -336,6 +339,7 @@ struct EventCase {
   const char* name;
   int32_t algorithm, expected;
 };
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
 class PumpEventSteps : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(PumpEventSteps, WithinTheStoredStroke) {
@@ -362,6 +366,7 @@ struct Calculation {
   std::function<double()> value;
   double expected;
 };
+void PrintTo(const Calculation& c, std::ostream* os) { *os << c.name; }
 class Calculators : public ::testing::TestWithParam<Calculation> {};
 
 TEST_P(Calculators, WorkedFigure) {

@@ -41,6 +41,7 @@ struct RefusedCard {
   std::string text;
   const char* message;
 };
+void PrintTo(const RefusedCard& c, std::ostream* os) { *os << c.name; }
 
 const RefusedCard kRefused[] = {
     {"Empty", "", "Invalid file contents: null or empty"},

@@ -149,6 +149,8 @@ void feed(const DesignHandle& h, const std::string& input, LogCapture& log) {
   const int32_t result = readText(h, input);
   if (!json::accept(input)) {
     ASSERT_EQ(result, 0);
+  }
+  if (result == 0) {
     ASSERT_EQ(textOf(h), before) << "input: " << input.substr(0, 400);
   }
   expectStableWrites(h, input);

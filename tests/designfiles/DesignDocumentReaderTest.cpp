@@ -1,5 +1,5 @@
 // Reading design documents: round trips, the reader's guards and defaults,
-// and failures that stop a read part way.
+// and failures that stop a read part way and leave the design as it was.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -117,9 +117,47 @@ TEST(DocumentRoundTrip, FullDesignThroughAFile) {
   EXPECT_EQ(textOf(again), second);
 }
 
+// A file the library wrote for a design with anchored tubing reads back
+// without a word about depths or tubing: each tubing is in place before its
+// depths are set.
+TEST(DocumentRoundTrip, AFileOfAnchoredTubingReadsBackQuietly) {
+  TempFolder dir;
+  DesignHandle source, target;
+  full_design::Fill(source);
+  ASSERT_GT(design(source).measConfig.GetAnchorDepth(), 0);
+  ASSERT_GT(design(source).predConfig.GetAnchorDepth(), 0);
+  const std::string path = dir.file("anchored.dalv");
+  ASSERT_EQ(WriteDesignFile(source, path.c_str()), 1);
+  LogCapture log;
+  ASSERT_EQ(ParseDesignFile(target, path.c_str()), 1) << log.text();
+  for (const char* quiet : {"Could not set Pump Depth", "anchor depth", "Trying to get a Tubing",
+                            "Warning", "WARNING", "ERROR"})
+    EXPECT_EQ(log.countContaining(quiet), 0u) << quiet << "\n" << log.text();
+  EXPECT_EQ(documentOf(target), asReadBack(documentOf(source), target));
+}
+
+// Depths for a configuration without tubing still say so.
+TEST(DocumentRoundTrip, DepthsWithoutATubingToHoldThemAreReported) {
+  DesignHandle source, target;
+  full_design::Fill(source);
+  json doc = documentOf(source);
+  doc["diag"]["tubing"] = json::array();
+  LogCapture log;
+  ASSERT_EQ(design(target).ParseDesignFileDalv(doc), 1) << log.text();
+  EXPECT_EQ(log.countContaining("Could not set Pump Depth because the tubing is not set"), 2u)
+      << log.text();
+  EXPECT_EQ(log.countContaining("WARNING: MEAS trying to set anchor depth before the tubing was "
+                                "defined"),
+            1u)
+      << log.text();
+  EXPECT_EQ(log.countContaining("WARNING: UPSC trying to set anchor depth"), 1u) << log.text();
+  EXPECT_EQ(log.countContaining("PRED trying to set anchor depth"), 0u) << log.text();
+}
+
 // The card, the upscaled point count and the term counts all shape the
 // upscaled card; the read leaves exactly the card those final inputs give,
-// here as built through the C interface, also when a later step fails.
+// here as built through the C interface.  When a later step fails, the
+// target keeps the card it had.
 TEST(DocumentRoundTrip, UpscaledCardComesFromTheFinalInputs) {
   DesignHandle source;
   full_design::Fill(source);
@@ -132,13 +170,14 @@ TEST(DocumentRoundTrip, UpscaledCardComesFromTheFinalInputs) {
   for (bool failLater : {false, true}) {
     SCOPED_TRACE(failLater ? "a later step fails" : "whole read");
     if (failLater) doc["casing"] = json::array({5});  // the last step: a casing that is no record
-    DesignHandle target;
+    DesignHandle target, untouched;
     LogCapture log;
     EXPECT_EQ(readText(target, DumpJson(doc)), failLater ? 0 : 1) << log.text();
     const WaveConfig& upsc = design(target).upscConfig;
-    ASSERT_EQ(upsc.pointCount, expected.pointCount);
-    EXPECT_EQ(card(upsc, &WaveConfig::surfacePosition), card(expected, &WaveConfig::surfacePosition));
-    EXPECT_EQ(card(upsc, &WaveConfig::surfaceLoad), card(expected, &WaveConfig::surfaceLoad));
+    const WaveConfig& want = failLater ? design(untouched).upscConfig : expected;
+    ASSERT_EQ(upsc.pointCount, want.pointCount);
+    EXPECT_EQ(card(upsc, &WaveConfig::surfacePosition), card(want, &WaveConfig::surfacePosition));
+    EXPECT_EQ(card(upsc, &WaveConfig::surfaceLoad), card(want, &WaveConfig::surfaceLoad));
   }
 }
 
@@ -235,22 +274,24 @@ class ReadIntoTarget : public ::testing::TestWithParam<Case> {
   json input;  // the full design's document
 };
 
-struct GuardCase {
-  const char* name;
-  std::function<void(json&)> edit;                            // of the full design's document
-  std::function<void(const dalv&, const LogCapture&)> check;  // after a read that gave 1
+// A read of the full design's document, as a test edits it, into the target.
+class DocumentGuards : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    full_design::Fill(source);
+    fillTarget(target);
+    input = documentOf(source);
+  }
+  // Reads `input` into the target, capturing the read's log in `log`.
+  ::testing::AssertionResult read() {
+    log.emplace();
+    if (design(target).ParseDesignFileDalv(input) == 1) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the read gave 0: " << log->text();
+  }
+  DesignHandle source, target;
+  json input;  // the full design's document
+  std::optional<LogCapture> log;
 };
-
-void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
-
-class DocumentGuards : public ReadIntoTarget<GuardCase> {};
-
-TEST_P(DocumentGuards, ReadGivesOneAndTheGuardHolds) {
-  GetParam().edit(input);
-  LogCapture log;
-  ASSERT_EQ(design(target).ParseDesignFileDalv(input), 1) << log.text();
-  GetParam().check(design(target), log);
-}
 
 double strokeOf(PuInfo_t info) {
   PuObj unit;
@@ -258,233 +299,304 @@ double strokeOf(PuInfo_t info) {
   return unit.strokeLength;
 }
 
-const GuardCase kGuards[] = {
-    {"HundredTapers", [](json& d) { d["diag"]["taper"] = tapers(100); },
-     [](const dalv& d, const LogCapture&) {
-       EXPECT_EQ(d.measConfig.taperObj->count, 100);
-       EXPECT_EQ(d.upscConfig.taperObj->count, 100);
-       EXPECT_STREQ(d.upscConfig.taperObj->items[99].id, "T99");
-     }},
-    {"HundredAndOneTapersLeaveTheRodString", [](json& d) { d["pred"]["taper"] = tapers(101); },
-     [](const dalv& d, const LogCapture& log) {
-       EXPECT_EQ(d.predConfig.taperObj->totalLength, reference_well::kLength);
-       EXPECT_EQ(log.countContaining("more than 100"), 1u) << log.text();
-     }},
-    {"TaperWithoutRodLengthGets25",
-     [](json& d) { d["diag"]["taper"][1].erase("RL"); },
-     [](const dalv& d, const LogCapture&) { EXPECT_EQ(d.measConfig.taperObj->items[1].RL, 25.0); }},
-    {"TaperSectionAsAnObjectGivesItsValuesInKeyOrder",
-     [](json& d) {
-       d["diag"]["taper"] = {{"b", {{"id", "second"}, {"L", 300.0}, {"D", 0.75}}},
-                             {"a", {{"id", "first"}, {"L", 200.0}, {"D", 1.0}}}};
-     },
-     [](const dalv& d, const LogCapture&) {
-       ASSERT_EQ(d.measConfig.taperObj->count, 2);
-       EXPECT_STREQ(d.measConfig.taperObj->items[0].id, "first");
-       EXPECT_EQ(d.measConfig.taperObj->totalLength, 500.0);
-     }},
-    {"EmptyInputModeGivesBAndTheUnitIsRederived",
-     [](json& d) {
-       d["pred"]["pu"]["inputMode"] = "";
-       d["pred"]["pu"]["api"]["R"] = 30.0;
-     },
-     [](const dalv& d, const LogCapture&) {
-       EXPECT_EQ(d.pumpingUnit.inputMode, 'B');
-       EXPECT_EQ(d.pumpingUnit.R, 30.0);
-       EXPECT_EQ(d.pumpingUnit.strokeLength, strokeOf(d.pumpingUnit.GetInfo()));
-     }},
-    {"EmptyTypeGivesC", [](json& d) { d["pred"]["pu"]["api"]["Type"] = ""; },
-     [](const dalv& d, const LogCapture&) { EXPECT_EQ(d.pumpingUnit.Type, 'C'); }},
-    {"IntegersBeyondInt32AreNoIntegers",
-     [](json& d) {
-       d["pred"]["pu"]["crankHoleIndex"] = 2147483648u;
-       d["pred"]["pu"]["api"]["Rotate"] = -2147483649ll;
-     },
-     [](const dalv& d, const LogCapture&) {
-       EXPECT_EQ(d.pumpingUnit.crankHoleIndex, 0);
-       EXPECT_EQ(d.pumpingUnit.Rotate, 1);
-     }},
-    {"FloatIsNoInteger", [](json& d) { d["pred"]["pu"]["crankHoleIndex"] = 3.0; },
-     [](const dalv& d, const LogCapture&) { EXPECT_EQ(d.pumpingUnit.crankHoleIndex, 0); }},
-    {"TubingWithoutAnchorDepthGetsZero", [](json& d) { d["diag"].erase("anchor_depth"); },
-     [](const dalv& d, const LogCapture&) {
-       EXPECT_EQ(d.measConfig.tubingObj->anchorDepth, 0.0);
-       EXPECT_EQ(d.upscConfig.tubingObj->anchorDepth, 0.0);
-       EXPECT_EQ(d.predConfig.tubingObj->anchorDepth, 5000.0);
-     }},
-    {"DepthsWithoutNewTubingRefinaliseTheOldOne",
-     [](json& d) {
-       d["pred"]["tubing"] = json::array();
-       d["pred"]["pump_depth"] = 5000.0;
-       d["pred"]["anchor_depth"] = 4000.0;
-     },
-     [](const dalv& d, const LogCapture&) {
-       TubingBase_t t = MakeTubing(7100, 2.875, 2.441, 30.5e6);
-       TubingObj fresh(&t, 1);
-       fresh.SetPumpDepth(5000);
-       fresh.SetAnchorDepth(4000);
-       fresh.finalizeTubings();
-       EXPECT_EQ(d.predConfig.tubingObj->Kt, fresh.Kt);
-     }},
-    {"PumpRoundedToItsDecimals",
-     [](json& d) { d["diag"]["pump"] = {{"dia", 1.23456}, {"fit", 0.00349}, {"len", 97.123456}}; },
-     [](const dalv& d, const LogCapture&) {
-       for (const WaveConfig* c : {&d.measConfig, &d.upscConfig}) {
-         EXPECT_EQ(c->plungerDiameter, 1.2346);
-         EXPECT_EQ(c->plungerFit, 0.003);
-         EXPECT_EQ(c->plungerLength, 97.123456);
-       }
-     }},
-    {"HalvesRoundAwayFromZero", [](json& d) { d["pred"]["pump"] = {{"dia", 1.75005}, {"fit", -0.0025}}; },
-     [](const dalv& d, const LogCapture&) {
-       EXPECT_EQ(d.predConfig.plungerDiameter, 1.7501);
-       EXPECT_EQ(d.predConfig.plungerFit, -0.003);
-     }},
-    {"NumericTitleGivesWayToWellname",
-     [](json& d) {
-       d["designtitle"] = 5;
-       d["wellname"] = "From wellname";
-     },
-     [](const dalv& d, const LogCapture&) { EXPECT_STREQ(d.designTitle, "From wellname"); }},
-    {"NoTitleKeepsTheTitle", [](json& d) { d.erase("designtitle"); },
-     [](const dalv& d, const LogCapture&) { EXPECT_STREQ(d.designTitle, "Before"); }},
-    {"LongTextsCutOnCharacterBoundaries",
-     [](json& d) {
-       d["designtitle"] = std::string(62, 'a') + "\xC3\xBC";  // 64 bytes, the last character split
-       d["comment"] = std::string(8200, 'c');
-       d["designid"] = std::string(600, 'i');
-     },
-     [](const dalv& d, const LogCapture&) {
-       EXPECT_EQ(std::string(d.designTitle), std::string(62, 'a'));
-       EXPECT_EQ(std::string(d.comment).size(), 8191u);
-       EXPECT_EQ(std::string(d.designId).size(), 511u);
-     }},
-    {"WellDepthWinsOverTheSurvey",
-     [](json& d) {
-       d["mia"] = json::parse("[[0,0,0],[6000,10,20]]");
-       d["well_depth"] = 5000.0;
-     },
-     [](const dalv& d, const LogCapture&) {
-       EXPECT_EQ(d.wellDepth, 5000.0);
-       EXPECT_EQ(d.deviationSurvey.back().md, 6000.0);
-     }},
-    {"SurveyOver20000PointsRefusedBeforeCopying",
-     [](json& d) { d["mia"] = json::array(); for (int i = 0; i <= 20000; ++i) d["mia"].push_back({i, 0, 0}); },
-     [](const dalv& d, const LogCapture& log) {
-       EXPECT_EQ(d.deviationSurvey.size(), 2u);
-       EXPECT_EQ(log.countContaining("more than 20000"), 1u) << log.text();
-     }},
-    {"NullRequiredNumberKeepsTheValue", [](json& d) { d["diag"]["sg_fluid"] = nullptr; },
-     [](const dalv& d, const LogCapture& log) {
-       EXPECT_EQ(d.measConfig.sgFluid, 0.9);
-       EXPECT_EQ(d.upscConfig.sgFluid, 0.9);
-       EXPECT_EQ(log.countContaining("Warning: ParseDesignFileDalv: 1 values were null"), 1u)
-           << log.text();
-     }},
-    {"NullsInSectionsGiveDefaultsAndInListsZero_OneWarning",
-     [](json& d) {
-       d["diag"]["taper"][0]["E"] = nullptr;
-       d["diag"]["tubing"][0]["E"] = nullptr;
-       d["mia"][2][2] = nullptr;
-       d["pred"]["sg_fluid"] = INFINITY;  // as a literal beyond double reads
-     },
-     [](const dalv& d, const LogCapture& log) {
-       EXPECT_EQ(d.measConfig.taperObj->items[0].E, 30.5e6);
-       EXPECT_EQ(d.measConfig.tubingObj->items[0].E, 30500000.0);
-       EXPECT_EQ(d.deviationSurvey[2].azimuth, 0.0);
-       EXPECT_EQ(d.predConfig.sgFluid, 0.9);
-       EXPECT_EQ(log.countContaining("values were null"), 1u) << log.text();
-       EXPECT_EQ(log.countContaining("4 values were null"), 1u) << log.text();
-     }},
-    {"EmptyCasingListKeepsTheCasings", [](json& d) { d["casing"] = json::array(); },
-     [](const dalv& d, const LogCapture&) {
-       ASSERT_EQ(d.casings.size(), 1u);
-       EXPECT_STREQ(d.casings[0].type, "production");
-     }},
-    {"CasingTextsOnlyFromStrings", [](json& d) { d["casing"][0]["type"] = 5; },
-     [](const dalv& d, const LogCapture& log) {
-       ASSERT_EQ(d.casings.size(), 2u);
-       EXPECT_STREQ(d.casings[0].type, "");
-       EXPECT_STREQ(d.casings[0].grade, "J-55");
-       EXPECT_EQ(log.countContaining("Setting Casings: 2 sections"), 1u);
-     }},
-    {"CardOf30000Pairs", [](json& d) { d["diag"]["dyn"] = card(30000); },
-     [](const dalv& d, const LogCapture&) {
-       ASSERT_EQ(d.measConfig.pointCount, 30000);
-       EXPECT_EQ(d.measConfig.surfaceLoad[29999], full_design::CardLoad(29999, 30000));
-       EXPECT_EQ(d.measConfig.spm, 7.5);
-     }},
-    {"CardOf30001PairsLeavesTheCard", [](json& d) { d["diag"]["dyn"] = card(30001); },
-     [](const dalv& d, const LogCapture& log) {
-       EXPECT_EQ(d.measConfig.pointCount, 0);
-       EXPECT_EQ(log.countContaining("more than 30000"), 1u) << log.text();
-     }},
-    {"EmptyCardNeedsNoSpeed",
-     [](json& d) {
-       d["diag"]["dyn"] = json::array();
-       d["diag"].erase("spm");
-     },
-     [](const dalv& d, const LogCapture&) {
-       EXPECT_EQ(d.measConfig.pointCount, 0);
-       EXPECT_EQ(d.measConfig.spm, 5.0);
-     }},
-    {"NullCardValuesReadZero", [](json& d) { d["diag"]["dyn"][3][1] = nullptr; },
-     [](const dalv& d, const LogCapture& log) {
-       ASSERT_EQ(d.measConfig.pointCount, full_design::kCardPoints);
-       EXPECT_EQ(d.measConfig.surfaceLoad[3], 0.0);
-       EXPECT_EQ(d.measConfig.surfacePosition[3], full_design::CardPosition(3, 400));
-       EXPECT_EQ(log.countContaining("1 values were null"), 1u) << log.text();
-     }},
-    {"FloatUpscaledCountGivesWayToUpsc",
-     [](json& d) {
-       d["pred"]["upsc_count"] = 4000.0;
-       d["pred"]["upsc"] = 1234;
-     },
-     [](const dalv& d, const LogCapture&) { EXPECT_EQ(d.upscConfig.pointCount, 1234); }},
-    {"FloatUpscaledCountAloneGives4000", [](json& d) { d["pred"]["upsc_count"] = 1000.0; },
-     [](const dalv& d, const LogCapture&) { EXPECT_EQ(d.upscConfig.pointCount, 4000); }},
-    {"UpscaledCountOver100000CountsAsAbsent",
-     [](json& d) {
-       d["pred"]["upsc_count"] = 100001;
-       d["pred"]["upsc"] = -1;
-     },
-     [](const dalv& d, const LogCapture&) { EXPECT_EQ(d.upscConfig.pointCount, 4000); }},
-    {"UpscaledCountOf100000", [](json& d) { d["pred"]["upsc_count"] = 100000; },
-     [](const dalv& d, const LogCapture&) {
-       EXPECT_EQ(d.upscConfig.pointCount, 100000);
-       EXPECT_TRUE(d.upscConfig.HasValidArrays());
-     }},
-    {"FourierPositionTermsOnly", [](json& d) { d["pred"]["fourier"] = {{"p", 10}}; },
-     [](const dalv& d, const LogCapture&) {
-       EXPECT_EQ(d.fourier->positionCoeffs.count, 10);
-       EXPECT_EQ(d.fourier->loadCoeffs.count, 50);
-     }},
-    {"SameVersionLogsTwoLines", [](json&) {},
-     [](const dalv&, const LogCapture& log) {
-       EXPECT_EQ(log.countContaining("the file ver 1 0 1 10"), 1u);
-       EXPECT_EQ(log.countContaining("DALV file version: 1 0 1 10"), 1u);
-       EXPECT_EQ(log.countContaining("relative to the file"), 0u);
-     }},
-    {"OlderRevision", [](json& d) { d["lib"] = {1, 0, 0, 99}; },
-     [](const dalv&, const LogCapture& log) {
-       EXPECT_EQ(log.countContaining("\tNew revision version relative to the file"), 1u);
-       EXPECT_EQ(log.countContaining("relative to the file"), 1u);
-     }},
-    {"PartsComparedEachOnItsOwn", [](json& d) { d["lib"] = {2, 0, 0, 0}; },
-     [](const dalv&, const LogCapture& log) {
-       EXPECT_EQ(log.countContaining("\tNew revision version relative to the file"), 1u);
-       EXPECT_EQ(log.countContaining("relative to the file"), 1u);
-     }},
-    {"OlderMajor", [](json& d) { d["lib"] = {0, 9, 9, 99}; },
-     [](const dalv&, const LogCapture& log) {
-       EXPECT_EQ(log.countContaining("\tNew major version relative to the file"), 1u);
-       EXPECT_EQ(log.countContaining("relative to the file"), 1u);
-     }},
-};
+TEST_F(DocumentGuards, HundredTapers) {
+  input["diag"]["taper"] = tapers(100);
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.measConfig.taperObj->count, 100);
+  EXPECT_EQ(d.upscConfig.taperObj->count, 100);
+  EXPECT_STREQ(d.upscConfig.taperObj->items[99].id, "T99");
+}
 
-INSTANTIATE_TEST_SUITE_P(Cases, DocumentGuards, ::testing::ValuesIn(kGuards),
-                         [](const auto& i) { return std::string(i.param.name); });
+TEST_F(DocumentGuards, HundredAndOneTapersLeaveTheRodString) {
+  input["pred"]["taper"] = tapers(101);
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.predConfig.taperObj->totalLength, reference_well::kLength);
+  EXPECT_EQ(log->countContaining("more than 100"), 1u) << log->text();
+}
 
+TEST_F(DocumentGuards, TaperWithoutRodLengthGets25) {
+  input["diag"]["taper"][1].erase("RL");
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.measConfig.taperObj->items[1].RL, 25.0);
+}
+
+TEST_F(DocumentGuards, TaperSectionAsAnObjectGivesItsValuesInKeyOrder) {
+  input["diag"]["taper"] = {{"b", {{"id", "second"}, {"L", 300.0}, {"D", 0.75}}},
+                            {"a", {{"id", "first"}, {"L", 200.0}, {"D", 1.0}}}};
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  ASSERT_EQ(d.measConfig.taperObj->count, 2);
+  EXPECT_STREQ(d.measConfig.taperObj->items[0].id, "first");
+  EXPECT_EQ(d.measConfig.taperObj->totalLength, 500.0);
+}
+
+TEST_F(DocumentGuards, EmptyInputModeGivesBAndTheUnitIsRederived) {
+  input["pred"]["pu"]["inputMode"] = "";
+  input["pred"]["pu"]["api"]["R"] = 30.0;
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.pumpingUnit.inputMode, 'B');
+  EXPECT_EQ(d.pumpingUnit.R, 30.0);
+  EXPECT_EQ(d.pumpingUnit.strokeLength, strokeOf(d.pumpingUnit.GetInfo()));
+}
+
+TEST_F(DocumentGuards, EmptyTypeGivesC) {
+  input["pred"]["pu"]["api"]["Type"] = "";
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.pumpingUnit.Type, 'C');
+}
+
+TEST_F(DocumentGuards, IntegersBeyondInt32AreNoIntegers) {
+  input["pred"]["pu"]["crankHoleIndex"] = 2147483648u;
+  input["pred"]["pu"]["api"]["Rotate"] = -2147483649ll;
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.pumpingUnit.crankHoleIndex, 0);
+  EXPECT_EQ(d.pumpingUnit.Rotate, 1);
+}
+
+TEST_F(DocumentGuards, FloatIsNoInteger) {
+  input["pred"]["pu"]["crankHoleIndex"] = 3.0;
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.pumpingUnit.crankHoleIndex, 0);
+}
+
+TEST_F(DocumentGuards, TubingWithoutAnchorDepthGetsZero) {
+  input["diag"].erase("anchor_depth");
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.measConfig.tubingObj->anchorDepth, 0.0);
+  EXPECT_EQ(d.upscConfig.tubingObj->anchorDepth, 0.0);
+  EXPECT_EQ(d.predConfig.tubingObj->anchorDepth, 5000.0);
+}
+
+TEST_F(DocumentGuards, DepthsWithoutNewTubingRefinaliseTheOldOne) {
+  input["pred"]["tubing"] = json::array();
+  input["pred"]["pump_depth"] = 5000.0;
+  input["pred"]["anchor_depth"] = 4000.0;
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  TubingBase_t t = MakeTubing(7100, 2.875, 2.441, 30.5e6);
+  TubingObj fresh(&t, 1);
+  fresh.SetPumpDepth(5000);
+  fresh.SetAnchorDepth(4000);
+  fresh.finalizeTubings();
+  EXPECT_EQ(d.predConfig.tubingObj->Kt, fresh.Kt);
+}
+
+TEST_F(DocumentGuards, PumpRoundedToItsDecimals) {
+  input["diag"]["pump"] = {{"dia", 1.23456}, {"fit", 0.00349}, {"len", 97.123456}};
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  for (const WaveConfig* c : {&d.measConfig, &d.upscConfig}) {
+    EXPECT_EQ(c->plungerDiameter, 1.2346);
+    EXPECT_EQ(c->plungerFit, 0.003);
+    EXPECT_EQ(c->plungerLength, 97.123456);
+  }
+}
+
+TEST_F(DocumentGuards, HalvesRoundAwayFromZero) {
+  input["pred"]["pump"] = {{"dia", 1.75005}, {"fit", -0.0025}};
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.predConfig.plungerDiameter, 1.7501);
+  EXPECT_EQ(d.predConfig.plungerFit, -0.003);
+}
+
+TEST_F(DocumentGuards, NumericTitleGivesWayToWellname) {
+  input["designtitle"] = 5;
+  input["wellname"] = "From wellname";
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_STREQ(d.designTitle, "From wellname");
+}
+
+TEST_F(DocumentGuards, NoTitleKeepsTheTitle) {
+  input.erase("designtitle");
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_STREQ(d.designTitle, "Before");
+}
+
+TEST_F(DocumentGuards, LongTextsCutOnCharacterBoundaries) {
+  input["designtitle"] = std::string(62, 'a') + "\xC3\xBC";  // 64 bytes, the last character split
+  input["comment"] = std::string(8200, 'c');
+  input["designid"] = std::string(600, 'i');
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(std::string(d.designTitle), std::string(62, 'a'));
+  EXPECT_EQ(std::string(d.comment).size(), 8191u);
+  EXPECT_EQ(std::string(d.designId).size(), 511u);
+}
+
+TEST_F(DocumentGuards, WellDepthWinsOverTheSurvey) {
+  input["mia"] = json::parse("[[0,0,0],[6000,10,20]]");
+  input["well_depth"] = 5000.0;
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.wellDepth, 5000.0);
+  EXPECT_EQ(d.deviationSurvey.back().md, 6000.0);
+}
+
+TEST_F(DocumentGuards, SurveyOver20000PointsRefusedBeforeCopying) {
+  input["mia"] = json::array();
+  for (int i = 0; i <= 20000; ++i) input["mia"].push_back({i, 0, 0});
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.deviationSurvey.size(), 2u);
+  EXPECT_EQ(log->countContaining("more than 20000"), 1u) << log->text();
+}
+
+TEST_F(DocumentGuards, NullRequiredNumberKeepsTheValue) {
+  input["diag"]["sg_fluid"] = nullptr;
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.measConfig.sgFluid, 0.9);
+  EXPECT_EQ(d.upscConfig.sgFluid, 0.9);
+  EXPECT_EQ(log->countContaining("Warning: ParseDesignFileDalv: 1 values were null"), 1u)
+      << log->text();
+}
+
+TEST_F(DocumentGuards, NullsInSectionsGiveDefaultsAndInListsZero_OneWarning) {
+  input["diag"]["taper"][0]["E"] = nullptr;
+  input["diag"]["tubing"][0]["E"] = nullptr;
+  input["mia"][2][2] = nullptr;
+  input["pred"]["sg_fluid"] = INFINITY;  // as a literal beyond double reads
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.measConfig.taperObj->items[0].E, 30.5e6);
+  EXPECT_EQ(d.measConfig.tubingObj->items[0].E, 30500000.0);
+  EXPECT_EQ(d.deviationSurvey[2].azimuth, 0.0);
+  EXPECT_EQ(d.predConfig.sgFluid, 0.9);
+  EXPECT_EQ(log->countContaining("values were null"), 1u) << log->text();
+  EXPECT_EQ(log->countContaining("4 values were null"), 1u) << log->text();
+}
+
+TEST_F(DocumentGuards, EmptyCasingListKeepsTheCasings) {
+  input["casing"] = json::array();
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  ASSERT_EQ(d.casings.size(), 1u);
+  EXPECT_STREQ(d.casings[0].type, "production");
+}
+
+TEST_F(DocumentGuards, CasingTextsOnlyFromStrings) {
+  input["casing"][0]["type"] = 5;
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  ASSERT_EQ(d.casings.size(), 2u);
+  EXPECT_STREQ(d.casings[0].type, "");
+  EXPECT_STREQ(d.casings[0].grade, "J-55");
+  EXPECT_EQ(log->countContaining("Setting Casings: 2 sections"), 1u);
+}
+
+TEST_F(DocumentGuards, CardOf30000Pairs) {
+  input["diag"]["dyn"] = card(30000);
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  ASSERT_EQ(d.measConfig.pointCount, 30000);
+  EXPECT_EQ(d.measConfig.surfaceLoad[29999], full_design::CardLoad(29999, 30000));
+  EXPECT_EQ(d.measConfig.spm, 7.5);
+}
+
+TEST_F(DocumentGuards, CardOf30001PairsLeavesTheCard) {
+  input["diag"]["dyn"] = card(30001);
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.measConfig.pointCount, 0);
+  EXPECT_EQ(log->countContaining("more than 30000"), 1u) << log->text();
+}
+
+TEST_F(DocumentGuards, EmptyCardNeedsNoSpeed) {
+  input["diag"]["dyn"] = json::array();
+  input["diag"].erase("spm");
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.measConfig.pointCount, 0);
+  EXPECT_EQ(d.measConfig.spm, 5.0);
+}
+
+TEST_F(DocumentGuards, NullCardValuesReadZero) {
+  input["diag"]["dyn"][3][1] = nullptr;
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  ASSERT_EQ(d.measConfig.pointCount, full_design::kCardPoints);
+  EXPECT_EQ(d.measConfig.surfaceLoad[3], 0.0);
+  EXPECT_EQ(d.measConfig.surfacePosition[3], full_design::CardPosition(3, 400));
+  EXPECT_EQ(log->countContaining("1 values were null"), 1u) << log->text();
+}
+
+TEST_F(DocumentGuards, FloatUpscaledCountGivesWayToUpsc) {
+  input["pred"]["upsc_count"] = 4000.0;
+  input["pred"]["upsc"] = 1234;
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.upscConfig.pointCount, 1234);
+}
+
+TEST_F(DocumentGuards, FloatUpscaledCountAloneGives4000) {
+  input["pred"]["upsc_count"] = 1000.0;
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.upscConfig.pointCount, 4000);
+}
+
+TEST_F(DocumentGuards, UpscaledCountOver100000CountsAsAbsent) {
+  input["pred"]["upsc_count"] = 100001;
+  input["pred"]["upsc"] = -1;
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.upscConfig.pointCount, 4000);
+}
+
+TEST_F(DocumentGuards, UpscaledCountOf100000) {
+  input["pred"]["upsc_count"] = 100000;
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.upscConfig.pointCount, 100000);
+  EXPECT_TRUE(d.upscConfig.HasValidArrays());
+}
+
+TEST_F(DocumentGuards, FourierPositionTermsOnly) {
+  input["pred"]["fourier"] = {{"p", 10}};
+  ASSERT_TRUE(read());
+  const dalv& d = design(target);
+  EXPECT_EQ(d.fourier->positionCoeffs.count, 10);
+  EXPECT_EQ(d.fourier->loadCoeffs.count, 50);
+}
+
+TEST_F(DocumentGuards, SameVersionLogsTwoLines) {
+  ASSERT_TRUE(read());
+  EXPECT_EQ(log->countContaining("the file ver 1 0 1 10"), 1u);
+  EXPECT_EQ(log->countContaining("DALV file version: 1 0 1 10"), 1u);
+  EXPECT_EQ(log->countContaining("relative to the file"), 0u);
+}
+
+TEST_F(DocumentGuards, OlderRevision) {
+  input["lib"] = {1, 0, 0, 99};
+  ASSERT_TRUE(read());
+  EXPECT_EQ(log->countContaining("\tNew revision version relative to the file"), 1u);
+  EXPECT_EQ(log->countContaining("relative to the file"), 1u);
+}
+
+TEST_F(DocumentGuards, PartsComparedEachOnItsOwn) {
+  input["lib"] = {2, 0, 0, 0};
+  ASSERT_TRUE(read());
+  EXPECT_EQ(log->countContaining("\tNew revision version relative to the file"), 1u);
+  EXPECT_EQ(log->countContaining("relative to the file"), 1u);
+}
+
+TEST_F(DocumentGuards, OlderMajor) {
+  input["lib"] = {0, 9, 9, 99};
+  ASSERT_TRUE(read());
+  EXPECT_EQ(log->countContaining("\tNew major version relative to the file"), 1u);
+  EXPECT_EQ(log->countContaining("relative to the file"), 1u);
+}
 TEST(DocumentText, NestingUpToSixtyFourLevels) {
   DesignHandle h;
   json doc = documentOf(h);
@@ -516,32 +628,13 @@ TEST(DocumentText, RefusedWithoutLookingAtTheText) {
   EXPECT_EQ(textOf(h), before);
 }
 
-// --- Failures: 0, one line of the right kind, and exactly the steps before
-// the failing one applied ---
-
-// Members each step of the reader writes, in the reader's order.
-const std::vector<std::vector<const char*>> kStepMembers = {
-    {"/mia"},
-    {"/designid"},
-    {"/well_depth"},
-    {"/designtitle"},
-    {"/comment"},
-    {"/diag/sg_fluid"},
-    {"/diag/taper"},
-    {"/pred/sg_fluid"},
-    {"/pred/taper"},
-    {"/pred/fluid_level", "/diag/fluid_level"},
-    {"/diag/tubing", "/diag/pump_depth", "/diag/anchor_depth", "/pred/tubing", "/pred/pump_depth",
-     "/pred/anchor_depth"},
-    {"/pred/spm", "/diag/spm"},
-    {"/pred/damp_up", "/pred/damp_dn", "/diag/damp_up", "/diag/damp_dn"},
-};
+// --- Failures: 0, one line of the right kind, and the design unchanged,
+// however many steps the read had taken ---
 
 struct FailureCase {
   const char* name;
   std::function<std::string(json&)> text;  // from the full design's document
   const char* logKind;
-  std::size_t stepsApplied;  // leading entries of kStepMembers
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -553,63 +646,62 @@ std::string edited(json& d, const std::function<void(json&)>& edit) {
 
 class DocumentFailures : public ReadIntoTarget<FailureCase> {};
 
-TEST_P(DocumentFailures, ZeroAndOnlyTheEarlierStepsApplied) {
+TEST_P(DocumentFailures, ZeroAndTheDesignUnchanged) {
   const std::string text = GetParam().text(input);
-  json expected = documentOf(target);
-  for (std::size_t s = 0; s < GetParam().stepsApplied; ++s)
-    for (const char* member : kStepMembers[s]) {
-      const json::json_pointer p(member);
-      if (input.contains(p)) expected[p] = input[p];
-    }
+  const json expected = documentOf(target);
+  const dalv& d = design(target);
+  const bool dirty[3] = {d.measDirty, d.upscDirty, d.predDirty};
   LogCapture log;
   EXPECT_EQ(readText(target, text), 0);
   EXPECT_EQ(log.countContaining(GetParam().logKind), 1u) << log.text();
   EXPECT_EQ(documentOf(target), expected);
+  EXPECT_EQ(d.measDirty, dirty[0]);
+  EXPECT_EQ(d.upscDirty, dirty[1]);
+  EXPECT_EQ(d.predDirty, dirty[2]);
 }
 
 std::string nestedArrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 const FailureCase kFailures[] = {
-    {"NotJson", [](json&) { return std::string(R"({"lib":[1,0,1,10],)"); }, "A JSON error occurred", 0},
-    {"TokenAfterTheObject", [](json&) { return std::string("{} {}"); }, "A JSON error occurred", 0},
-    {"HundredThousandLevels", [](json&) { return nestedArrays(100000); }, "A JSON error occurred", 0},
-    {"EmptyObject", [](json&) { return std::string("{}"); }, "JSON type error", 0},
-    {"NotAnObject", [](json&) { return std::string("[1,0,1,10]"); }, "JSON type error", 0},
-    {"NoLib", [](json& d) { return edited(d, [](json& x) { x.erase("lib"); }); }, "JSON type error", 0},
+    {"NotJson", [](json&) { return std::string(R"({"lib":[1,0,1,10],)"); }, "A JSON error occurred"},
+    {"TokenAfterTheObject", [](json&) { return std::string("{} {}"); }, "A JSON error occurred"},
+    {"HundredThousandLevels", [](json&) { return nestedArrays(100000); }, "A JSON error occurred"},
+    {"EmptyObject", [](json&) { return std::string("{}"); }, "JSON type error"},
+    {"NotAnObject", [](json&) { return std::string("[1,0,1,10]"); }, "JSON type error"},
+    {"NoLib", [](json& d) { return edited(d, [](json& x) { x.erase("lib"); }); }, "JSON type error"},
     {"LibShort", [](json& d) { return edited(d, [](json& x) { x["lib"] = {1, 0, 1}; }); },
-     "JSON type error", 0},
+     "JSON type error"},
     {"LibNotIntegers", [](json& d) { return edited(d, [](json& x) { x["lib"] = {1, 0, 1.5, 10}; }); },
-     "JSON type error", 0},
+     "JSON type error"},
     {"LibBeyondInt32",
      [](json& d) { return edited(d, [](json& x) { x["lib"] = {1, 0, 1, 4294967296ll}; }); },
-     "JSON type error", 0},
+     "JSON type error"},
     {"MiaOfNumbers", [](json& d) { return edited(d, [](json& x) { x["mia"] = {1, 2}; }); },
-     "JSON type error", 0},
+     "JSON type error"},
     {"MiaEntryShort",
      [](json& d) { return edited(d, [](json& x) { x["mia"] = json::parse("[[1,2]]"); }); },
-     "JSON out of range error", 0},
+     "JSON out of range error"},
     {"CommentNull", [](json& d) { return edited(d, [](json& x) { x["comment"] = nullptr; }); },
-     "JSON type error", 4},
+     "JSON type error"},
     {"NoDiag", [](json& d) { return edited(d, [](json& x) { x.erase("diag"); }); },
-     "JSON type error", 5},
+     "JSON type error"},
     {"DiagWithoutSg", [](json& d) { return edited(d, [](json& x) { x["diag"].erase("sg_fluid"); }); },
-     "JSON type error", 5},
+     "JSON type error"},
     {"DiagNotAnObject", [](json& d) { return edited(d, [](json& x) { x["diag"] = 7; }); },
-     "JSON type error", 5},
+     "JSON type error"},
     {"TaperWithoutId",
      [](json& d) { return edited(d, [](json& x) { x["diag"]["taper"][1].erase("id"); }); },
-     "JSON type error", 6},
+     "JSON type error"},
     {"TaperEntryNotAnObject",
-     [](json& d) { return edited(d, [](json& x) { x["diag"]["taper"] = {5}; }); }, "JSON type error",
-     6},
+     [](json& d) { return edited(d, [](json& x) { x["diag"]["taper"] = {5}; }); }, "JSON type error"},
     {"TaperValueNotANumber",
      [](json& d) { return edited(d, [](json& x) { x["diag"]["taper"][0]["L"] = "2000"; }); },
-     "JSON type error", 6},
+     "JSON type error"},
     {"NoPred", [](json& d) { return edited(d, [](json& x) { x.erase("pred"); }); },
-     "JSON type error", 7},
+     "JSON type error"},
     {"CardPairShort",
      [](json& d) { return edited(d, [](json& x) { x["diag"]["dyn"][2] = {1.0}; }); },
-     "JSON out of range error", kStepMembers.size()},
+     "JSON out of range error"},
     {"NoCardAndNoSpm",
      [](json& d) {
        return edited(d, [](json& x) {
@@ -617,7 +709,7 @@ const FailureCase kFailures[] = {
          x["diag"].erase("spm");
        });
      },
-     "JSON type error", kStepMembers.size()},
+     "JSON type error"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DocumentFailures, ::testing::ValuesIn(kFailures),

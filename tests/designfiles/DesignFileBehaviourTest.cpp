@@ -18,6 +18,7 @@ struct ReaderCase {
   char type;
   std::string text;
 };
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 
 // Each text puts the rods (where the format has them) and the pump at
 // 5000 ft and the anchor at 4000 ft.
@@ -85,6 +86,27 @@ int32_t runPred(dalv_opaque* h) {
 std::vector<double> predCard(const dalv& d, double* WaveConfig::*array) {
   const WaveConfig& c = d.predConfig;
   return std::vector<double>(c.*array, c.*array + c.pointCount);
+}
+
+// A read replaces the design's values; the intermediate cards of the last
+// run stay as that run left them, as the store does across any setter.
+TEST(ReaderLeaves, TheIntermediateCardsOfTheLastRun) {
+  DesignHandle h;
+  reference_well::SetPredOn(Design(h), 5.0);
+  ASSERT_EQ(SetSaveIntermediateCards(h, 0, 1), 1);
+  ASSERT_EQ(runPred(h), 1);
+  const auto cardAt = [&](int32_t node) {
+    std::vector<double> positions(static_cast<std::size_t>(GetPredDynoPointCount(h)));
+    std::vector<double> loads(positions.size());
+    EXPECT_EQ(GetIntermediateCard(h, node, 3, positions.data(), loads.data()), 1);
+    positions.insert(positions.end(), loads.begin(), loads.end());
+    return positions;
+  };
+  const std::vector<double> before = cardAt(3);
+  ASSERT_GT(before.size(), 0u);
+  ASSERT_EQ(ParseDesignFileContents(h, "Title:Reference\nFluidViscosity:2\n", 'Q'), 1);
+  EXPECT_EQ(cardAt(3), before);
+  EXPECT_TRUE(Design(h).predConfig.intermediateCards.enabled);
 }
 
 TEST(ReaderLeaves, ARunAfterAQrodSpeedMatchesTheSameSpeedSetThroughTheInterface) {

@@ -42,6 +42,7 @@ struct BadCall {
   const char* name;
   std::function<int32_t(dalv_opaque*)> call;
 };
+void PrintTo(const BadCall& c, std::ostream* os) { *os << c.name; }
 
 const std::string kLongPath(PATH_MAX + 10, 'p');
 
@@ -225,6 +226,7 @@ struct NonFiniteCase {
   const char* speed;     // what the written speed looks like
   const char* plunger;   // and the written plunger diameter
 };
+void PrintTo(const NonFiniteCase& c, std::ostream* os) { *os << c.extension; }
 
 class NonFiniteValues : public ::testing::TestWithParam<NonFiniteCase> {};
 
@@ -268,7 +270,8 @@ TEST_P(OutputIsTheTemplate, TheTemplateIsReadBeforeItIsReplaced) {
   EXPECT_EQ(dir.entries().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, OutputIsTheTemplate, ::testing::Values("qrd", "inp6", "rsdx"));
+INSTANTIATE_TEST_SUITE_P(Formats, OutputIsTheTemplate, ::testing::Values("qrd", "inp6", "rsdx"),
+                         ExtensionName);
 
 class WriteFailure : public ::testing::TestWithParam<const char*> {};
 
@@ -308,6 +311,7 @@ TEST_P(WriteFailure, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(log.countContaining("cannot write"), 1u) << log.text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, WriteFailure, ::testing::Values("qrd", "inp6", "rsdx", "csv"));
+INSTANTIATE_TEST_SUITE_P(Formats, WriteFailure, ::testing::Values("qrd", "inp6", "rsdx", "csv"),
+                         ExtensionName);
 
 }  // namespace

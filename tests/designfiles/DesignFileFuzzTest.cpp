@@ -199,6 +199,7 @@ struct Target {
   char type;    // a design file type, or 'D' for a card text
   bool byPath;  // through a file rather than text in memory
 };
+void PrintTo(const Target& c, std::ostream* os) { *os << c.name; }
 
 int32_t readText(dalv_opaque* h, const Target& t, const std::string& text) {
   return t.type == 'D' ? LoadDynFromFileContents(h, text.c_str())
@@ -253,9 +254,8 @@ TEST_P(DesignFileFuzz, NoCrashRefusalsChangeNothingDesignStillWrites) {
     }
     ASSERT_TRUE(result == 0 || result == 1) << result;
     refused += result == 0;
-    // A document that parses may fail a later step, keeping the steps before.
-    const bool mustBeUnchanged = t.type != 'Z' || !nlohmann::json::accept(text);
-    if (result == 0 && mustBeUnchanged) {
+    // Every read that fails, at whatever step, leaves the design unchanged.
+    if (result == 0) {
       ASSERT_EQ(Snapshot(*design), before) << "iteration " << i << ", seed " << kSeed;
       ASSERT_EQ(documentText(*design), beforeDocument) << "iteration " << i << ", seed " << kSeed;
     }

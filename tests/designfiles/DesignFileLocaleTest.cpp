@@ -72,6 +72,6 @@ TEST(DesignFileLocale, CommaDecimalHostReadsCardTextsWithPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DesignFileLocale,
-                         ::testing::Values("rsdx", "inp6", "qrd", "csv"));
+                         ::testing::Values("rsdx", "inp6", "qrd", "csv"), ExtensionName);
 
 }  // namespace

@@ -12,6 +12,11 @@
 
 inline dalv& Design(dalv_opaque* h) { return *reinterpret_cast<dalv*>(h); }
 
+// Names a case of a suite over file extensions by its extension.
+inline std::string ExtensionName(const ::testing::TestParamInfo<const char*>& info) {
+  return info.param;
+}
+
 inline std::string FixturePath(const std::string& name) {
   return std::string(DALV_SOURCE_DIR) + "/tests/designfiles/fixtures/" + name;
 }

@@ -12,6 +12,7 @@ struct TypeCase {
   const char* path;
   char type;
 };
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
 
 const TypeCase kTypeCases[] = {
     {"Rodstar", "a.rsdx", 'R'},

@@ -26,6 +26,7 @@ struct FormatCase {
   const char* extension;
   Kept kept;
 };
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 const FormatCase kFormats[] = {
     {"Rodstar", "rsdx", {true, true, false, true, true, false, false, true, true, true, true}},
@@ -46,6 +47,7 @@ TEST_P(OutsideRoundTrip, WhatTheFormatKeepsComesBack) {
 
   DesignHandle back;
   SetSampleRodsAndTubing(back);
+  const double sgBefore = Design(back).predConfig.sgFluid;
   LogCapture log;
   ASSERT_EQ(ParseDesignFile(back, first.c_str()), 1) << log.text();
   const dalv& a = Design(source);
@@ -62,7 +64,7 @@ TEST_P(OutsideRoundTrip, WhatTheFormatKeepsComesBack) {
   EXPECT_EQ(pb.plungerDiameter, pa.plungerDiameter);
   EXPECT_EQ(pb.tubingPressure, pa.tubingPressure);
   EXPECT_EQ(pb.casingPressure, pa.casingPressure);
-  EXPECT_EQ(pb.sgFluid, f.kept.sg ? pa.sgFluid : 0);
+  EXPECT_EQ(pb.sgFluid, f.kept.sg ? pa.sgFluid : sgBefore);  // SROD: the design's stands
   EXPECT_EQ(pb.viscosity, f.kept.viscosity ? pa.viscosity : 1.0);
   EXPECT_EQ(pb.plungerLength, f.kept.plungerLengthAndFit ? pa.plungerLength : 0);
   EXPECT_EQ(pb.plungerFit, f.kept.plungerLengthAndFit ? pa.plungerFit : 0);
@@ -135,6 +137,47 @@ TEST_P(OutsideRoundTrip, TemplateContentTheDesignDoesNotFillPassesThrough) {
                               : std::string(f.name) == "Srod" ? "<PumpEfficiency>85.000000<"
                                                               : "<r:pump-efficiency>85.000000<";
   EXPECT_NE(text.find(builtIn), std::string::npos) << text;
+}
+
+// No outside format carries the pumping unit or the diagnostic side: its
+// speed, damping, rod string and measured card.
+TEST_P(OutsideRoundTrip, ThePumpingUnitAndTheDiagnosticSideStayAsTheyWere) {
+  const FormatCase& f = GetParam();
+  DesignHandle source;
+  BuildSampleDesign(source);
+  TempFolder dir;
+  const std::string file = dir.file(std::string("design.") + f.extension);
+  ASSERT_EQ(WriteDesignFile(source, file.c_str()), 1);
+
+  DesignHandle back;
+  SetSampleRodsAndTubing(back);
+  PuInfo_t unit = GetPuInfo(back);
+  unit.A = 150;
+  unit.R = 37;
+  ASSERT_EQ(SetPuInfo(back, unit), 1);
+  WaveParams_t p = GetWaveParams(back);
+  p.spmDiag = 11.5;
+  p.dampingUpDiag = 0.35;
+  p.dampingDownDiag = 0.45;
+  ASSERT_EQ(SetWaveParams(back, p), 1);
+  double positions[] = {0, 50, 100, 50}, loads[] = {9000, 14000, 12000, 8000};
+  ASSERT_EQ(LoadDyn(back, positions, loads, 4, 11.5), 1);
+  const WaveConfig& meas = Design(back).measConfig;
+  const std::vector<double> tapersBefore = {meas.taperObj->items[0].L, meas.taperObj->items[1].L};
+
+  ASSERT_EQ(ParseDesignFile(back, file.c_str()), 1);
+  const PuInfo_t after = GetPuInfo(back);
+  EXPECT_EQ(after.A, 150);
+  EXPECT_EQ(after.R, 37);
+  EXPECT_EQ(meas.spm, 11.5);
+  EXPECT_EQ(meas.dampingUp, 0.35);
+  EXPECT_EQ(meas.dampingDown, 0.45);
+  ASSERT_EQ(meas.taperObj->count, 2);
+  EXPECT_EQ((std::vector<double>{meas.taperObj->items[0].L, meas.taperObj->items[1].L}),
+            tapersBefore);
+  ASSERT_EQ(meas.pointCount, 4);
+  EXPECT_EQ(meas.surfacePosition[1], 50);
+  EXPECT_EQ(meas.surfaceLoad[3], 8000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, OutsideRoundTrip, ::testing::ValuesIn(kFormats),

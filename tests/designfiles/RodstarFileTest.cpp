@@ -135,6 +135,7 @@ struct TubingSizeCase {
   TubingSize expected;
   const char* warning;  // text of the one warning, or null for none
 };
+void PrintTo(const TubingSizeCase& c, std::ostream* os) { *os << c.name; }
 
 const TubingSizeCase kTubingSizeCases[] = {
     {"NearestRow", 2.88, 0, {2.875, 2.441}, nullptr},
@@ -199,6 +200,7 @@ struct RefusedText {
   std::string text;
   const char* message;
 };
+void PrintTo(const RefusedText& c, std::ostream* os) { *os << c.name; }
 
 class RodstarRefused : public ::testing::TestWithParam<RefusedText> {};
 

@@ -39,6 +39,8 @@ TEST(SrodSplit, Integers) {
 
 TEST(SrodRead, ImperialFixture) {
   DesignHandle h;
+  const double sg = Design(h).predConfig.sgFluid;  // a new design's, which the file leaves
+  ASSERT_EQ(sg, 1.0);
   LogCapture log;
   ASSERT_EQ(ParseDesignFileContents(h, Fixture("imperial.inp6").c_str(), 'S'), 1) << log.text();
   const dalv& d = Design(h);
@@ -51,7 +53,7 @@ TEST(SrodRead, ImperialFixture) {
   for (const WaveConfig* c : {&d.measConfig, &d.upscConfig, &d.predConfig}) {
     EXPECT_EQ(c->srodPumpDepth, 6000);
     EXPECT_EQ(c->fluidLevel, 4500);
-    EXPECT_EQ(c->sgFluid, 0);
+    EXPECT_EQ(c->sgFluid, sg);
     EXPECT_EQ(c->plungerDiameter, 1.5);
     EXPECT_EQ(c->plungerLength, 48);
     EXPECT_EQ(c->plungerFit, 0.004);
@@ -78,8 +80,13 @@ TEST(SrodRead, ImperialFixture) {
   EXPECT_EQ(rods.items[0].E, 30.5e6);
   EXPECT_EQ(rods.items[1].W, 1.634);
   EXPECT_EQ(rods.items[1].T, 115000);  // the grade's, not the file's list
-  EXPECT_EQ(rods.items[0].buoyantWeight, 2.224);  // built for SG 0
+  // Built for that SG: the weight less the fluid a rod of 492 lb/ft3 displaces.
+  EXPECT_DOUBLE_EQ(rods.items[0].buoyantWeight, 2.224 * (1 - 62.4 / 492));
   EXPECT_EQ(log.countContaining("Warning"), 0u) << log.text();
+  EXPECT_EQ(log.countContaining("the file carries no fluid SG; the design's stands (1 diagnostic, "
+                                "1 predictive)"),
+            1u)
+      << log.text();
 }
 
 TEST(SrodRead, MetricFixture) {
@@ -183,6 +190,31 @@ TEST(SrodRead, RefusedTextsChangeNothing) {
   EXPECT_EQ(Snapshot(h), before);
   EXPECT_EQ(log.countContaining("holds no <Case> element"), 1u) << log.text();
   EXPECT_EQ(log.countContaining("not a well-formed XML document"), 2u) << log.text();
+}
+
+// SROD files carry no fluid SG: a design read back from its own file keeps
+// the SG it had, its rods' buoyant weights follow it, and one line says so.
+TEST(SrodRoundTrip, KeepsTheDesignsSg) {
+  DesignHandle h;
+  BuildSampleDesign(h);
+  WaveParams_t p = GetWaveParams(h);
+  p.sgFluidDiag = p.sgFluidPred = 0.95;
+  ASSERT_EQ(SetWaveParams(h, p), 1);
+  TempFolder dir;
+  const std::string path = dir.file("sg.inp6");
+  ASSERT_EQ(WriteDesignFile(h, path.c_str()), 1);
+  LogCapture log;
+  ASSERT_EQ(ParseDesignFile(h, path.c_str()), 1) << log.text();
+  const dalv& d = Design(h);
+  for (const WaveConfig* c : {&d.measConfig, &d.upscConfig, &d.predConfig})
+    EXPECT_EQ(c->sgFluid, 0.95) << c->name;
+  const TaperItem& top = d.predConfig.taperObj->items[0];
+  EXPECT_DOUBLE_EQ(top.buoyantWeight, top.W * (1 - 0.95 * 62.4 / top.R));
+  EXPECT_EQ(log.countContaining("ParseDesignFileSrod: the file carries no fluid SG; the design's "
+                                "stands (0.95 diagnostic, 0.95 predictive)"),
+            1u)
+      << log.text();
+  EXPECT_EQ(log.countContaining("fluid SG"), 1u) << log.text();
 }
 
 TEST(SrodWrite, ImperialUnitsGradeFreeTypesAndModulusInMpsi) {

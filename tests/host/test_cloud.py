@@ -53,6 +53,20 @@ class CloudHostTest(LibraryTestCase):
                 os.environ[k] = v
         self.home.cleanup()
 
+    def save_a_sign_in(self):
+        """Signs in on a design of its own and leaves the saved sign-in ready
+        to be resumed now."""
+        lib = self.lib
+        first = lib.CreateDalvObj()
+        self.assertEqual(lib.Login(first, b"alice", self.password), 1)
+        lib.DeleteDalvObj(first)
+        path = os.path.join(self.home.name, ".dalv", "auth.json")
+        with open(path) as f:
+            saved = json.load(f)
+        saved["lastAuthTest"] -= 10
+        with open(path, "w") as f:
+            json.dump(saved, f)
+
     def codes(self):
         with self.lock:
             return [s[0] for s in self.statuses]
@@ -117,15 +131,7 @@ class CloudHostTest(LibraryTestCase):
 
     def test_resumed_sign_in_reports_from_its_thread(self):
         lib = self.lib
-        first = lib.CreateDalvObj()
-        self.assertEqual(lib.Login(first, b"alice", self.password), 1)
-        lib.DeleteDalvObj(first)
-        path = os.path.join(self.home.name, ".dalv", "auth.json")
-        with open(path) as f:
-            saved = json.load(f)
-        saved["lastAuthTest"] -= 10
-        with open(path, "w") as f:
-            json.dump(saved, f)
+        self.save_a_sign_in()
         with self.lock:
             self.statuses.clear()
         h = lib.CreateDalvObj()
@@ -143,6 +149,39 @@ class CloudHostTest(LibraryTestCase):
         finally:
             lib.Logout(h)
             lib.DeleteDalvObj(h)
+
+    def test_delete_from_the_refresh_thread_is_refused_and_done_later(self):
+        lib = self.lib
+        self.save_a_sign_in()
+        h = lib.CreateDalvObj()
+        here = threading.get_ident()
+        seen, done = {}, threading.Event()
+
+        def on_status(code, text):
+            if code == 61 and threading.get_ident() != here:
+                with self.lock:
+                    before = len(self.lines)
+                lib.DeleteDalvObj(h)
+                with self.lock:
+                    seen["lines"] = self.lines[before:]
+                seen["title"] = lib.GetDesignTitle(h)
+            if code == 63:
+                done.set()
+        callback = libdalv.StatusCallback(on_status)
+        lib.SetStatusCallback(callback)
+        try:
+            self.assertEqual(lib.Login(h, b"alice", b""), 1)
+            self.assertTrue(done.wait(20))
+        finally:
+            lib.SetStatusCallback(self.status_cb)
+        self.assertEqual(len(seen["lines"]), 1, seen["lines"])
+        self.assertIn("own refresh thread", seen["lines"][0])
+        self.assertEqual(seen["title"], b"New Design")
+        lib.Logout(h)
+        lib.DeleteDalvObj(h)
+        self.clear_channels()
+        self.assertEqual(lib.GetDesignTitle(h), b"")
+        self.assertEqual(len(self.lines), 1)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """Design files through ctypes: a comma-decimal host, the caller's bytes left
 alone, the built-in templates, and a file round trip."""
 import ctypes
+import json
 import locale
 import os
 import tempfile
@@ -78,6 +79,27 @@ class DesignFilesHostTest(DesignTestCase):
         self.assertEqual(lib.LoadDynFromFileContents(h, b"1\n1,2\nfree\n0\n"), 0)
         self.assertEqual(lib.GetMeasuredDynoPointCount(h), 3)
 
+    def test_a_document_that_fails_part_way_changes_nothing(self):
+        lib, h = self.lib, self.h
+        self.assertEqual(lib.ParseDesignFileContents(h, RODSTAR, b"R"), 1)
+        changed = (b'{"lib":[1,0,1,10],"version":[1,0,1,10],"designtitle":"CHANGED",'
+                   b'"well_depth":1}')
+        with tempfile.TemporaryDirectory() as folder:
+            def document():
+                path = os.path.join(folder, "now.dalv").encode()
+                self.assertEqual(lib.WriteDesignFile(h, path), 1)
+                with open(path, "rb") as f:
+                    return f.read()
+            before = document()
+            self.assertEqual(lib.ParseDesignFileContents(h, changed, b"Z"), 0)
+            path = os.path.join(folder, "changed.dalv")
+            with open(path, "wb") as f:
+                f.write(changed)
+            self.assertEqual(lib.ParseDesignFile(h, path.encode()), 0)
+            self.assertEqual(document(), before)
+        self.assertEqual(lib.GetDesignTitle(h), b"Host Well")
+        self.assertEqual(lib.GetWaveParams(h).wellDepth, 10000.0)
+
     def test_built_in_templates_are_readable_data(self):
         qrod = libdalv.template(self.lib, "DesignFileTemplateQrod")
         self.assertIn(b"\nStrokeRate:", qrod)
@@ -94,6 +116,66 @@ class DesignFilesHostTest(DesignTestCase):
         self.assertEqual(lib.ParseDesignFile(None, b"a.qrd"), 0)
         self.assertEqual(len(self.lines), 6)
         self.assertEqual(lib.GetDesignTitle(h), b"New Design")
+
+    def test_writes_as_an_open_for_writing_would_let_the_user(self):
+        lib, h = self.lib, self.h
+
+        def work(folder):
+            read_only = os.path.join(folder, "kept.dalv")
+            with open(read_only, "w") as f:
+                f.write("old")
+            os.chmod(read_only, 0o444)
+            real = os.path.join(folder, "real.dalv")
+            with open(real, "w") as f:
+                f.write("old")
+            os.chmod(real, 0o600)
+            link = os.path.join(folder, "link.dalv")
+            os.symlink("real.dalv", link)
+            self.clear_channels()
+            refused = lib.WriteDesignFile(h, read_only.encode())
+            lines = sum(read_only in line for line in self.lines)
+            through_link = lib.WriteDesignFile(h, link.encode())
+            with open(read_only) as f:
+                kept = f.read()
+            with open(real) as f:
+                written = f.read()
+            return {"refused": refused, "lines": lines, "kept": kept,
+                    "through_link": through_link, "written": written[:9],
+                    "mode": oct(os.stat(real).st_mode & 0o777), "link": os.path.islink(link),
+                    "names": sorted(os.listdir(folder))}
+
+        with tempfile.TemporaryDirectory() as folder:
+            seen = run_unprivileged(work, folder)
+        self.assertEqual(seen, {"refused": 0, "lines": 1, "kept": "old", "through_link": 1,
+                                "written": '{"casing"', "mode": "0o600", "link": True,
+                                "names": ["kept.dalv", "link.dalv", "real.dalv"]})
+
+
+def run_unprivileged(work, folder):
+    """work(folder) in a forked child that drops to user and group 65534 when
+    the test runs as root (root may write any file); answers what work
+    answered, a JSON value."""
+    if os.geteuid() == 0:
+        os.chown(folder, 65534, 65534)
+    reader, writer = os.pipe()
+    pid = os.fork()
+    if pid == 0:
+        os.close(reader)
+        try:
+            if os.geteuid() == 0:
+                os.setgroups([])
+                os.setgid(65534)
+                os.setuid(65534)
+            answer = work(folder)
+        except BaseException as e:  # reported by the parent
+            answer = {"child failed": repr(e)}
+        os.write(writer, json.dumps(answer).encode())
+        os._exit(0)
+    os.close(writer)
+    with os.fdopen(reader, "rb") as f:
+        data = f.read()
+    os.waitpid(pid, 0)
+    return json.loads(data)
 
 
 if __name__ == "__main__":

@@ -47,6 +47,29 @@ class RunHostTest(DesignTestCase):
         self.assertAlmostEqual(lib.CalculateFo(h), r.fo, delta=1e-9)
         self.assertAlmostEqual(lib.CalculateKrToDepth(h, 3000.0), 462.166, delta=0.001)
 
+    def test_pump_model_applies_the_fo_of_the_parameters(self):
+        """The predictive pump card carries WaveParams.fo while the standing
+        valve is open: 1000 lb as a new design has it, CalculateFo() once the
+        host sets that; the result record reports CalculateFo() either way."""
+        lib, h = self.lib, self.h
+        self.assertEqual(lib.GetWaveParams(h).fo, 1000.0)
+        self.assertTrue(reference_well.build(lib, h))
+        full_load = 0xFF0000FF
+        for fo in (1000.0, lib.CalculateFo(h)):
+            p = lib.GetWaveParams(h)
+            p.fo = fo
+            self.assertEqual(lib.SetWaveParams(h, p), 1)
+            self.assertEqual(lib.RunDesign(h), 1)
+            n = lib.GetPredDynoPointCount(h)
+            pos, load = (ctypes.c_double * n)(), (ctypes.c_double * n)()
+            colors = (ctypes.c_int32 * n)()
+            self.assertEqual(lib.GetPredPump(h, pos, load), 1)
+            self.assertEqual(lib.GetPredPumpColors(h, colors), 1)
+            held = sorted(load[i] for i in range(n) if colors[i] & 0xFFFFFFFF == full_load)
+            self.assertGreater(len(held), n // 4)
+            self.assertAlmostEqual(held[len(held) // 2], fo, delta=1e-6 * fo)
+            self.assertAlmostEqual(lib.GetWaveResults(h).fo, reference_well.FO, delta=1e-9)
+
     def test_rod_loading_table(self):
         lib, h = self.lib, self.h
         self.assertEqual(lib.GetPredRodLoadingCount(h), 101)

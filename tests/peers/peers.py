@@ -93,7 +93,7 @@ def start(args):
         if old.is_file():
             old.unlink()
     if not (NODE_MODULES / "cognito-local").is_dir() or not (NODE_MODULES / "dynalite").is_dir():
-        sys.exit("peers: run tools/setup.sh first (npm ci of tests/peers)")
+        sys.exit("peers: run tools/setup.sh --tests first (npm ci of tests/peers)")
     cognito_dir = state / ("cognito-%d" % os.getpid())
     write_cognito_records(cognito_dir, args.client_id, args.user_pool)
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "catalog/ApiTaperTable.h"
@@ -162,5 +163,24 @@ inline bool LoadPredSurfaceAsMeasured(dalv_opaque* h, int points = kMeasuredPoin
 
 // The reference well, measured card included, ready for RunDesign.
 inline bool Build(dalv_opaque* h) { return SetWellOn(h) && LoadPredSurfaceAsMeasured(h); }
+
+// What a run leaves to compare: the measured and upscaled pump cards and the
+// predicted surface and pump cards, positions and loads one after the other.
+inline std::vector<double> Cards(dalv_opaque* h) {
+  using Count = int32_t (*)(dalv_opaque*);
+  using Card = int32_t (*)(dalv_opaque*, double*, double*);
+  const std::pair<Count, Card> kCards[] = {{GetMeasuredDynoPointCount, GetMeasuredPump},
+                                           {GetUpscaledDynoPointCount, GetUpscaledPump},
+                                           {GetPredDynoPointCount, GetPredDyno},
+                                           {GetPredDynoPointCount, GetPredPump}};
+  std::vector<double> out;
+  for (const auto& [count, card] : kCards) {
+    std::vector<double> pos(static_cast<std::size_t>(std::max(count(h), 0))), load(pos.size());
+    if (card(h, pos.data(), load.data()) != 1) return {};
+    out.insert(out.end(), pos.begin(), pos.end());
+    out.insert(out.end(), load.begin(), load.end());
+  }
+  return out;
+}
 
 }  // namespace reference_well

@@ -175,6 +175,7 @@ struct LimitCase {
   double length;
   int nodes;  // 0: refused
 };
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 
 class NodeLimit : public ::testing::TestWithParam<LimitCase> {};
 

@@ -122,6 +122,7 @@ struct QuasiStaticCase {
   int algorithm;
   double expectedPumpStroke;  // in
 };
+void PrintTo(const QuasiStaticCase& c, std::ostream* os) { *os << c.name; }
 
 class QuasiStatic : public ::testing::TestWithParam<QuasiStaticCase> {
  protected:
@@ -327,6 +328,7 @@ struct DispatchCase {
   int32_t algorithm;
   const char* line;  // the one line logged, or null
 };
+void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
 
 class Dispatch : public ::testing::TestWithParam<DispatchCase> {};
 

@@ -211,6 +211,7 @@ struct PositionCase {
   double degrees;
   double worked;  // in
 };
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
 
 class BeamPosition : public ::testing::TestWithParam<PositionCase> {};
 
@@ -238,6 +239,7 @@ struct StrokeCase {
   double worked;
   double nominal;
 };
+void PrintTo(const StrokeCase& c, std::ostream* os) { *os << c.name; }
 
 class BeamStroke : public ::testing::TestWithParam<StrokeCase> {};
 
@@ -284,6 +286,7 @@ struct TorqueFactorCase {
   Geometry g;
   int rotate;
 };
+void PrintTo(const TorqueFactorCase& c, std::ostream* os) { *os << c.name; }
 
 class BeamTorqueFactor : public ::testing::TestWithParam<TorqueFactorCase> {};
 
@@ -332,6 +335,7 @@ struct TimeStepCase {
   int points;
   double degrees;
 };
+void PrintTo(const TimeStepCase& c, std::ostream* os) { *os << c.name; }
 
 class BeamTimeStep : public ::testing::TestWithParam<TimeStepCase> {};
 
@@ -400,6 +404,7 @@ struct HydraulicCase {
   int step;  // of 40 steps of 0.25 s
   double expected;
 };
+void PrintTo(const HydraulicCase& c, std::ostream* os) { *os << c.name; }
 
 class HydraulicMotion : public ::testing::TestWithParam<HydraulicCase> {};
 
@@ -550,6 +555,7 @@ struct ZeroFactorCase {
   const char* name;
   std::function<void(PuObj&)> change;
 };
+void PrintTo(const ZeroFactorCase& c, std::ostream* os) { *os << c.name; }
 
 class BeamZeroTorqueFactor : public ::testing::TestWithParam<ZeroFactorCase> {};
 
@@ -576,6 +582,7 @@ struct CurveSizeCase {
   unsigned long written;
   std::size_t logLines;
 };
+void PrintTo(const CurveSizeCase& c, std::ostream* os) { *os << c.name; }
 
 class CurveSize : public ::testing::TestWithParam<CurveSizeCase> {};
 
@@ -685,6 +692,7 @@ struct BadUnitCase {
   std::function<void(PuObj&)> change;
   const char* line;  // the one line RecalcParams logs
 };
+void PrintTo(const BadUnitCase& c, std::ostream* os) { *os << c.name; }
 
 class BadUnit : public ::testing::TestWithParam<BadUnitCase> {};
 

@@ -42,6 +42,7 @@ struct SlipCase {
   const char* name;
   double spm, expected;
 };
+void PrintTo(const SlipCase& c, std::ostream* os) { *os << c.name; }
 class SlippageAtSpeed : public ::testing::TestWithParam<SlipCase> {};
 TEST_P(SlippageAtSpeed, WorkedFigure) {
   LogCapture log;
@@ -58,6 +59,7 @@ struct BadSlip {
   const char* name;
   double pc, pl, lv;  // clearance, plunger length, viscosity
 };
+void PrintTo(const BadSlip& c, std::ostream* os) { *os << c.name; }
 class SlippageNotFinite : public ::testing::TestWithParam<BadSlip> {};
 TEST_P(SlippageNotFinite, IsLoggedAndGivesZero) {
   LogCapture log;
@@ -103,6 +105,7 @@ struct ChamberCase {
   double fillage, n, pc;
   double expected;
 };
+void PrintTo(const ChamberCase& c, std::ostream* os) { *os << c.name; }
 
 class ChamberPressure : public ::testing::TestWithParam<ChamberCase> {};
 
@@ -189,16 +192,46 @@ class PumpMachine : public ::testing::Test {
 // Which load the bottom node carries after the step.
 enum class Load { Zero, Fo, PickupSpring, UnloadingSpring, NotChecked };
 
+// One step of a pump state machine, built field by field:
+//   MachineCase("PickupIsTheSpring").from(S::LoadPickup).next(0.49, 0.48).bottomAt(0.495)
+//       .lastNoLoadAt(0.5).goesTo(S::LoadPickup).carries(Load::PickupSpring)
+// Memory left unset is 0 and no event is expected unless `fires` names one.
+using S = PumpStates;
 struct MachineCase {
+  explicit MachineCase(const char* n) : name(n) {}
+
+  // clang-format off
+  // The experimental machine, run without a plunger.
+  MachineCase& experimentalMachine() { experimental = true; return *this; }
+  // State before the step.
+  MachineCase& from(S s) { state = static_cast<int32_t>(s); return *this; }
+  MachineCase& fromUnknown(int32_t s) { state = s; return *this; }
+  // Next levels of the two nodes above the pump, M - 1 and M - 2 (ft).
+  MachineCase& next(double atM1, double atM2) { u1 = atM1; u2 = atM2; return *this; }
+  // Present level of the bottom node (ft).
+  MachineCase& bottomAt(double u) { uk = u; return *this; }
+  // Bottom displacement during the most recent step in each state (ft).
+  MachineCase& lastNoLoadAt(double u) { lastNoLoad = u; return *this; }
+  MachineCase& lastPickupAt(double u) { lastPickup = u; return *this; }
+  MachineCase& lastFullLoadAt(double u) { lastFullLoad = u; return *this; }
+  MachineCase& lastUnloadingAt(double u) { lastUnloading = u; return *this; }
+  // Expected: the state after the step, the event it records, the load left.
+  MachineCase& goesTo(S s) { expectedState = static_cast<int32_t>(s); return *this; }
+  MachineCase& staysUnknown(int32_t s) { expectedState = s; return *this; }
+  MachineCase& fires(S event) { expectedEvent = static_cast<int>(event); return *this; }
+  MachineCase& carries(Load l) { load = l; return *this; }
+  // clang-format on
+
   const char* name;
-  bool experimental;
-  int32_t state;
-  double u1, u2, uk;
-  double lastNoLoad, lastPickup, lastFullLoad, lastUnloading;
-  int32_t expectedState;
-  int expectedEvent;  // 1..4, or 0 for none
-  Load load;
+  bool experimental = false;
+  int32_t state = 0;
+  double u1 = 0, u2 = 0, uk = 0;
+  double lastNoLoad = 0, lastPickup = 0, lastFullLoad = 0, lastUnloading = 0;
+  int32_t expectedState = 0;
+  int expectedEvent = 0;  // 1..4 (the state entered), or 0 for none
+  Load load = Load::NotChecked;
 };
+void PrintTo(const MachineCase& c, std::ostream* os) { *os << c.name; }
 
 class PumpMachineStep : public PumpMachine, public ::testing::WithParamInterface<MachineCase> {};
 
@@ -245,41 +278,65 @@ TEST_P(PumpMachineStep, StateEventAndBottomLoad) {
 }
 
 // Levels with u1 = u2 = 0.5 ft put the free end at 0.5 ft.
-INSTANTIATE_TEST_SUITE_P(
-    Table, PumpMachineStep,
-    ::testing::Values(
-        MachineCase{"InitialEntersNoLoad", false, 0, 0.5, 0.5, 0.4, 0, 0, 0, 0, 4, 0, Load::Zero},
-        MachineCase{"InitialTurningUpPicksUp", false, 0, 0.5, 0.5, 0.6, 0, 0, 0, 0, 1, 1,
-                    Load::Zero},
-        MachineCase{"NoLoadCarriesNothing", false, 4, 0.5, 0.5, 0.4, 0, 0, 0, 0, 4, 0, Load::Zero},
-        MachineCase{"NoLoadPicksUpWhenFreeEndEqualsUk", false, 4, 0.5, 0.5, 0.5, 0, 0, 0, 0, 1, 1,
-                    Load::Zero},
-        MachineCase{"NoLoadStepsBackAboveLastUnloading", false, 4, 0.5, 0.5, 0.4, 0, 0, 0, 0.6, 3,
-                    3, Load::Zero},
-        MachineCase{"PickupIsTheSpring", false, 1, 0.49, 0.48, 0.495, 0.5, 0, 0, 0, 1, 0,
-                    Load::PickupSpring},
-        MachineCase{"PickupReachesFullLoad", false, 1, 0.30, 0.30, 0.45, 0.5, 0, 0, 0, 2, 2,
-                    Load::PickupSpring},
-        MachineCase{"PickupFallsBackBelowNoLoad", false, 1, 0.55, 0.55, 0.5, 0.5, 0, 0, 0, 4, 4,
-                    Load::PickupSpring},
-        MachineCase{"FullLoadCarriesFo", false, 2, 0.5, 0.5, 1.0, 0, 1.0, 0, 0, 2, 0, Load::Fo},
-        MachineCase{"FullLoadSinkingUnloads", false, 2, 0.5, 0.5, 0.5, 0, 1.0, 0, 0, 3, 3,
-                    Load::Fo},
-        MachineCase{"FullLoadRisingPicksUpAgain", false, 2, 0.5, 0.5, 1.0, 0, 0.4, 0, 0, 1, 1,
-                    Load::Fo},
-        MachineCase{"UnloadingStepsBackWithoutEvent", false, 3, 0.5, 0.5, 0.5, 0, 0, 1.0, 0, 2, 0,
-                    Load::UnloadingSpring},
-        MachineCase{"UnloadingIsTheSpring", false, 3, 0.5, 0.5, 0.5, 0, 0, 0.495, 0, 3, 0,
-                    Load::UnloadingSpring},
-        MachineCase{"UnloadingReachesNoLoad", false, 3, 0.5, 0.5, 0.5, 0, 0, 0.45, 0, 4, 4,
-                    Load::UnloadingSpring},
-        MachineCase{"UnknownStateGivesZero", false, 7, 0.5, 0.5, 0.5, 0, 0, 0, 0, 7, 0,
-                    Load::NotChecked},
-        MachineCase{"ExperimentalWithoutPlungerCarriesFo", true, 2, 0.5, 0.5, 1.0, 0, 1.0, 0, 0, 2,
-                    0, Load::Fo},
-        MachineCase{"ExperimentalWithoutPlungerPicksUpOnFo", true, 1, 0.49, 0.48, 0.495, 0.5, 0, 0,
-                    0, 1, 0, Load::PickupSpring}),
-    [](const auto& i) { return std::string(i.param.name); });
+// clang-format off
+const MachineCase kMachineSteps[] = {
+    MachineCase("InitialEntersNoLoad")
+        .from(S::Initial).next(0.5, 0.5).bottomAt(0.4)
+        .goesTo(S::NoLoad).carries(Load::Zero),
+    MachineCase("InitialTurningUpPicksUp")
+        .from(S::Initial).next(0.5, 0.5).bottomAt(0.6)
+        .goesTo(S::LoadPickup).fires(S::LoadPickup).carries(Load::Zero),
+    MachineCase("NoLoadCarriesNothing")
+        .from(S::NoLoad).next(0.5, 0.5).bottomAt(0.4)
+        .goesTo(S::NoLoad).carries(Load::Zero),
+    MachineCase("NoLoadPicksUpWhenFreeEndEqualsUk")
+        .from(S::NoLoad).next(0.5, 0.5).bottomAt(0.5)
+        .goesTo(S::LoadPickup).fires(S::LoadPickup).carries(Load::Zero),
+    MachineCase("NoLoadStepsBackAboveLastUnloading")
+        .from(S::NoLoad).next(0.5, 0.5).bottomAt(0.4).lastUnloadingAt(0.6)
+        .goesTo(S::Unloading).fires(S::Unloading).carries(Load::Zero),
+    MachineCase("PickupIsTheSpring")
+        .from(S::LoadPickup).next(0.49, 0.48).bottomAt(0.495).lastNoLoadAt(0.5)
+        .goesTo(S::LoadPickup).carries(Load::PickupSpring),
+    MachineCase("PickupReachesFullLoad")
+        .from(S::LoadPickup).next(0.30, 0.30).bottomAt(0.45).lastNoLoadAt(0.5)
+        .goesTo(S::FullLoad).fires(S::FullLoad).carries(Load::PickupSpring),
+    MachineCase("PickupFallsBackBelowNoLoad")
+        .from(S::LoadPickup).next(0.55, 0.55).bottomAt(0.5).lastNoLoadAt(0.5)
+        .goesTo(S::NoLoad).fires(S::NoLoad).carries(Load::PickupSpring),
+    MachineCase("FullLoadCarriesFo")
+        .from(S::FullLoad).next(0.5, 0.5).bottomAt(1.0).lastPickupAt(1.0)
+        .goesTo(S::FullLoad).carries(Load::Fo),
+    MachineCase("FullLoadSinkingUnloads")
+        .from(S::FullLoad).next(0.5, 0.5).bottomAt(0.5).lastPickupAt(1.0)
+        .goesTo(S::Unloading).fires(S::Unloading).carries(Load::Fo),
+    MachineCase("FullLoadRisingPicksUpAgain")
+        .from(S::FullLoad).next(0.5, 0.5).bottomAt(1.0).lastPickupAt(0.4)
+        .goesTo(S::LoadPickup).fires(S::LoadPickup).carries(Load::Fo),
+    MachineCase("UnloadingStepsBackWithoutEvent")
+        .from(S::Unloading).next(0.5, 0.5).bottomAt(0.5).lastFullLoadAt(1.0)
+        .goesTo(S::FullLoad).carries(Load::UnloadingSpring),
+    MachineCase("UnloadingIsTheSpring")
+        .from(S::Unloading).next(0.5, 0.5).bottomAt(0.5).lastFullLoadAt(0.495)
+        .goesTo(S::Unloading).carries(Load::UnloadingSpring),
+    MachineCase("UnloadingReachesNoLoad")
+        .from(S::Unloading).next(0.5, 0.5).bottomAt(0.5).lastFullLoadAt(0.45)
+        .goesTo(S::NoLoad).fires(S::NoLoad).carries(Load::UnloadingSpring),
+    MachineCase("UnknownStateGivesZero")
+        .fromUnknown(7).next(0.5, 0.5).bottomAt(0.5)
+        .staysUnknown(7).carries(Load::NotChecked),
+    MachineCase("ExperimentalWithoutPlungerCarriesFo")
+        .experimentalMachine()
+        .from(S::FullLoad).next(0.5, 0.5).bottomAt(1.0).lastPickupAt(1.0)
+        .goesTo(S::FullLoad).carries(Load::Fo),
+    MachineCase("ExperimentalWithoutPlungerPicksUpOnFo")
+        .experimentalMachine()
+        .from(S::LoadPickup).next(0.49, 0.48).bottomAt(0.495).lastNoLoadAt(0.5)
+        .goesTo(S::LoadPickup).carries(Load::PickupSpring),
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(Table, PumpMachineStep, ::testing::ValuesIn(kMachineSteps),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(PumpMachine, StretchIsAtLeastAHundredthOfAFoot) {
   PumpMemory memory;

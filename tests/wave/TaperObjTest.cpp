@@ -65,6 +65,7 @@ struct DepthCase {
   double rwfBelow;
   int index;
 };
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
 
 class ReferenceDepths : public ReferenceString, public ::testing::WithParamInterface<DepthCase> {};
 
@@ -204,6 +205,7 @@ struct BadTaper {
   TaperBase_t record;
   const char* field;
 };
+void PrintTo(const BadTaper& c, std::ostream* os) { *os << c.name; }
 
 TaperBase_t with(TaperBase_t t, double TaperBase_t::*field, double value) {
   t.*field = value;

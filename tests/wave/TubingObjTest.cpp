@@ -43,6 +43,7 @@ struct SpringCase {
   double anchor, pump;
   double kt, kToPump;  // lb/in
 };
+void PrintTo(const SpringCase& c, std::ostream* os) { *os << c.name; }
 
 class TubingSprings : public ::testing::TestWithParam<SpringCase> {};
 

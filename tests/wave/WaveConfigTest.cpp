@@ -43,6 +43,7 @@ struct SpmCase {
   double spm;
   bool accepted;
 };
+void PrintTo(const SpmCase& c, std::ostream* os) { *os << c.name; }
 
 class SetSpm : public ::testing::TestWithParam<SpmCase> {};
 
