@@ -62,6 +62,18 @@ Step upscaledPoints(int n) {
 Step refit() {
   return [](dalv_opaque* h) { return design(h).RecalculateFourierCoeffs(); };
 }
+// The design's own document read back, with the upscaled point count set
+// to `points` (a read works on a copy of the design and takes it over).
+Step readDocument(int points) {
+  return [=](dalv_opaque* h) {
+    nlohmann::json doc = design(h).BuildDesignJson();
+    doc["pred"]["upsc_count"] = points;
+    const int read = ParseDesignFileContents(h, doc.dump().c_str(), 'Z');
+    EXPECT_EQ(read, 1) << "the document read";
+    EXPECT_EQ(GetUpscaledDynoPointCount(h), points);
+    return read;
+  };
+}
 // A run with the upscaled configuration skipped (its card is not needed)
 // or due.
 Step run(bool upsc) {
@@ -179,6 +191,9 @@ const Sequence kSequences[] = {
      {load(200, 100, 3), positionTerms(0), loadTerms(101), upscaledPoints(-1), loadTerms(50)}},
     {"OddPointCount", {upscaledPoints(333), load(150, 80, 8), positionTerms(23), loadTerms(50)}},
     {"OnePoint", {load(200, 100, 3), loadTerms(50), upscaledPoints(1)}},
+    {"DocumentRead", {load(200, 100, 3), positionTerms(23), loadTerms(50), readDocument(640)}},
+    {"DocumentReadAfterARun",
+     {load(150, 80, 8), loadTerms(50), run(true), readDocument(1000), run(false)}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, UpscaledRebuild, ::testing::ValuesIn(kSequences),
