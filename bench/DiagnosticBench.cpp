@@ -169,20 +169,31 @@ BENCHMARK(BM_CalcWaveDiag)->Apply(DiagnosticSizes);
 BENCHMARK(BM_BareDiagnosticLoop)->Apply(DiagnosticSizes);
 
 // The upscaled card of range(0) points rebuilt from the 23/50-term fit of
-// a 200-point card.
+// a 200-point card: marked for the rebuild, and the card read, which makes
+// it (range(1) the kernel set).
 void BM_RecalculateUpscaledPoints(benchmark::State& state) {
+  const bench_kernels::Pin pin(state, state.range(1));
   PreparedDesign p(7000, 200);
   p.d.SetFourierCoeffCountPos(23);
   p.d.SetFourierCoeffCountLoad(50);
   p.d.SetUpscaledDynoPointCount(static_cast<int32_t>(state.range(0)));
+  std::vector<double> positions(static_cast<std::size_t>(state.range(0))), loads(positions.size());
   for (auto _ : state) {
     benchmark::DoNotOptimize(p.d.RecalculateUpscaledPoints());
+    benchmark::DoNotOptimize(p.d.GetUpscaledDyno(positions.data(), loads.data()));
     benchmark::ClobberMemory();
   }
   state.counters["point"] = benchmark::Counter(
       static_cast<double>(state.range(0)),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  bench_kernels::Label(state);
 }
-BENCHMARK(BM_RecalculateUpscaledPoints)->Arg(1000)->Unit(benchmark::kMicrosecond);
+void RebuildSizes(benchmark::internal::Benchmark* b) {
+  for (const int64_t points : {200, 1000, 4000}) b->Args({points, bench_kernels::kDetected});
+  for (const int64_t set : bench_kernels::RunnableSets()) b->Args({1000, set});
+  b->ArgNames({"points", "set"});
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_RecalculateUpscaledPoints)->Apply(RebuildSizes);
 
 }  // namespace

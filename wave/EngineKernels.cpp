@@ -356,8 +356,9 @@ struct KernelTable {
 };
 
 // LANES: doubles a vector register of the set; CARD_LANES: points a block
-// of the card, two or more registers so that the turning of the angles of
-// one block overlaps the next's.
+// of the card: two registers with AVX-512's 32, so that the turning of the
+// angles of one half overlaps the other's; one with the 16 of the narrower
+// sets, whose eight sums and four angles would not stay in registers.
 #define DALV_KERNEL_SET(NAME, SET, TARGET, LANES, CARD_LANES)                                   \
   TARGET DiagnosticLevelExtremes NAME##March(const DiagnosticLevel& l) {                        \
     return marchLevelAny<LANES>(l);                                                             \
@@ -376,9 +377,9 @@ struct KernelTable {
   }                                                                                             \
   constexpr KernelTable k##NAME{SET, NAME##March, NAME##Nodes, NAME##RodLoads, NAME##Card};
 
-DALV_KERNEL_SET(Baseline, KernelSet::Baseline, , 2, 4)
+DALV_KERNEL_SET(Baseline, KernelSet::Baseline, , 2, 2)
 #if DALV_X86_KERNEL_SETS
-DALV_KERNEL_SET(Avx2, KernelSet::Avx2, DALV_TARGET_AVX2, 4, 8)
+DALV_KERNEL_SET(Avx2, KernelSet::Avx2, DALV_TARGET_AVX2, 4, 4)
 DALV_KERNEL_SET(Avx512, KernelSet::Avx512, DALV_TARGET_AVX512, 8, 16)
 #endif
 
