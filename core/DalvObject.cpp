@@ -29,7 +29,7 @@ dalv::~dalv() = default;
 // Every member but the cloud link and the mutex; the size check fails when
 // a member is added, until it is named here or left out on purpose.  The mutex is the one
 // member whose size differs between the standard libraries.
-static_assert(sizeof(dalv) - sizeof(std::mutex) == 11872,
+static_assert(sizeof(dalv) - sizeof(std::mutex) == 13048,
               "a member added to dalv must be named in dalv::assignState");
 
 template <class Source>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "core/Log.h"
 #include "wave/Fourier.h"
@@ -121,7 +123,7 @@ int PredictiveSolver::Run() {
   memory_ = PumpMemory{};
   c_.pumpState = memory_.state;
   prepareCoefficients();
-  run_.motion.Sample(N_, c_.dt, motion_);
+  sampleMotion();
   PumpStateMachine pump(c_, run_.fluid, memory_, run_.experimentalPump);
   smallestPump_ = DBL_MAX;
   failed_ = false;
@@ -163,6 +165,21 @@ int PredictiveSolver::Run() {
   }
   if (strokes > 0 && run_.shiftPositionsToZero) shiftToZero();
   return 1;
+}
+
+void PredictiveSolver::sampleMotion() {
+  PredictiveWork& w = c_.predictiveWork;
+  const PuObj* unit = run_.motion.unit;
+  static_assert(std::is_trivially_copyable_v<PuObj>, "the unit is compared and kept by its bytes");
+  if (unit && w.motionFromUnit && w.motionPoints == N_ && w.motionDt == c_.dt &&
+      motion_.size() == static_cast<std::size_t>(std::max(N_, 0)) &&
+      std::memcmp(&w.motionUnit, unit, sizeof(PuObj)) == 0)
+    return;
+  run_.motion.Sample(N_, c_.dt, motion_);
+  w.motionFromUnit = unit != nullptr;
+  if (unit) std::memcpy(static_cast<void*>(&w.motionUnit), unit, sizeof(PuObj));
+  w.motionPoints = N_;
+  w.motionDt = c_.dt;
 }
 
 void PredictiveSolver::store(int j, const double* u) {

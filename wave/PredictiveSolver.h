@@ -102,6 +102,9 @@ class PredictiveSolver {
 
  private:
   void prepareCoefficients();
+  // The polished rod's motion of the run into motion_, kept from the last
+  // run when it came from the same unit at the same N and dt.
+  void sampleMotion();
   // Values of column j of the last stroke from the level u.
   void store(int j, const double* u);
   void shiftToZero();

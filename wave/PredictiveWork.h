@@ -5,9 +5,18 @@
 #include <vector>
 
 #include "wave/EngineKernels.h"
+#include "wave/PuObj.h"
 
 struct PredictiveWork {
-  std::vector<double> motion;  // polished-rod displacement of each step, ft
+  std::vector<double> motion;  // polished-rod position of each step, in
+  // The pumping unit, point count and time step `motion` was sampled for,
+  // when it came from a unit (motionFromUnit): a unit's motion is a function
+  // of its values alone, so a run with a bitwise-equal unit and the same N
+  // and dt takes it again rather than sampling its trigonometry anew.
+  bool motionFromUnit = false;
+  PuObj motionUnit;
+  int motionPoints = 0;
+  double motionDt = 0;
   // The node update of each damping choice, one array per term (index 0
   // unused), so that the nodes run in vector lanes.
   struct NodeTermArrays {

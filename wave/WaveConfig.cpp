@@ -24,7 +24,7 @@ WaveConfig::~WaveConfig() {
 // Every member but intermediateCards and the runs' working arrays
 // (marchLevels, predictiveWork), which carry nothing from one run to the
 // next; the size check fails when a member is added, until it is named here.
-static_assert(sizeof(WaveConfig) == 776, "a member added to WaveConfig must be named in assignState");
+static_assert(sizeof(WaveConfig) == 1168, "a member added to WaveConfig must be named in assignState");
 
 template <class Source>
 void WaveConfig::assignState(Source&& o) {
