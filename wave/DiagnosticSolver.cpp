@@ -117,10 +117,15 @@ class Solver {
     const double rwf = c_.taperObj->rwf;
     double* u0 = upper_.u;
     double* u1 = current_.u;
-    for (int k = 0, i = 0; k < T_; ++k) {
-      u0[k] = position[i] / -kInchesPerFoot;
-      u1[k] = u0[k] + (load[i] - rwf) * first.DX / first.EAprev;
-      if (++i == N_) i = 0;
+    // The first stroke from the card, the later time indices repeating it.
+    const int firstStroke = std::min(N_, T_);
+    for (int k = 0; k < firstStroke; ++k) {
+      u0[k] = position[k] / -kInchesPerFoot;
+      u1[k] = u0[k] + (load[k] - rwf) * first.DX / first.EAprev;
+    }
+    for (int k = firstStroke; k < T_; ++k) {
+      u0[k] = u0[k - N_];
+      u1[k] = u1[k - N_];
     }
     // The load at the upper end of node 1: the polished-rod load less the
     // first node's buoyant weight.
