@@ -20,6 +20,14 @@ dalv::dalv() : cloud(std::make_unique<awslink>()) {
   predConfig.desiredNodeLength = 1000.0;
   predConfig.minNodesPerTaper = 10;
   predConfig.desiredPointCount = 200;
+  // The term counts and the upscaled points a design document gives when it
+  // names none, so that a design described through the C interface builds
+  // its upscaled card and predictive motion from the first card it loads.
+  // The upscaled card has no measured card to follow yet: it is 0 throughout.
+  fourier->SetTermCount(&fourier->positionCoeffs, kDefaultPositionTerms);
+  fourier->SetTermCount(&fourier->loadCoeffs, kDefaultLoadTerms);
+  upscConfig.SetPointCount(kDefaultUpscaledPoints);
+  upscConfig.ClearAndReallocArrays();
 }
 
 dalv::dalv(StagingTag) {}
@@ -27,9 +35,11 @@ dalv::dalv(StagingTag) {}
 dalv::~dalv() = default;
 
 // Every member but the cloud link and the mutex; the size check fails when
-// a member is added, until it is named here or left out on purpose.  The mutex is the one
-// member whose size differs between the standard libraries.
-static_assert(sizeof(dalv) - sizeof(std::mutex) == 13048,
+// a member is added, until it is named here or left out on purpose.  The
+// mutex is the one member whose size differs between the standard
+// libraries; the three configurations' second sets of run outputs are left
+// out by WaveConfig::CopyStateFrom.
+static_assert(sizeof(dalv) - sizeof(std::mutex) - 3 * sizeof(SpareOutputs) == 13048,
               "a member added to dalv must be named in dalv::assignState");
 
 template <class Source>

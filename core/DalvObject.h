@@ -32,8 +32,11 @@ struct QrodLineItem_t;
 
 // Longest deviation survey a design holds.
 constexpr int kMaxDeviationSurveyPoints = 20000;
-// Most points a card of any configuration holds.
-constexpr int32_t kMaxCardPoints = 100000;
+// What a new design starts with, and a design document gives when it names
+// none: the upscaled card's points and the Fourier terms it is built from.
+constexpr int32_t kDefaultUpscaledPoints = 4000;
+constexpr int32_t kDefaultPositionTerms = 23;
+constexpr int32_t kDefaultLoadTerms = 50;
 
 class dalv {
  public:
@@ -151,6 +154,9 @@ class dalv {
   // older, 2 the experimental pump model (after its line), an unknown value
   // the standard (after a warning), else the standard.  Its result.
   int SolvePred();
+  // SolvePred for the run driver: a run that fails leaves the pump state
+  // and events of the last good one.
+  int SolvePredKeepingPumpMemory();
   // Selects `algorithm` (the setting and PRED's copy together) and
   // prepares PRED's time step and nodes as a run does.  For tests and
   // benchmarks, which then call SolvePred.
@@ -291,9 +297,11 @@ class dalv {
   // with any old file left as it was.
   int32_t WriteDesignFileDalv(const char* path) const;
 
-  // Run driver: MEAS, UPSC and PRED, each when due and not skipped,
-  // prepared and solved under the design mutex.  1 when all that were due
-  // ran; 0 when a preparation or a solver failed (that one stays due).
+  // Run driver: MEAS, UPSC and PRED, each when due (marked, not skipped and
+  // with something to solve: MEAS and UPSC a card of points), prepared and
+  // solved under the design mutex.  1 when all that were due ran; 0 when a
+  // preparation or a solver failed: that one keeps the outputs of its last
+  // good run and stays due.
   int RunDesign();
 
   // Run results.  GetWaveResults reads the last run and the values in

@@ -11,14 +11,6 @@
 
 namespace {
 
-// Reallocates a configuration's card arrays; after "MALLOC ERROR" the
-// configuration holds no points, so its count never promises arrays it lacks.
-bool reallocCard(WaveConfig& c) {
-  if (c.ClearAndReallocArrays() == 1) return true;
-  c.pointCount = 0;
-  return false;
-}
-
 bool acceptPointCount(int32_t n, int32_t lowest, const char* fn) {
   if (n >= lowest && n <= kMaxCardPoints) return true;
   Logme("ERROR: %s: %d points refused (%d..%d); nothing changed", fn, n, lowest, kMaxCardPoints);
@@ -134,11 +126,11 @@ int32_t dalv::LoadDyn(double spm, const double* positions, const double* loads, 
 int32_t dalv::replaceMeasuredCard(const double* positions, const double* loads, int32_t count) {
   measConfig.SetPointCount(count);
   measDirty = upscDirty = predDirty = true;
-  if (!reallocCard(measConfig)) return 0;
+  if (measConfig.ClearAndReallocArrays() != 1) return 0;
   std::copy(positions, positions + count, measConfig.surfacePosition);
   std::copy(loads, loads + count, measConfig.surfaceLoad);
-  reallocCard(upscConfig);
-  reallocCard(predConfig);
+  upscConfig.ClearAndReallocArrays();
+  predConfig.ClearAndReallocArrays();
 
   Fourier& f = *fourier;
   f.CalculateCoefficients(&f.positionCoeffs, measConfig.surfacePosition, count,
@@ -153,7 +145,7 @@ int32_t dalv::SetUpscaledDynoPointCount(int32_t n) {
   if (!acceptPointCount(n, 0, "SetUpscaledDynoPointCount")) return 0;
   upscConfig.SetPointCount(n);
   upscDirty = true;
-  if (!reallocCard(upscConfig)) return 0;
+  if (upscConfig.ClearAndReallocArrays() != 1) return 0;
   RecalculateUpscaledPoints();
   return 1;
 }
@@ -163,7 +155,7 @@ int32_t dalv::SetPredDynoPointCount(int32_t n) {
   if (!acceptPointCount(n, 0, "SetPredDynoPointCount")) return 0;
   predConfig.SetPointCount(n);
   predDirty = true;
-  return reallocCard(predConfig) ? 1 : 0;
+  return predConfig.ClearAndReallocArrays();
 }
 
 int32_t dalv::setFourierCoeffCount(FourierCoeffs_t* set, const double* samples, int32_t n) {

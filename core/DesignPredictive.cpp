@@ -145,6 +145,26 @@ int dalv::SolvePred() {
   }
 }
 
+int dalv::SolvePredKeepingPumpMemory() {
+  // Restores the pump state and events of the last good run unless this one
+  // succeeds, also when it throws.
+  struct Kept {
+    dalv& d;
+    const PumpMemory memory;
+    const int32_t predState, oldState;
+    bool replaced = false;
+    ~Kept() {
+      if (replaced) return;
+      d.keepPumpMemory(memory);
+      d.predConfig.pumpState = predState;
+      d.oldPumpState = oldState;
+    }
+  } kept{*this, loadPumpMemory(0), predConfig.pumpState, oldPumpState};
+  const int result = SolvePred();
+  kept.replaced = result == 1;
+  return result;
+}
+
 void dalv::PreparePredForAlgorithm(int32_t algorithm) {
   settings.predAlgorithmType = algorithm;
   predConfig.algorithm = algorithm;

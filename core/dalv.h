@@ -164,7 +164,11 @@ DALV_EXPORT void SetStatusCallback(StatusCallback_t cb);
 /* Design object, texts and version                                          */
 /* ------------------------------------------------------------------------ */
 
-/* A new design titled "New Design"; NULL (and one log line) on failure. */
+/* A new design titled "New Design"; NULL (and one log line) on failure.  It
+ * takes the values a design document gives when it names none: 23 position
+ * and 50 load terms for the Fourier series of the measured card, and 4000
+ * upscaled points (a card of zeros until a measured card is loaded).
+ * Nothing in it is due to run. */
 DALV_EXPORT dalv_opaque* CreateDalvObj(void);
 /* Frees a design; NULL and handles not made by CreateDalvObj are ignored.
  * Refused (one log line, the design stays valid and registered) on the
@@ -458,7 +462,9 @@ DALV_EXPORT int32_t SetUpscaledDynoPointCount(dalv_opaque* h, int32_t n);
 DALV_EXPORT int32_t SetFourierCoeffCountPos(dalv_opaque* h, int32_t n);
 DALV_EXPORT int32_t SetFourierCoeffCountLoad(dalv_opaque* h, int32_t n);
 /* Whether the next measured and predictive runs keep the card at every node
- * (any byte but 0 is true).  Returns 1. */
+ * (any byte but 0 is true).  Returns 1.  A run whose cards would take more
+ * than 2^24 values (node count + 1 times point count) keeps none and says so
+ * in one log line; it runs all the same. */
 DALV_EXPORT int32_t SetSaveIntermediateCards(dalv_opaque* h, dalv_bool meas, dalv_bool pred);
 
 /* Surface card (positions, loads), pump card, pump colours, plunger
@@ -510,16 +516,25 @@ DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32
 /* ------------------------------------------------------------------------ */
 
 /* Brings the three configurations up to date, in the order measured,
- * upscaled, predictive.  Each one that a setter marked for a new run and the
- * settings do not skip gets its time step and nodes rebuilt where needed and
- * is solved (the diagnostic solver, or the predictive one predAlgorithmType
- * selects); then the extremes of the measured cards and the predictive pump
- * card are taken again.  The design is locked for the whole call, and
- * GetWaveResults reports its wall time.
- * 1 when every configuration that was due ran.  0 when one could not be
- * prepared (no time step, no nodes) or its solver refused, each described on
- * the log: that configuration keeps its old outputs and stays due, so the
- * next call tries it again; the others run all the same. */
+ * upscaled, predictive.  Each one that is due gets its time step and nodes
+ * rebuilt where needed and is solved (the diagnostic solver, or the
+ * predictive one predAlgorithmType selects); then, when it ran, the extremes
+ * of its cards are taken again (of the measured cards, of the predictive
+ * pump card; the upscaled card keeps none).  A configuration is due when a
+ * setter marked it for a new run, the settings do not skip it and it has
+ * something to solve: the measured and upscaled ones solve a card, so
+ * without measured points, or with 0 upscaled points, they are not due (and
+ * stay marked).  The design is locked for the whole call, and GetWaveResults
+ * reports its wall time.
+ * 1 when every configuration that was due ran, also when none was.  0 when
+ * one could not be prepared (no time step, no nodes, a predictive card of
+ * more than 100000 points, no memory for a second set of its outputs to run
+ * in) or its solver refused or failed, each described on the log: that
+ * configuration keeps the outputs of its last good run (its cards, colours,
+ * velocities, chamber pressures, point and node counts, rod loading and
+ * intermediate cards, the card extremes and, for the predictive one, the
+ * pump events of the results) and stays due, so the next call prepares and
+ * tries it again; the others run all the same. */
 DALV_EXPORT int32_t RunDesign(dalv_opaque* h);
 
 /* ------------------------------------------------------------------------ */
@@ -948,7 +963,8 @@ DALV_EXPORT void Test(dalv_opaque* h);
  * Points of the predictive card, 0 (no card) .. 100000; the card is cleared.
  * 0 (one log line, nothing changed) for another count; 0 with no points when
  * memory runs out.  Else 1.  A predictive run sets the count again from its
- * time step.  Symbol: _Z21SetPredDynoPointCountP11dalv_opaquei. */
+ * time step, within the same bounds (RunDesign).
+ * Symbol: _Z21SetPredDynoPointCountP11dalv_opaquei. */
 DALV_EXPORT int32_t SetPredDynoPointCount(dalv_opaque* h, int32_t n);
 
 /* The DynamoDB conversions take nlohmann::json values; they are declared when

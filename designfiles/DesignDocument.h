@@ -29,7 +29,6 @@ constexpr std::size_t kMaxDocumentSectionEntries = 100;
 constexpr std::size_t kMaxDocumentCardPairs = 30000;
 // Upscaled point counts a document may ask for; others count as absent.
 constexpr int32_t kMaxDocumentUpscaledPoints = 100000;
-constexpr int32_t kDefaultUpscaledPoints = 4000;
 
 // The compact text of a document is DumpJson(doc): no white space between
 // tokens, no final line break, invalid UTF-8 written as U+FFFD.

@@ -376,9 +376,9 @@ void DesignDocumentReader::readUpscaledCount(const json& P) {
 void DesignDocumentReader::readFourier(const json& P) {
   const json* fourier = findMember(P, "fourier");
   if (!fourier || !fourier->is_object()) return;
-  int32_t position = 23, load = 50;
-  if (!optionalInt32(*fourier, "p", position)) position = 23;
-  if (!optionalInt32(*fourier, "l", load)) load = 50;
+  int32_t position = kDefaultPositionTerms, load = kDefaultLoadTerms;
+  if (!optionalInt32(*fourier, "p", position)) position = kDefaultPositionTerms;
+  if (!optionalInt32(*fourier, "l", load)) load = kDefaultLoadTerms;
   // Both series refitted on the measured card, then one rebuild of the
   // upscaled card: the card a rebuild after each refit would leave.
   Fourier& f = *d_.fourier;

@@ -51,12 +51,12 @@ def card(lib, getter, count):
 
 
 def load_card_file(lib, h, path):
-    """The measured card from a card text file through the library's reader."""
+    """The measured card from a card text file through the library's reader;
+    the upscaled card takes a new design's 23 position and 50 load terms."""
     if lib.LoadDynFromFile(h, path.encode()) != 1:
         print(f"error: {path} could not be loaded as a measured card", file=sys.stderr)
         return False
-    return (lib.SetFourierCoeffCountPos(h, reference_well.POSITION_TERMS) == 1
-            and lib.SetFourierCoeffCountLoad(h, reference_well.LOAD_TERMS) == 1)
+    return True
 
 
 def print_results(r, ro):

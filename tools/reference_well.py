@@ -19,7 +19,6 @@ SG = 1.0
 SPM = 9.54
 MEASURED_POINTS = 200
 UPSCALED_POINTS = 1000
-POSITION_TERMS, LOAD_TERMS = 23, 50  # Fourier terms of the upscaled card
 # Fluid load on the plunger with the fluid level at the pump, lb.
 FO = 0.433 * SG * LENGTH * math.pi * PLUNGER * PLUNGER / 4.0
 
@@ -42,9 +41,11 @@ def resample(values, n):
     return out
 
 
-def set_well(lib, h):
+def set_well(lib, h, upscaled_points=UPSCALED_POINTS, pumping_unit=True):
     """Rods, fluid, pump and damping on both sides, and the upscaled point
-    count.  True when every setter took its values."""
+    count (None: the design's own).  The polished rod is moved by the
+    pumping unit, or with pumping_unit False by the measured card's Fourier
+    series.  True when every setter took its values."""
     ok = lib.SetDiagApiTaperByNumber(h, ROD_NUMBER, PLUNGER, LENGTH) == 1
     ok = lib.SetPredApiTaperByNumber(h, ROD_NUMBER, PLUNGER, LENGTH) == 1 and ok
     p = lib.GetWaveParams(h)
@@ -63,9 +64,11 @@ def set_well(lib, h):
     p.fo = FO
     p.fillage = 1.0
     p.compression = 0.0
-    p.usePumpingUnitForPosition = 1
+    p.usePumpingUnitForPosition = 1 if pumping_unit else 0
     ok = lib.SetWaveParams(h, p) == 1 and ok
-    return lib.SetUpscaledDynoPointCount(h, UPSCALED_POINTS) == 1 and ok
+    if upscaled_points is None:
+        return ok
+    return lib.SetUpscaledDynoPointCount(h, upscaled_points) == 1 and ok
 
 
 def predicted_surface_card(lib, h):
@@ -109,13 +112,10 @@ def build(lib, h):
 
 
 def load_measured_card(lib, h, positions, loads):
-    """Loads a measured card at 9.54 spm with 23 position and 50 load terms
-    for the upscaled card (the counts a design document gives when it names
-    none; a design made through the C interface starts without terms)."""
-    if lib.LoadDyn(h, doubles(positions), doubles(loads), len(positions), SPM) != 1:
-        return False
-    return (lib.SetFourierCoeffCountPos(h, POSITION_TERMS) == 1
-            and lib.SetFourierCoeffCountLoad(h, LOAD_TERMS) == 1)
+    """Loads a measured card at 9.54 spm; the upscaled card takes the
+    design's term counts, 23 position and 50 load terms on a new design (the
+    counts a design document gives when it names none)."""
+    return lib.LoadDyn(h, doubles(positions), doubles(loads), len(positions), SPM) == 1
 
 
 # The measured card as a card text file: the point count, one "position,load"

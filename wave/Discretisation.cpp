@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "core/Log.h"
@@ -38,14 +39,14 @@ int countForLog(double n) {
 
 }  // namespace
 
-bool WaveConfig::storePredPointCount(double points) {
-  if (!(points >= 0 && points <= INT32_MAX)) {
-    Logme("ERROR: %s the time step %g gives an unusable point count (%g); no points", name, dt,
-          points);
-    pointCount = 0;
-    ClearAndReallocArrays();
+bool WaveConfig::storePredStep(double step, double points) {
+  if (!(points >= 0 && points <= kMaxCardPoints)) {
+    Logme("ERROR: %s predictive point count %.0f (time step %g s at %g spm) is beyond the %d a "
+          "card holds: refused",
+          name, points, step, spm, kMaxCardPoints);
     return false;
   }
+  dt = step;
   pointCount = static_cast<int32_t>(points);
   return ClearAndReallocArrays() == 1;
 }
@@ -60,7 +61,6 @@ int WaveConfig::UpdateCDTs() {
     Logme("Warning: %s UpdateCDTs() called with no taper longer than 0 ft", name);
     return 0;
   }
-  bool pointsOk = true;
   if (isDiag) {
     if (pointCount < 1) {
       Logme("Warning: %s UpdateCDTs() called without valid PointCount", name);
@@ -68,22 +68,22 @@ int WaveConfig::UpdateCDTs() {
     }
     dt = period / pointCount;
   } else if (algorithm == 1) {
+    const double vmax = rods.GetFastestWaveVelocity();
+    const double step = rods.totalLength / (kAlgorithm1Nodes - 1) / vmax / 1.15;
+    if (!storePredStep(step, std::round(period / step))) return 0;
     // The node count changes here; nodes of another count must not outlive it.
     if (nodeCount != kAlgorithm1Nodes) freeFeaNodes();
     nodeCount = nodesPerSection = kAlgorithm1Nodes;
-    const double vmax = rods.GetFastestWaveVelocity();
-    dt = rods.totalLength / (kAlgorithm1Nodes - 1) / vmax / 1.15;
-    pointsOk = storePredPointCount(std::round(period / dt));
   } else {
-    dt = FindOptimalPredDT();
-    pointsOk = storePredPointCount(std::ceil(period / dt));
+    const double step = FindOptimalPredDT();
+    if (!storePredStep(step, std::ceil(period / step))) return 0;
   }
   const double vmin = rods.GetSlowestWaveVelocity();
   dampCoefUp = dampingUp * M_PI * vmin / (2.0 * rods.totalLength);
   dampCoefDown = dampingDown * M_PI * vmin / (2.0 * rods.totalLength);
   dampCoefUpDt = dampCoefUp * dt;
   dampCoefDownDt = dampCoefDown * dt;
-  return pointsOk ? 1 : 0;
+  return 1;
 }
 
 double WaveConfig::FindOptimalPredDT() {
@@ -131,6 +131,7 @@ void WaveConfig::BuildFeaNodes() {
     return;
   }
   freeFeaNodes();
+  nodeCount = 0;  // until nodes are built
   minNodeLength = DBL_MAX;
   TaperObj& rods = *taperObj;
   if (rods.count < 1 || rods.validCount < 1) {
@@ -202,14 +203,17 @@ void WaveConfig::BuildFeaNodes() {
   if (total > kMaxFeaNodes) {
     Logme("ERROR: %s BuildFeaNodes() needs %.0f nodes, more than the %d allowed: no nodes", name,
           total, kMaxFeaNodes);
-    nodeCount = 0;
     return;
   }
 
   const int m = static_cast<int>(total);
-  std::unique_ptr<FiniteElementNode[]> nodes(new FiniteElementNode[m]());
-  std::unique_ptr<double[]> loadMax(new double[m + 1]);
-  std::unique_ptr<double[]> loadMin(new double[m + 1]);
+  std::unique_ptr<FiniteElementNode[]> nodes(new (std::nothrow) FiniteElementNode[m]());
+  std::unique_ptr<double[]> loadMax(new (std::nothrow) double[m + 1]);
+  std::unique_ptr<double[]> loadMin(new (std::nothrow) double[m + 1]);
+  if (!nodes || !loadMax || !loadMin) {
+    Logme("MALLOC ERROR");
+    return;
+  }
   std::fill(loadMax.get(), loadMax.get() + m + 1, -DBL_MAX);
   std::fill(loadMin.get(), loadMin.get() + m + 1, DBL_MAX);
   feaNodes = std::move(nodes);

@@ -171,6 +171,17 @@ int Fourier::CalculateCoefficients(FourierCoeffs_t* set, const double* x, int N,
   return 1;
 }
 
+int Fourier::SetTermCount(FourierCoeffs_t* set, int n) {
+  if ((set != &positionCoeffs && set != &loadCoeffs) || n < 1 || n > kMaxTerms) {
+    Logme("ERROR: Fourier term count %d refused (1..%d terms of a series of this fit)", n,
+          kMaxTerms);
+    return 0;
+  }
+  if (allocateZeroed(*set, n)) return 1;
+  Logme("Coefficient memory error");
+  return 0;
+}
+
 double Fourier::CalculateValueFromStrokeTimePercentPos(double t) const {
   return seriesAtAngle(positionCoeffs, t * kTwoPi);
 }

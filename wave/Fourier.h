@@ -12,7 +12,7 @@
 // The arrays hold `count` doubles from the C allocator and belong to the
 // Fourier that fitted them: a copy of the record is a view, never an owner.
 struct FourierCoeffs_t {
-  int32_t count;  // terms n, 1..100 once fitted, 0 before; a refit reuses it
+  int32_t count;  // terms n, 1..100 once fitted or set, else 0; a refit reuses it
   double* A;      // cosine coefficients A_0 .. A_{n-1}
   double* B;      // sine coefficients B_0 .. B_{n-1}; B_0 is always 0
 };
@@ -55,6 +55,11 @@ class Fourier {
   //   no samples: the set holds n zero terms;
   //   no memory: the set is left empty (count 0, no arrays).
   int CalculateCoefficients(FourierCoeffs_t* set, const double* x, int N, int n);
+  // Gives `set` (positionCoeffs or loadCoeffs) n zero terms, 1..100, for a
+  // series not fitted yet: it evaluates to 0 and a refit takes n terms.
+  // 1; 0 with one log line for a foreign set or a count out of range
+  // (nothing changes) or without memory (the set is left empty).
+  int SetTermCount(FourierCoeffs_t* set, int n);
 
   // The series at stroke fraction t; 0 for a series without terms.  A
   // non-finite t gives NaN when the series has more than the mean.

@@ -145,7 +145,7 @@ int OldPredictiveSolver::Run() {
           c_.pointCount);
     return 0;
   }
-  if (!PrepareIntermediateCards(c_)) return 0;
+  PrepareIntermediateCards(c_);
   c_.ClearRodLoading();
   memory_.ClearEvents();
   memory_.state = static_cast<int32_t>(PumpStates::NoLoad);

@@ -44,10 +44,12 @@ bool PredictiveInputsReady(const WaveConfig& pred, int minNodes) {
          pred.dt > 0;
 }
 
-bool PrepareIntermediateCards(WaveConfig& pred) {
+void PrepareIntermediateCards(WaveConfig& pred) {
   IntermediateCards& cards = pred.intermediateCards;
-  if (!cards.enabled) return cards.FreeIntermediateCards() == 1;
-  return cards.ReallocIntermediateCards(pred.nodeCount, pred.pointCount) == 1;
+  if (cards.enabled)
+    cards.ReallocIntermediateCards(pred.nodeCount, pred.pointCount);
+  else
+    cards.FreeIntermediateCards();
 }
 
 PredictiveSolver::PredictiveSolver(WaveConfig& pred, const PredictiveRun& run, PumpMemory& memory)
@@ -114,7 +116,7 @@ int PredictiveSolver::Run() {
     Logme("Cannot run CalcWavePredNew() because all fields have not been set.");
     return 0;
   }
-  if (!PrepareIntermediateCards(c_)) return 0;
+  PrepareIntermediateCards(c_);
   N_ = c_.pointCount;
   M_ = c_.nodeCount;
   const int strokes = std::max(run_.strokes, 0);

@@ -88,8 +88,9 @@ void RecordAlongString(WaveConfig& c, int j, const double* u, double surfacePos,
 bool PredictiveInputsReady(const WaveConfig& pred, int minNodes);
 
 // The intermediate-card store sized for the run when enabled, freed when
-// not; false after its allocation failure (logged).
-bool PrepareIntermediateCards(WaveConfig& pred);
+// not.  A store too large to keep or out of memory is dropped with one log
+// line and the run goes on without it.
+void PrepareIntermediateCards(WaveConfig& pred);
 
 class PredictiveSolver {
  public:

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 #include "core/Log.h"
 #include "core/Text.h"
@@ -21,10 +23,14 @@ WaveConfig::~WaveConfig() {
   intermediateCards.FreeIntermediateCards();
 }
 
-// Every member but intermediateCards and the runs' working arrays
+// Every member but intermediateCards, the runs' working arrays
 // (marchLevels, predictiveWork), which carry nothing from one run to the
-// next; the size check fails when a member is added, until it is named here.
-static_assert(sizeof(WaveConfig) == 1168, "a member added to WaveConfig must be named in assignState");
+// next, and the second set of run outputs, which holds nothing a reader sees
+// between runs (a copy starts without one, and a configuration taking
+// another's state keeps its own); the size check fails when a member is
+// added, until it is named here.
+static_assert(sizeof(WaveConfig) - sizeof(SpareOutputs) == 1168,
+              "a member added to WaveConfig must be named in assignState");
 
 template <class Source>
 void WaveConfig::assignState(Source&& o) {
@@ -196,9 +202,49 @@ bool WaveConfig::HasAllFieldsSet() const {
 
 namespace {
 
+// f(x, y) for each pair of same-named card arrays of a and b.
+template <class A, class B, class F>
+void forEachCardPair(A& a, B& b, F&& f) {
+  f(a.surfacePosition, b.surfacePosition);
+  f(a.surfaceLoad, b.surfaceLoad);
+  f(a.pumpPosition, b.pumpPosition);
+  f(a.pumpLoad, b.pumpLoad);
+  f(a.pumpColor, b.pumpColor);
+  f(a.pumpVelocity, b.pumpVelocity);
+  f(a.pumpChamberPressure, b.pumpChamberPressure);
+}
+
+template <class T, class F>
+void forEachCard(T& x, F&& f) {
+  forEachCardPair(x, x, [&](auto*& a, auto*&) { f(a); });
+}
+
 template <class T>
-T* allocateCard(int n) {
-  return static_cast<T*>(std::calloc(static_cast<std::size_t>(n), sizeof(T)));
+void freeCards(T& x) {
+  forEachCard(x, [](auto*& a) {
+    std::free(a);
+    a = nullptr;
+  });
+}
+
+// Whether all seven arrays are there (present) or none is.
+template <class T>
+bool cardsAre(T& x, bool present) {
+  bool all = true;
+  forEachCard(x, [&](auto*& a) { all = all && (a != nullptr) == present; });
+  return all;
+}
+
+// Seven zero-filled arrays of n values; false, all freed, when one fails.
+template <class T>
+bool allocateCards(T& x, int n) {
+  forEachCard(x, [n](auto*& a) {
+    a = static_cast<std::remove_reference_t<decltype(*a)>*>(
+        std::calloc(static_cast<std::size_t>(n), sizeof *a));
+  });
+  if (cardsAre(x, true)) return true;
+  freeCards(x);
+  return false;
 }
 
 }  // namespace
@@ -216,31 +262,138 @@ int WaveConfig::ClearAndReallocArrays() {
   }
   FreeArrays();
   if (pointCount <= 0) return 1;
-  surfacePosition = allocateCard<double>(pointCount);
-  surfaceLoad = allocateCard<double>(pointCount);
-  pumpPosition = allocateCard<double>(pointCount);
-  pumpLoad = allocateCard<double>(pointCount);
-  pumpColor = allocateCard<int32_t>(pointCount);
-  pumpVelocity = allocateCard<double>(pointCount);
-  pumpChamberPressure = allocateCard<double>(pointCount);
-  if (!HasValidArrays()) {
-    Logme("MALLOC ERROR");
-    FreeArrays();
-    return 0;
+  if (allocateCards(*this, pointCount)) {
+    arrayPointCount_ = pointCount;
+    return 1;
   }
-  arrayPointCount_ = pointCount;
-  return 1;
+  Logme("MALLOC ERROR");
+  pointCount = 0;  // no points without arrays
+  return 0;
 }
 
 void WaveConfig::FreeArrays() {
-  for (double** a : {&surfacePosition, &surfaceLoad, &pumpPosition, &pumpLoad, &pumpVelocity,
-                     &pumpChamberPressure}) {
-    std::free(*a);
-    *a = nullptr;
-  }
-  std::free(pumpColor);
-  pumpColor = nullptr;
+  freeCards(*this);
   arrayPointCount_ = 0;
+}
+
+void SpareOutputs::FreeCards() {
+  freeCards(*this);
+  points = 0;
+}
+
+bool SpareOutputs::Fit(int32_t cardPoints, int32_t rows) {
+  if (points != cardPoints || !cardsAre(*this, cardPoints > 0)) {
+    FreeCards();
+    if (cardPoints > 0 && !allocateCards(*this, cardPoints)) return false;
+    points = cardPoints;
+  }
+  if (loadRows != rows || (rodLoadMax && rodLoadMin) != (rows > 0)) {
+    rodLoadMax.reset();
+    rodLoadMin.reset();
+    loadRows = 0;
+    if (rows > 0) {
+      rodLoadMax.reset(new (std::nothrow) double[rows]);
+      rodLoadMin.reset(new (std::nothrow) double[rows]);
+      if (!rodLoadMax || !rodLoadMin) {
+        rodLoadMax.reset();
+        rodLoadMin.reset();
+        FreeCards();
+        return false;
+      }
+    }
+    loadRows = rows;
+  }
+  return true;
+}
+
+void WaveConfig::swapOutputs(SpareOutputs& other) {
+  forEachCardPair(*this, other, [](auto*& a, auto*& b) { std::swap(a, b); });
+  // The counts the two sets of card arrays were allocated for go with them.
+  std::swap(arrayPointCount_, other.points);
+  std::swap(rodLoadMax, other.rodLoadMax);
+  std::swap(rodLoadMin, other.rodLoadMin);
+  IntermediateCards& a = intermediateCards;
+  IntermediateCards& b = other.intermediateCards;
+  std::swap(a.rows, b.rows);
+  std::swap(a.points, b.points);
+  std::swap(a.loads, b.loads);
+  std::swap(a.positions, b.positions);
+}
+
+namespace {
+
+// Entries of the card arrays and of the load extremes a configuration holds.
+int32_t cardPointsOf(const WaveConfig& c) { return c.HasValidArrays() ? c.pointCount : 0; }
+int32_t loadRowsOf(const WaveConfig& c) {
+  return c.rodLoadMax && c.rodLoadMin && c.nodeCount > 0 ? c.nodeCount + 1 : 0;
+}
+
+// The discretisation a preparation rebuilds, from one holder into another.
+template <class From, class To>
+void copyDiscretisation(const From& a, To& b) {
+  b.pointCount = a.pointCount;
+  b.nodeCount = a.nodeCount;
+  b.nodesPerSection = a.nodesPerSection;
+  b.dt = a.dt;
+  b.dampCoefUp = a.dampCoefUp;
+  b.dampCoefDown = a.dampCoefDown;
+  b.dampCoefUpDt = a.dampCoefUpDt;
+  b.dampCoefDownDt = a.dampCoefDownDt;
+  b.minNodeLength = a.minNodeLength;
+}
+
+}  // namespace
+
+bool WaveConfig::BeginRun() {
+  SpareOutputs& s = spare_;
+  if (s.open) EndRun(false);
+  const int32_t points = cardPointsOf(*this);
+  const int32_t rows = loadRowsOf(*this);
+  if (!s.Fit(points, rows)) {
+    Logme("ERROR: %s no memory for a second set of run outputs (%d points, %d load rows): not run",
+          name, points, rows);
+    return false;
+  }
+  forEachCardPair(*this, s, [points](auto* from, auto* to) {
+    if (points > 0) std::copy(from, from + points, to);
+  });
+  if (rows > 0) {
+    std::copy(rodLoadMax.get(), rodLoadMax.get() + rows, s.rodLoadMax.get());
+    std::copy(rodLoadMin.get(), rodLoadMin.get() + rows, s.rodLoadMin.get());
+  }
+  swapOutputs(s);
+  s.prepared = needsUpdateCDTs || needsBuildFeaNodes;
+  if (s.prepared) {
+    s.feaNodes = std::move(feaNodes);
+    copyDiscretisation(*this, s);
+    raiseRecomputeFlags();  // new nodes for the new time step
+  }
+  s.open = true;
+  return true;
+}
+
+void WaveConfig::EndRun(bool succeeded) {
+  SpareOutputs& s = spare_;
+  if (!s.open) return;
+  s.open = false;
+  if (succeeded) {
+    s.feaNodes.reset();
+  } else {
+    // The set the run wrote becomes the spare one, with the sizes it has now.
+    const int32_t points = cardPointsOf(*this);
+    const int32_t rows = loadRowsOf(*this);
+    swapOutputs(s);
+    s.points = points;
+    s.loadRows = rows;
+    if (s.prepared) {
+      feaNodes = std::move(s.feaNodes);
+      copyDiscretisation(s, *this);
+      raiseRecomputeFlags();
+    }
+  }
+  // The intermediate cards set aside (up to 2^24 values a set) are not kept
+  // between runs: a design holds one store, and a run fills a fresh one.
+  s.intermediateCards.FreeIntermediateCards();
 }
 
 void WaveConfig::ClearRodLoading() {

@@ -21,6 +21,45 @@
 
 // Longest node array a configuration builds.
 constexpr int kMaxFeaNodes = 100000;
+// Most points a card of any configuration holds.
+constexpr int32_t kMaxCardPoints = 100000;
+
+// The second set of a configuration's run outputs (WaveConfig::BeginRun),
+// and during a run what a failed run hands back.  Between runs it holds
+// nothing a reader sees, so a copy starts empty.
+struct SpareOutputs {
+  SpareOutputs() = default;
+  ~SpareOutputs() { FreeCards(); }
+  SpareOutputs(const SpareOutputs&) : SpareOutputs() {}
+  SpareOutputs& operator=(const SpareOutputs&) { return *this; }
+
+  // Makes the card arrays hold `cardPoints` values each and the load
+  // extremes `rows` each, allocating only where a size changed.  False when
+  // an allocation fails (everything then freed, sizes 0).
+  bool Fit(int32_t cardPoints, int32_t rows);
+  void FreeCards();
+
+  // The card arrays (C allocator) of `points` values, the load extremes of
+  // `loadRows`, the intermediate-card rows.
+  double* surfacePosition = nullptr;
+  double* surfaceLoad = nullptr;
+  double* pumpPosition = nullptr;
+  double* pumpLoad = nullptr;
+  int32_t* pumpColor = nullptr;
+  double* pumpVelocity = nullptr;
+  double* pumpChamberPressure = nullptr;
+  int32_t points = 0;
+  std::unique_ptr<double[]> rodLoadMax, rodLoadMin;
+  int32_t loadRows = 0;
+  IntermediateCards intermediateCards;
+
+  // A run is open; it prepared, and this is the discretisation before it.
+  bool open = false, prepared = false;
+  std::unique_ptr<FiniteElementNode[]> feaNodes;
+  int32_t pointCount = 0, nodeCount = 0, nodesPerSection = 0;
+  double dt = 0, dampCoefUp = 0, dampCoefDown = 0, dampCoefUpDt = 0, dampCoefDownDt = 0;
+  double minNodeLength = DBL_MAX;
+};
 
 class WaveConfig {
  public:
@@ -31,7 +70,8 @@ class WaveConfig {
 
   // The whole state of `other`: every member but the intermediate-card
   // store, which stays with its configuration (its cells may be many, and
-  // no reader touches them).  CopyStateFrom copies the rod string, tubing,
+  // no reader touches them), and the second set of run outputs (BeginRun),
+  // which holds nothing a reader sees between runs.  CopyStateFrom copies the rod string, tubing,
   // nodes, load extremes and card arrays whole; std::bad_alloc when memory
   // runs out, this configuration then partly assigned.  TakeStateFrom moves
   // them, leaving `other` without them.
@@ -88,7 +128,7 @@ class WaveConfig {
 
   // Reallocates the seven card arrays for pointCount points, zero-filled;
   // with pointCount <= 0 all are null.  0 (and "MALLOC ERROR") when an
-  // allocation fails, all arrays then null.
+  // allocation fails: all arrays are then null and pointCount 0.
   int ClearAndReallocArrays();
   void FreeArrays();
   // Load extremes back to their start values (min DBL_MAX, max -DBL_MAX).
@@ -106,6 +146,40 @@ class WaveConfig {
   // preparation (UpdateCDTs refused, or no nodes built; both logged) is
   // tried again next time.
   bool PrepareForRun();
+
+  // A run that fails keeps the last good outputs.  BeginRun sets the
+  // outputs (the seven card arrays, the load extremes, the intermediate
+  // cards) aside and lets the run write a second set, which starts as a
+  // copy of the card arrays and load extremes; when a preparation is due it
+  // sets aside the discretisation too (time step, damping coefficients,
+  // point and node counts, nodes).  EndRun(true) keeps what the run wrote;
+  // EndRun(false) hands back what was set aside and, after a preparation,
+  // raises both recompute flags so that the next run prepares again.  Both
+  // sets of card arrays and load extremes stay allocated, so runs of an
+  // unchanged shape allocate none of them here; the intermediate cards set
+  // aside are freed when the run ends, so between runs a configuration holds
+  // one store.  BeginRun is false (one log line, nothing changed) when the
+  // second set cannot be allocated; EndRun without BeginRun does nothing.
+  bool BeginRun();
+  void EndRun(bool succeeded);
+  // The second set, for tests.
+  const SpareOutputs& Spare() const { return spare_; }
+  // BeginRun and EndRun over one scope: the run ends as failed unless Keep()
+  // was called, also when an exception leaves the scope.
+  class RunScope {
+   public:
+    explicit RunScope(WaveConfig& c) : c_(c), begun_(c.BeginRun()) {}
+    ~RunScope() { c_.EndRun(kept_); }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+    bool begun() const { return begun_; }
+    void Keep() { kept_ = true; }
+
+   private:
+    WaveConfig& c_;
+    const bool begun_;
+    bool kept_ = false;
+  };
 
   // Logs the configuration, one value a line, with its rod string and tubing.
   void DumpConfig() const;
@@ -174,11 +248,18 @@ class WaveConfig {
   int32_t arrayPointCount_ = 0;  // points the card arrays were allocated for
   // Drops the nodes and both load-extreme arrays together.
   void freeFeaNodes();
-  // Accepts a predictive point count computed in double: 0 points (and
-  // false) when it is not a number in the int32 range.
-  bool storePredPointCount(double points);
+  // Takes the predictive time step `step` and the point count it gives
+  // (computed in double) and reallocates the card arrays.  A count that is
+  // not a number in 0..kMaxCardPoints is refused before anything is
+  // allocated: false, one line, dt, the count and the arrays unchanged.
+  bool storePredStep(double step, double points);
+  // The outputs of this configuration and of `other` trade places (the
+  // intermediate-card rows, not whether the store is enabled).
+  void swapOutputs(SpareOutputs& other);
   // Fills node j from tapers a (above) and b (holding it), its upper end at z.
   void fillNode(int j, int a, int b, double z);
   // Time-marching terms of nodes 1..M-1.
   void fillTimeMarchingTerms();
+
+  SpareOutputs spare_;
 };

@@ -119,10 +119,14 @@ TEST_P(SteadyState, RepeatedLoadAndRunAllocateNothing) {
   DeleteDalvObj(h);
 }
 
+// Without intermediate cards: a run that keeps them fills a fresh store
+// while the last good one stays readable until the run succeeds (a design
+// holds one store of up to 2^24 values a set between runs, not two).
 const Due kDue[] = {
     {"MeasOnly", true, false, false, false},
+    {"UpscaledOnly", false, true, false, false},
+    {"PredictiveOnly", false, false, true, false},
     {"AllThree", true, true, true, false},
-    {"AllThreeKeepingIntermediateCards", true, true, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SteadyState, ::testing::ValuesIn(kDue),

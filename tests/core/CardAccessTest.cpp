@@ -45,14 +45,9 @@ struct Card {
   std::vector<double> positions, loads;
 };
 
-// A design with the design documents' term counts (23 and 50) and, when
-// asked, the harmonic card loaded at 10 spm.
+// A new design (23 position and 50 load terms, 4000 upscaled points) and,
+// when asked, the harmonic card loaded at 10 spm.
 struct CardDesign {
-  CardDesign() {
-    LogCapture quiet;  // no card yet: the fits have no samples
-    SetFourierCoeffCountPos(h, 23);
-    SetFourierCoeffCountLoad(h, 50);
-  }
   void load(int n = 200) {
     Card c(n);
     ASSERT_EQ(LoadDyn(h, c.positions.data(), c.loads.data(), n, 10.0), 1);
@@ -244,6 +239,7 @@ TEST(CardsWithoutMeasuredCard, TermCountsGiveZeroSeries) {
 }
 
 TEST_F(Cards, LoadWithoutAnUpscaledCardStillMarksThePredictiveRun) {
+  ASSERT_EQ(SetUpscaledDynoPointCount(h, 0), 1);
   dalv& d = design(h);
   d.predDirty = false;
   load();
@@ -511,9 +507,10 @@ const NullHandleCall kNullHandle[] = {
 DALV_NULL_HANDLE_REFUSALS(CardExportNullHandle, kNullHandle);
 
 // Getters without points copy nothing and answer 1, the three upscaled card
-// getters 0; none logs.
+// getters 0; none logs.  (A new design has 4000 upscaled points: none here.)
 TEST(CardsWithoutMeasuredCard, GettersOfEmptyCards) {
   DesignHandle h;
+  ASSERT_EQ(SetUpscaledDynoPointCount(h, 0), 1);
   LogCapture log;
   double out[2] = {7.0, 7.0};
   int32_t colors[2] = {7, 7};

@@ -137,6 +137,11 @@ TEST(CardText, TitleOnLineNineAndBlankLinesBetweenPoints) {
 
 TEST(CardText, LongFieldsAreReadWhole) {
   DesignHandle h;
+  {
+    LogCapture quiet;  // the terms a card of 3 points carries; no card to fit yet
+    SetFourierCoeffCountPos(h, 2);
+    SetFourierCoeffCountLoad(h, 2);
+  }
   LogCapture log;
   ASSERT_EQ(LoadDynFromFileContents(h, Fixture("long_field.txt").c_str()), 1);
   EXPECT_EQ(measured(h, false), (std::vector<double>{1.5, 1234567890123, 3}));

@@ -27,7 +27,8 @@ std::string documentText(const DesignHandle& h) {
 
 // The document of a design fresh from CreateDalvObj, written out by hand from
 // the format: members in byte order of their keys, whole floats with ".0",
-// the conventional unit's defaults, DBL_MIN for the unset air-balance values.
+// the conventional unit's defaults, DBL_MIN for the unset air-balance values,
+// the term counts and upscaled points a document without them reads as.
 const char* const kFreshDocument =
     R"({"casing":[],"comment":"","designid":"","designtitle":"New Design",)"
     R"("diag":{"anchor_depth":-1.0,"damp_dn":0.0,"damp_up":0.0,"dyn":[],"fluid_level":0.0,)"
@@ -35,13 +36,14 @@ const char* const kFreshDocument =
     R"("pump_depth":0.0,"sg_fluid":1.0,"spm":0.0,"taper":[],"tubing":[],"visc_fluid":1.0},)"
     R"("lib":[1,0,1,10],"mia":[],"platform":"UNKNOWN",)"
     R"("pred":{"anchor_depth":-1.0,"compression":0.0,"damp_dn":0.0,"damp_up":0.0,"fillage":1.0,)"
-    R"("fluid_level":0.0,"fo":1000.0,"fourier":{"l":0,"p":0},"pressure_casing":0.0,)"
+    R"("fluid_level":0.0,"fo":1000.0,"fourier":{"l":50,"p":23},"pressure_casing":0.0,)"
     R"("pressure_tubing":0.0,"pu":{"api":{"A":129.0,"B":550.0,"C":111.07205,"CBE":15418.0,)"
     R"("Cyl":2.2250738585072014e-308,"CylFactor":2.2250738585072014e-308,"I":111.0,"K":175.55,)"
     R"("MaxStroke":100.0,"P":132.0,"R":42.0,"Rotate":1,"S":2.2250738585072014e-308,)"
     R"("Structure":29800.0,"Tau":0.0,"Torque":320000.0,"Type":"C","isDoubleReducer":false}},)"
     R"("pump":{"dia":1.5,"fit":0.005,"len":48.0},"pump_depth":0.0,"sg_fluid":1.0,"spm":0.0,)"
-    R"("taper":[],"tubing":[],"upsc_count":0,"usePumpingUnitForPosition":false,"visc_fluid":1.0},)"
+    R"("taper":[],"tubing":[],"upsc_count":4000,"usePumpingUnitForPosition":false,)"
+    R"("visc_fluid":1.0},)"
     R"("version":[0,0,0,0],"well_depth":10000.0})";
 
 TEST(DesignDocument, FreshDesignGoldenText) {

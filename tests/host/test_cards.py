@@ -68,7 +68,7 @@ class CardsHostTest(DesignTestCase):
         self.assertEqual(len(self.lines), 4, self.lines)
         self.assertEqual(self.lines[3], "Invalid dyno type")
         self.assertEqual(lib.GetMeasuredDynoPointCount(h), 0)
-        self.assertEqual(lib.GetUpscaledDynoPointCount(h), 0)
+        self.assertEqual(lib.GetUpscaledDynoPointCount(h), 4000)  # a new design's
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@ example host (the project's main job) on the reference well."""
 import contextlib
 import ctypes
 import io
+import math
 import os
 import subprocess
 import sys
@@ -27,6 +28,22 @@ def run_example(*args):
     return subprocess.run([sys.executable, os.path.join(TOOLS, "example_host.py"),
                            "--library", library_path(), *args],
                           capture_output=True, text=True, timeout=120)
+
+
+def stroke(values):
+    return max(values) - min(values)
+
+
+def card(lib, count_fn, get_fn, h):
+    n = count_fn(h)
+    pos, load = (ctypes.c_double * n)(), (ctypes.c_double * n)()
+    return get_fn(h, pos, load), list(pos), list(load)
+
+
+def harmonic_card(n):
+    """A measured card of n points: 43 - 43 cos 2 pi t in, 12,000 - 4,000 cos 2 pi t lb."""
+    t = [2 * math.pi * i / n for i in range(n)]
+    return [43 - 43 * math.cos(x) for x in t], [12000 - 4000 * math.cos(x) for x in t]
 
 
 class RunHostTest(DesignTestCase):
@@ -110,6 +127,95 @@ class RunHostTest(DesignTestCase):
             self.assertAlmostEqual(q, loads[i], delta=5.1e-4)
         self.assertEqual(float(lines[n + 2]), reference_well.SPM)
         self.assertEqual(lines[n + 10], "Reference well")
+
+    def test_nothing_to_solve_is_not_a_failure(self):
+        lib = self.lib
+
+        def load_harmonic(h):
+            pos, load = harmonic_card(200)
+            return lib.LoadDyn(h, reference_well.doubles(pos), reference_well.doubles(load), 200,
+                               reference_well.SPM) == 1
+        cases = (
+            ("predictive only", lambda h: reference_well.set_well(lib, h), 1),
+            ("no upscaled points",
+             lambda h: reference_well.build(lib, h) and lib.SetUpscaledDynoPointCount(h, 0) == 1,
+             1),
+            ("no measured card",
+             lambda h: lib.SetDiagApiTaperByNumber(h, reference_well.ROD_NUMBER,
+                                                   reference_well.PLUNGER,
+                                                   reference_well.LENGTH) == 1, 1),
+            ("a card without a rod string", load_harmonic, 0),
+        )
+        for name, set_up, result in cases:
+            with self.subTest(name):
+                h = lib.CreateDalvObj()
+                try:
+                    self.assertTrue(set_up(h))
+                    self.clear_channels()
+                    self.assertEqual(lib.RunDesign(h), result)
+                    if result == 1:
+                        self.assertEqual(self.lines, [])
+                    else:
+                        self.assertIn("Warning: MEAS UpdateCDTs() called before the taper was set",
+                                      self.lines)
+                finally:
+                    lib.DeleteDalvObj(h)
+
+    def test_failed_run_keeps_the_predicted_cards(self):
+        lib, h = self.lib, self.h
+        self.assertTrue(reference_well.build(lib, h))
+        self.assertEqual(lib.RunDesign(h), 1)
+        cards = [card(lib, lib.GetPredDynoPointCount, get, h)
+                 for get in (lib.GetPredDyno, lib.GetPredPump)]
+        record = bytes(lib.GetWaveResults(h))[8:]  # all but the wall time
+        taper = libdalv.TaperBase(L=reference_well.LENGTH, D=0.88)  # unknown, no weight
+        self.assertEqual(lib.SetPredTapers(h, ctypes.byref(taper), 1, reference_well.SG), 1)
+        before = bytes(lib.GetWaveResults(h))[8:]
+        self.assertNotEqual(before, record)  # the new string's figures
+        self.clear_channels()
+        self.assertEqual(lib.RunDesign(h), 0)
+        self.assertEqual(sum("PRED predictive run diverged" in line for line in self.lines), 1,
+                         self.lines)
+        self.assertEqual([card(lib, lib.GetPredDynoPointCount, get, h)
+                          for get in (lib.GetPredDyno, lib.GetPredPump)], cards)
+        self.assertEqual(bytes(lib.GetWaveResults(h))[8:], before)
+
+
+class NewDesignHostTest(DesignTestCase):
+    """A design described through the C interface, a card loaded, a run: as
+    the header reads, with the term counts and upscaled points a design
+    document gives when it names none."""
+
+    def measured_card(self):
+        source = self.lib.CreateDalvObj()
+        try:
+            self.assertTrue(reference_well.set_well(self.lib, source))
+            return reference_well.measured_card(self.lib, source)
+        finally:
+            self.lib.DeleteDalvObj(source)
+
+    def test_described_loaded_and_run(self):
+        lib, h = self.lib, self.h
+        positions, loads = self.measured_card()
+        self.assertTrue(reference_well.set_well(lib, h, upscaled_points=None, pumping_unit=False))
+        self.clear_channels()
+        self.assertEqual(lib.LoadDyn(h, reference_well.doubles(positions),
+                                     reference_well.doubles(loads), len(positions),
+                                     reference_well.SPM), 1)
+        self.assertEqual(lib.RunDesign(h), 1)
+        self.assertEqual(self.lines, [])
+        self.assertEqual(lib.GetUpscaledDynoPointCount(h), 4000)
+        done, up_pos, up_load = card(lib, lib.GetUpscaledDynoPointCount, lib.GetUpscaledDyno, h)
+        self.assertEqual(done, 1)
+        self.assertAlmostEqual(stroke(up_pos), stroke(positions), delta=0.01 * stroke(positions))
+        self.assertAlmostEqual(stroke(up_load), stroke(loads), delta=0.01 * stroke(loads))
+        for name in ("Measured", "Upscaled", "Pred"):
+            with self.subTest(name):
+                done, pos, load = card(lib, getattr(lib, f"Get{name}DynoPointCount"),
+                                       getattr(lib, f"Get{name}Pump"), h)
+                self.assertEqual(done, 1)
+                self.assertGreater(stroke(pos), 0.5 * stroke(positions))
+                self.assertGreater(stroke(load), 0.5 * reference_well.FO)
 
 
 class ExampleHostTest(DesignTestCase):

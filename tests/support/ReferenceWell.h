@@ -103,7 +103,6 @@ inline void SetPredOn(dalv& d, double spm) {
 constexpr double kSpm = 9.54;
 constexpr int kMeasuredPoints = 200;
 constexpr int kUpscaledPoints = 1000;
-constexpr int kPositionTerms = 23, kLoadTerms = 50;  // Fourier terms of the upscaled card
 
 // One stroke of values at equally spaced stroke fractions, resampled at n
 // such fractions by linear interpolation between neighbours (the stroke
@@ -134,9 +133,9 @@ inline bool SetWellOn(dalv_opaque* h) {
 
 // Runs PRED alone (the other two skipped for this run) and loads its
 // predicted surface card as the measured card at 9.54 spm, resampled to
-// `points` points (0: all of them as they are), with 23 position and 50 load
-// terms for the upscaled card.  True when the run, the load and the fits
-// succeeded.
+// `points` points (0: all of them as they are); the upscaled card takes the
+// design's term counts (23 position and 50 load terms on a new design).
+// True when the run and the load succeeded.
 inline bool LoadPredSurfaceAsMeasured(dalv_opaque* h, int points = kMeasuredPoints) {
   const WaveSettings_t kept = GetWaveSettings(h);
   WaveSettings_t predOnly = kept;
@@ -153,12 +152,7 @@ inline bool LoadPredSurfaceAsMeasured(dalv_opaque* h, int points = kMeasuredPoin
     pos = Resample(pos, points);
     load = Resample(load, points);
   }
-  if (LoadDyn(h, pos.data(), load.data(), static_cast<int32_t>(pos.size()), kSpm) != 1)
-    return false;
-  // The term counts a design document gives when it names none; a design
-  // made through the C interface starts without terms.
-  return SetFourierCoeffCountPos(h, kPositionTerms) == 1 &&
-         SetFourierCoeffCountLoad(h, kLoadTerms) == 1;
+  return LoadDyn(h, pos.data(), load.data(), static_cast<int32_t>(pos.size()), kSpm) == 1;
 }
 
 // The reference well, measured card included, ready for RunDesign.

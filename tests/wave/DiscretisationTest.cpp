@@ -5,6 +5,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -332,6 +334,54 @@ TEST_F(PredCase, PointCountBeyondInt32IsRefused) {
   EXPECT_FALSE(pred.c.HasValidArrays());
   EXPECT_EQ(log.countContaining("point count"), 1u) << log.text();
 }
+
+// One 1000 ft steel taper in 10 nodes: dt = 100 ft / c, and a speed chosen
+// so that a stroke is `points` - 0.5 time steps, which ceil makes `points`.
+// A card holds 100,000 points; more are refused before anything is
+// allocated, the point count, time step and arrays left as they were.
+struct PointLimitCase {
+  const char* name;
+  double points;
+  bool accepted;
+};
+
+void PrintTo(const PointLimitCase& c, std::ostream* os) { *os << c.name; }
+
+class PredPointLimit : public ::testing::TestWithParam<PointLimitCase> {};
+
+TEST_P(PredPointLimit, HundredThousandPointsAtMost) {
+  const PointLimitCase& c = GetParam();
+  Config pred{false};
+  pred.tapers(steel({1000}));
+  const double dt = 100.0 / kC;
+  pred.c.SetSpm(60.0 / ((c.points - 0.5) * dt));
+  pred.c.SetPointCount(300);
+  ASSERT_EQ(pred.c.ClearAndReallocArrays(), 1);
+  const double* arrays = pred.c.pumpLoad;
+  const double oldDt = pred.c.dt;
+  LogCapture log;
+  EXPECT_EQ(pred.c.UpdateCDTs(), c.accepted ? 1 : 0);
+  if (c.accepted) {
+    EXPECT_EQ(pred.c.pointCount, c.points);
+    EXPECT_TRUE(pred.c.HasValidArrays());
+    EXPECT_NEAR(pred.c.dt, dt, 1e-15);
+    EXPECT_EQ(log.count(), 0u) << log.text();
+  } else {
+    EXPECT_EQ(pred.c.pointCount, 300);
+    EXPECT_EQ(pred.c.pumpLoad, arrays);
+    EXPECT_EQ(pred.c.dt, oldDt);
+    ASSERT_EQ(log.count(), 1u) << log.text();
+    char count[64];
+    std::snprintf(count, sizeof count, "point count %.0f (time step", c.points);
+    EXPECT_EQ(log.countContaining(count), 1u) << log.text();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PredPointLimit,
+                         ::testing::Values(PointLimitCase{"AtTheLimit", 100000, true},
+                                           PointLimitCase{"OnePointOver", 100001, false},
+                                           PointLimitCase{"FarOver", 1e12, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(PredCase, LongTapersUseTheDesiredNodeLength) {
   // 4000 ft shortest taper: 4 < 10 nodes of 1000 ft, so 10 nodes, dt = 400/c.

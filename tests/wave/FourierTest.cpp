@@ -382,19 +382,78 @@ TEST_F(HarmonicCard, DumpsLogTheirLines) {
             (std::vector<std::string>{"\n\n\nEstimated Position:", "0.000000", "0.000000", "Done"}));
 }
 
-TEST(FourierFit, TheDesignOwnsAFreshEmptyFit) {
+// A new design's fit has not seen a card: 23 position and 50 load terms, all
+// 0, which the first fit takes.
+TEST(FourierFit, TheDesignOwnsAFreshUnfittedFit) {
+  LogCapture log;
   dalv a;
   dalv b;
+  EXPECT_EQ(log.countContaining("ERROR"), 0u) << log.text();
   ASSERT_NE(a.fourier, nullptr);
   ASSERT_NE(b.fourier, nullptr);
   EXPECT_NE(a.fourier.get(), b.fourier.get());
-  EXPECT_EQ(a.fourier->positionCoeffs.count, 0);
-  EXPECT_EQ(a.fourier->loadCoeffs.count, 0);
+  for (const FourierCoeffs_t& set : {a.fourier->positionCoeffs, a.fourier->loadCoeffs}) {
+    ASSERT_TRUE(set.A && set.B);
+    for (int k = 0; k < set.count; ++k) EXPECT_EQ(set.A[k] + set.B[k], 0.0) << k;
+  }
+  EXPECT_EQ(a.fourier->positionCoeffs.count, 23);
+  EXPECT_EQ(a.fourier->loadCoeffs.count, 50);
   EXPECT_EQ(a.fourier->fitPointCount, 0);
+  EXPECT_EQ(a.fourier->CalculateValueFromStrokeTimePercentPos(0.3), 0.0);
   // A fitted design frees its arrays with it (the sanitizer build checks).
   const std::vector<double> x = sampled(harmonicLoad, 200);
-  EXPECT_EQ(a.fourier->CalculateCoefficients(&a.fourier->loadCoeffs, x.data(), 200, 50), 1);
-  EXPECT_EQ(b.fourier->loadCoeffs.count, 0);
+  EXPECT_EQ(a.fourier->CalculateCoefficients(&a.fourier->loadCoeffs, x.data(), 200,
+                                             a.fourier->loadCoeffs.count),
+            1);
+  EXPECT_NEAR(a.fourier->CalculateValueFromStrokeTimePercentLoad(0.25), harmonicLoad(0.25), 1e-8);
+  EXPECT_EQ(b.fourier->loadCoeffs.count, 50);
+  EXPECT_EQ(b.fourier->CalculateValueFromStrokeTimePercentLoad(0.25), 0.0);
+}
+
+// Term counts before any fit: zero terms that a fit takes, or refused.
+struct TermCountCase {
+  const char* name;
+  bool position;  // the position series, else the load series
+  int n;
+  int result, count;  // the answer and the set's count after it
+};
+
+void PrintTo(const TermCountCase& c, std::ostream* os) { *os << c.name; }
+
+class TermCount : public ::testing::TestWithParam<TermCountCase> {};
+
+TEST_P(TermCount, ZeroTermsOrRefusedWithOneLine) {
+  const TermCountCase& c = GetParam();
+  Fourier f;
+  FourierCoeffs_t& set = c.position ? f.positionCoeffs : f.loadCoeffs;
+  ASSERT_EQ(f.SetTermCount(&set, 7), 1);
+  LogCapture log;
+  EXPECT_EQ(f.SetTermCount(&set, c.n), c.result);
+  EXPECT_EQ(log.count(), c.result == 1 ? 0u : 1u) << log.text();
+  EXPECT_EQ(set.count, c.count);
+  for (int k = 0; k < set.count; ++k) EXPECT_EQ(set.A[k] + set.B[k], 0.0) << k;
+  EXPECT_EQ(f.fitPointCount, 0);
+  // A refit without a count takes the one set.
+  const std::vector<double> x = sampled(harmonicLoad, 200);
+  EXPECT_EQ(f.CalculateCoefficients(&set, x.data(), 200, set.count), 1);
+  EXPECT_EQ(set.count, c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TermCount,
+    ::testing::Values(TermCountCase{"PositionOne", true, 1, 1, 1},
+                      TermCountCase{"LoadHundred", false, 100, 1, 100},
+                      TermCountCase{"ZeroRefused", true, 0, 0, 7},
+                      TermCountCase{"HundredAndOneRefused", false, 101, 0, 7}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(TermCount, ForeignSetRefused) {
+  Fourier f, other;
+  LogCapture log;
+  EXPECT_EQ(f.SetTermCount(&other.loadCoeffs, 5), 0);
+  EXPECT_EQ(f.SetTermCount(nullptr, 5), 0);
+  EXPECT_EQ(log.count(), 2u);
+  EXPECT_EQ(other.loadCoeffs.count, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "tests/support/DesignHandle.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ReferenceWell.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -43,6 +45,23 @@ Outputs MeasOutputs(const dalv& d) {
                  {d.measSurfacePosMax, d.measSurfacePosMin, d.measSurfaceLoadMax,
                   d.measSurfaceLoadMin, d.measPumpPosMax, d.measPumpPosMin, d.measPumpLoadMax,
                   d.measPumpLoadMin}};
+}
+
+// A measured card of n points: mean - amplitude x cos 2 pi t.
+std::vector<double> HarmonicCard(int n, double mean, double amplitude) {
+  std::vector<double> x(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) x[i] = mean - amplitude * std::cos(2 * M_PI * i / n);
+  return x;
+}
+
+// The harmonic card of 200 points at the reference well's speed.
+bool LoadHarmonicCard(dalv_opaque* h) {
+  std::vector<double> pos = HarmonicCard(200, 43, 43), load = HarmonicCard(200, 12000, 4000);
+  return LoadDyn(h, pos.data(), load.data(), 200, reference_well::kSpm) == 1;
+}
+
+double Stroke(const std::vector<double>& x) {
+  return *std::max_element(x.begin(), x.end()) - *std::min_element(x.begin(), x.end());
 }
 
 // The reference well, run once.
@@ -152,25 +171,278 @@ TEST_F(ReferenceWellRun, UnknownAlgorithmRunsTheStandardSolver) {
   EXPECT_EQ(Copy(d().predConfig.pumpLoad, 496), standard);
 }
 
+// ---------------------------------------------------------------------------
+// A store of intermediate cards too large to keep (more than 2^24 values) is
+// dropped with one line; the run goes on without it.
+
+struct StoreCase {
+  const char* name;
+  std::function<void(dalv_opaque*)> setUp;
+  int32_t dynoType;
+};
+
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
+
+const StoreCase kLargeStores[] = {
+    // 100,000 points of a stroke on 170 ft of rods: some 167 nodes of c dt.
+    {"Measured",
+     [](dalv_opaque* h) {
+       TaperBase_t t{};
+       t.L = 170;
+       t.D = 0.75;
+       ASSERT_EQ(SetDiagTapers(h, &t, 1, 1.0), 1);
+       const int n = kMaxCardPoints;
+       std::vector<double> pos = HarmonicCard(n, 43, 43), load = HarmonicCard(n, 1000, 300);
+       ASSERT_EQ(LoadDyn(h, pos.data(), load.data(), n, 10), 1);
+       ASSERT_EQ(SetSaveIntermediateCards(h, 1, 0), 1);
+     },
+     1},
+    // 450 nodes a taper: 901 rows of some 21,600 points.
+    {"Predictive",
+     [](dalv_opaque* h) {
+       ASSERT_TRUE(reference_well::SetWellOn(h));
+       WaveSettings_t s = GetWaveSettings(h);
+       s.predNodesPerSection = 450;
+       ASSERT_EQ(SetWaveSettings(h, s), 1);
+       ASSERT_EQ(SetSaveIntermediateCards(h, 0, 1), 1);
+     },
+     3},
+};
+
+class LargeStore : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(LargeStore, IsDroppedAndTheRunGoesOn) {
+  const StoreCase& c = GetParam();
+  DesignHandle h;
+  c.setUp(h);
+  WaveSettings_t s = GetWaveSettings(h);
+  s.skipMeas = c.dynoType != 1;
+  s.skipUpsc = 1;
+  s.skipPred = c.dynoType != 3;
+  ASSERT_EQ(SetWaveSettings(h, s), 1);
+  const dalv& d = Design(h);
+  const WaveConfig& config = c.dynoType == 1 ? d.measConfig : d.predConfig;
+  LogCapture log;
+  EXPECT_EQ(RunDesign(h), 1);
+  EXPECT_EQ(log.countContaining("not kept"), 1u) << log.text();
+  EXPECT_GT((int64_t{config.nodeCount} + 1) * config.pointCount, IntermediateCards::kMaxCells);
+  const int N = config.pointCount;
+  std::vector<double> pos(N), load(N);
+  ASSERT_EQ(c.dynoType == 1 ? GetMeasuredPump(h, pos.data(), load.data())
+                            : GetPredPump(h, pos.data(), load.data()),
+            1);
+  EXPECT_GT(*std::max_element(pos.begin(), pos.end()) - *std::min_element(pos.begin(), pos.end()),
+            10.0);
+  log.clear();
+  EXPECT_EQ(GetIntermediateCard(h, 0, c.dynoType, pos.data(), load.data()), 0);
+  EXPECT_EQ(log.countContaining("no intermediate cards"), 1u) << log.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LargeStore, ::testing::ValuesIn(kLargeStores),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------------------
+// A new design runs as the header reads: describe the well, load a card,
+// run.  It starts with the term counts and upscaled points of a design
+// document that names none.
+
+TEST(NewDesign, StartsWithTheDocumentDefaults) {
+  DesignHandle h;
+  const dalv& d = Design(h);
+  EXPECT_EQ(d.fourier->positionCoeffs.count, 23);
+  EXPECT_EQ(d.fourier->loadCoeffs.count, 50);
+  EXPECT_EQ(GetUpscaledDynoPointCount(h), 4000);
+  EXPECT_FALSE(d.measDirty || d.upscDirty || d.predDirty);
+  // No measured card yet: the upscaled card is 0 throughout.
+  std::vector<double> pos(4000, 1.0), load(4000, 1.0);
+  ASSERT_EQ(GetUpscaledDyno(h, pos.data(), load.data()), 1);
+  EXPECT_EQ(Stroke(pos), 0.0);
+  EXPECT_EQ(Stroke(load), 0.0);
+  EXPECT_EQ(pos[0], 0.0);
+  EXPECT_EQ(load[0], 0.0);
+}
+
+TEST(NewDesign, DescribedLoadedAndRun) {
+  std::vector<double> pos, load;
+  {
+    DesignHandle source;  // the measured card: the reference well's predicted one
+    ASSERT_TRUE(reference_well::Build(source));
+    pos.resize(GetMeasuredDynoPointCount(source));
+    load.resize(pos.size());
+    ASSERT_EQ(GetMeasuredDyno(source, pos.data(), load.data()), 1);
+  }
+  ASSERT_EQ(pos.size(), 200u);
+  DesignHandle h;
+  ASSERT_EQ(SetDiagApiTaperByNumber(h, reference_well::kRodNumber, reference_well::kPlunger,
+                                    reference_well::kLength),
+            1);
+  ASSERT_EQ(SetPredApiTaperByNumber(h, reference_well::kRodNumber, reference_well::kPlunger,
+                                    reference_well::kLength),
+            1);
+  WaveParams_t p = GetWaveParams(h);
+  reference_well::SetParams(p, reference_well::kSpm);
+  p.usePumpingUnitForPosition = 0;  // the predictive run follows the card's motion
+  ASSERT_EQ(SetWaveParams(h, p), 1);
+  LogCapture log;
+  ASSERT_EQ(LoadDyn(h, pos.data(), load.data(), 200, reference_well::kSpm), 1);
+  EXPECT_EQ(RunDesign(h), 1);
+  EXPECT_EQ(log.count(), 0u) << log.text();
+
+  const int up = GetUpscaledDynoPointCount(h);
+  ASSERT_EQ(up, 4000);
+  std::vector<double> upos(up), uload(up);
+  ASSERT_EQ(GetUpscaledDyno(h, upos.data(), uload.data()), 1);
+  EXPECT_NEAR(Stroke(upos), Stroke(pos), 0.01 * Stroke(pos));
+  EXPECT_NEAR(Stroke(uload), Stroke(load), 0.01 * Stroke(load));
+  const std::pair<int32_t (*)(dalv_opaque*), int32_t (*)(dalv_opaque*, double*, double*)>
+      pumps[] = {{GetMeasuredDynoPointCount, GetMeasuredPump},
+                 {GetUpscaledDynoPointCount, GetUpscaledPump},
+                 {GetPredDynoPointCount, GetPredPump}};
+  for (const auto& [count, pump] : pumps) {
+    const int n = count(h);
+    std::vector<double> pp(n), pl(n);
+    ASSERT_EQ(pump(h, pp.data(), pl.data()), 1);
+    EXPECT_GT(Stroke(pp), 0.5 * Stroke(pos));
+    EXPECT_GT(Stroke(pl), 0.5 * reference_well::Fo());
+  }
+}
+
+// The defaults are values like any other: refused and replaced as a host's.
+TEST(NewDesign, DefaultsAreRefusedAndReplacedAsAnyValue) {
+  DesignHandle h;
+  const dalv& d = Design(h);
+  {
+    LogCapture log;
+    EXPECT_EQ(SetFourierCoeffCountPos(h, 101), 0);
+    EXPECT_EQ(SetUpscaledDynoPointCount(h, -1), 0);
+    EXPECT_EQ(log.count(), 2u) << log.text();
+  }
+  EXPECT_EQ(d.fourier->positionCoeffs.count, 23);
+  EXPECT_EQ(GetUpscaledDynoPointCount(h), 4000);
+  std::vector<double> pos = HarmonicCard(200, 43, 43), load = HarmonicCard(200, 12000, 4000);
+  ASSERT_EQ(LoadDyn(h, pos.data(), load.data(), 200, 10), 1);
+  EXPECT_EQ(d.fourier->positionCoeffs.count, 23);  // the fit took them
+  EXPECT_EQ(d.fourier->fitPointCount, 200);
+  EXPECT_NEAR(d.fourier->CalculateValueFromStrokeTimePercentLoad(0.25), 12000, 1e-6);
+  {
+    LogCapture quiet;
+    ASSERT_EQ(SetFourierCoeffCountLoad(h, 5), 1);
+    ASSERT_EQ(SetUpscaledDynoPointCount(h, 0), 1);
+  }
+  EXPECT_EQ(d.fourier->loadCoeffs.count, 5);
+  EXPECT_EQ(GetUpscaledDyno(h, pos.data(), load.data()), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Nothing to solve is not a failure: a diagnostic configuration without a
+// card (no measured card, or no upscaled points) is not due and stays
+// marked.  One that has a card but cannot be prepared fails.
+
+struct DueCase {
+  const char* name;
+  std::function<bool(dalv_opaque*)> setUp;
+  int32_t result;
+  bool measDue, upscDue, predDue;  // after the run
+};
+
+void PrintTo(const DueCase& c, std::ostream* os) { *os << c.name; }
+
+const DueCase kDueCases[] = {
+    {"PredictiveOnly", reference_well::SetWellOn, 1, true, true, false},
+    {"NoUpscaledPoints",
+     [](dalv_opaque* h) {
+       return reference_well::Build(h) && SetUpscaledDynoPointCount(h, 0) == 1;
+     },
+     1, false, true, false},
+    {"NoMeasuredCard",
+     [](dalv_opaque* h) {
+       return SetDiagApiTaperByNumber(h, reference_well::kRodNumber, reference_well::kPlunger,
+                                      reference_well::kLength) == 1;
+     },
+     1, true, true, false},
+    // The measured and upscaled cards have no rod string, nor has PRED.
+    {"CardWithoutRodString", LoadHarmonicCard, 0, true, true, true},
+};
+
+class NothingToSolve : public ::testing::TestWithParam<DueCase> {};
+
+TEST_P(NothingToSolve, IsNotAFailure) {
+  const DueCase& c = GetParam();
+  DesignHandle h;
+  {
+    LogCapture quiet;
+    ASSERT_TRUE(c.setUp(h));
+  }
+  const dalv& d = Design(h);
+  LogCapture log;
+  EXPECT_EQ(RunDesign(h), c.result);
+  if (c.result == 1) {
+    EXPECT_EQ(log.count(), 0u) << log.text();
+  }
+  EXPECT_EQ(d.measDirty, c.measDue);
+  EXPECT_EQ(d.upscDirty, c.upscDue);
+  EXPECT_EQ(d.predDirty, c.predDue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NothingToSolve, ::testing::ValuesIn(kDueCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // A preparation that fails keeps its recompute flags, so the input can be
 // fixed and the next call prepares again.
-TEST(RunDriver, MeasuredConfigurationWithoutCardFailsItsPreparation) {
+TEST(RunDriver, MeasuredCardWithoutRodStringFailsItsPreparation) {
   DesignHandle h;
-  ASSERT_TRUE(reference_well::SetWellOn(h));
+  ASSERT_TRUE(LoadHarmonicCard(h));
   dalv& d = Design(h);
   LogCapture log;
   EXPECT_EQ(RunDesign(h), 0);
-  EXPECT_EQ(log.countContaining("Warning: MEAS UpdateCDTs() called without valid PointCount"), 1u)
+  EXPECT_EQ(log.countContaining("Warning: MEAS UpdateCDTs() called before the taper was set"), 1u)
       << log.text();
   EXPECT_TRUE(d.measDirty);
   EXPECT_TRUE(d.measConfig.needsUpdateCDTs);
   EXPECT_TRUE(d.measConfig.needsBuildFeaNodes);
-  EXPECT_FALSE(d.predDirty);  // the other configurations ran
-  EXPECT_FALSE(d.upscDirty);
-  ASSERT_TRUE(reference_well::LoadPredSurfaceAsMeasured(h));
+  ASSERT_TRUE(reference_well::SetWellOn(h));
   EXPECT_EQ(RunDesign(h), 1);
-  EXPECT_FALSE(d.measDirty);
+  EXPECT_FALSE(d.measDirty || d.upscDirty || d.predDirty);
   EXPECT_FALSE(d.measConfig.needsUpdateCDTs);
+}
+
+// ---------------------------------------------------------------------------
+// A small design file whose predictive card would need about 100 million
+// points (1 spm, one 0.1 ft taper: a time step of a tenth of the taper's
+// wave travel) is refused before anything is allocated for it.
+TEST(RunDriver, PredictivePointCountBeyondTheCardLimitIsRefused) {
+  const std::string file =
+      slurp(std::string(DALV_SOURCE_DIR) + "/tests/wave/fixtures/slow_short_taper.rsdx");
+  ASSERT_FALSE(file.empty());
+  DesignHandle h;
+  {
+    LogCapture quiet;
+    ASSERT_EQ(ParseDesignFileContents(h, file.c_str(), 'R'), 1);
+  }
+  const dalv& d = Design(h);
+  ASSERT_EQ(d.predConfig.spm, 1.0);
+  ASSERT_EQ(SetPredDynoPointCount(h, 300), 1);
+  const int32_t points = GetPredDynoPointCount(h);
+  const double* arrays = d.predConfig.surfacePosition;
+  LogCapture log;
+  EXPECT_EQ(RunDesign(h), 0);
+  ASSERT_EQ(log.count(), 1u) << log.text();
+  // Ten nodes of 0.01 ft: dt = 0.01 ft / c, and 60 s / dt points.
+  const double c = d.predConfig.taperObj->items[0].waveVelocity;
+  ASSERT_GT(c, 15000.0);
+  const double dt = 0.01 / c;
+  char expected[128];
+  std::snprintf(expected, sizeof expected,
+                "PRED predictive point count %.0f (time step %g s at 1 spm)", std::ceil(60.0 / dt),
+                dt);
+  EXPECT_GT(std::ceil(60.0 / dt), 9e7);
+  EXPECT_NE(log.lines()[0].find(expected), std::string::npos) << log.lines()[0];
+  EXPECT_TRUE(d.predDirty);
+  EXPECT_EQ(GetPredDynoPointCount(h), points);
+  EXPECT_EQ(d.predConfig.surfacePosition, arrays);
+  log.clear();
+  EXPECT_EQ(RunDesign(h), 0);  // tried again
+  EXPECT_EQ(log.count(), 1u) << log.text();
 }
 
 TEST(RunDriver, NodeLimitFailsThePreparation) {

@@ -4,6 +4,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,66 @@ TEST(WaveConfig, CardArrays) {
   c.FreeArrays();
   EXPECT_FALSE(c.HasValidArrays());
 }
+
+// Allocation failures, made real by a cap on the address space: a count
+// never promises arrays that are not there.
+struct AllocationCase {
+  const char* name;
+  bool diagnostic;
+  std::function<void(WaveConfig&)> setUp;  // before the cap
+  std::function<void(WaveConfig&)> action;  // under it
+};
+
+void PrintTo(const AllocationCase& c, std::ostream* os) { *os << c.name; }
+
+const AllocationCase kAllocationCases[] = {
+    // About 47,700 predictive points (1000 nodes a taper): seven arrays of
+    // 380 kB each.
+    {"PredictivePoints", false,
+     [](WaveConfig& c) {
+       c.desiredNodeLength = 1000.0;
+       c.minNodesPerTaper = 1000;
+       reference_well::SetOn(c);
+       c.SetSpm(reference_well::kSpm);
+     },
+     [](WaveConfig& c) { EXPECT_EQ(c.UpdateCDTs(), 0); }},
+    // 100,000 measured nodes of 25 ft: 36 MB of nodes.
+    {"MeasuredNodes", true,
+     [](WaveConfig& c) {
+       c.diagNodeLength = 25.0;
+       TaperBase_t t = MakeTaper(2500000, 0.75);
+       c.SetTaper(&t, 1, 1.0);
+       reference_well::RunAt10Spm(c, 200);
+       ASSERT_EQ(c.UpdateCDTs(), 1);
+     },
+     [](WaveConfig& c) { c.BuildFeaNodes(); }},
+};
+
+class AllocationFailure : public ::testing::TestWithParam<AllocationCase> {};
+
+TEST_P(AllocationFailure, CountsFollowTheArrays) {
+  if (!kAddressSpaceCapUsable) GTEST_SKIP() << "address-space cap not usable under the sanitizers";
+  const bool diagnostic = GetParam().diagnostic;
+  WaveConfig c(diagnostic ? "MEAS" : "PRED", diagnostic);
+  GetParam().setUp(c);
+  LogCapture log;
+  {
+    AddressSpaceCap cap(1 << 20);
+    ASSERT_TRUE(cap.ok());
+    GetParam().action(c);
+  }
+  EXPECT_EQ(log.countContaining("MALLOC ERROR"), 1u) << log.text();
+  if (diagnostic) {
+    EXPECT_EQ(c.nodeCount, 0);
+    EXPECT_FALSE(c.feaNodes || c.rodLoadMax || c.rodLoadMin);
+  } else {
+    EXPECT_EQ(c.pointCount, 0);
+    EXPECT_FALSE(c.surfacePosition || c.pumpLoad || c.pumpColor || c.pumpChamberPressure);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AllocationFailure, ::testing::ValuesIn(kAllocationCases),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(WaveConfig, ClearRodLoadingNeedsBothArrays) {
   WaveConfig c("MEAS", true);
