@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DalvObject.h"
+#include "tests/support/AddressSpaceCap.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/ReferenceWell.h"
 
@@ -213,6 +214,37 @@ TEST(UpscaledRebuildRun, TheRunBuildsTheCardAndKeepsItsPumpCard) {
   double largest = 0;
   for (double v : l) largest = std::max(largest, std::abs(v));
   EXPECT_GT(largest, 1000.0);  // a solved pump card, not the cleared one
+}
+
+// A run that fails keeps the outputs of the last good one: the rebuild due
+// when it began is made into those, so the card read after the failure is
+// still the fit's.  The upscaled run of 60,000 points gets its second set of
+// outputs (3.4 MB) under the cap but not its march levels (1.5 MB more).
+TEST(UpscaledRebuildRun, AFailedRunLeavesTheRebuiltCard) {
+  if (!kAddressSpaceCapUsable) GTEST_SKIP() << "address-space cap not usable under the sanitizers";
+  constexpr int kPoints = 60000;
+  DesignHandle h;
+  ASSERT_TRUE(reference_well::SetWellOn(h));
+  ASSERT_EQ(loadCard(h, 200, 100, 3), 1);
+  ASSERT_EQ(SetFourierCoeffCountLoad(h, 50), 1);
+  ASSERT_EQ(SetUpscaledDynoPointCount(h, kPoints), 1);
+  WaveSettings_t s = GetWaveSettings(h);
+  s.skipMeas = s.skipPred = 1;
+  SetWaveSettings(h, s);
+  int ran = -1;
+  {
+    AddressSpaceCap cap(4500 << 10);
+    ASSERT_TRUE(cap.ok());
+    ran = RunDesign(h);
+  }
+  ASSERT_EQ(ran, 0) << "the upscaled run was to fail for memory";
+  std::vector<double> p(kPoints), l(kPoints);
+  ASSERT_EQ(GetUpscaledDyno(h, p.data(), l.data()), 1);
+  const Fourier& f = *design(h).fourier;
+  for (int i = 0; i < kPoints; i += 997) {
+    ASSERT_NEAR(p[i], f.CalculateValueFromTimeAndPointCountPos(i, kPoints), 1e-8) << i;
+    ASSERT_NEAR(l[i], f.CalculateValueFromTimeAndPointCountLoad(i, kPoints), 1e-6) << i;
+  }
 }
 
 }  // namespace
