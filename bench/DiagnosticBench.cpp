@@ -7,6 +7,7 @@
 
 #include "catalog/ApiTaperTable.h"
 #include "core/DalvObject.h"
+#include "bench/KernelSets.h"
 #include "tests/support/ReferenceWell.h"
 #include "wave/DiagnosticSolver.h"
 
@@ -51,10 +52,12 @@ void countUpdates(benchmark::State& state, const PreparedDesign& p) {
   state.counters["nodes"] = p.d.measConfig.nodeCount;
   state.counters["node_update"] = benchmark::Counter(
       p.updates(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  bench_kernels::Label(state);
 }
 
-// range(0): string length ft, range(1): points a stroke.
+// range(0): string length ft, range(1): points a stroke, range(2): kernel set.
 void BM_CalcWaveDiag(benchmark::State& state) {
+  const bench_kernels::Pin pin(state, state.range(2));
   PreparedDesign p(static_cast<double>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     benchmark::DoNotOptimize(p.d.CalcWaveDiag(&p.d.measConfig));
@@ -63,16 +66,48 @@ void BM_CalcWaveDiag(benchmark::State& state) {
   countUpdates(state, p);
 }
 
+// The bare recurrence of one level over three rolling arrays, compiled for
+// each kernel set as the engine's kernels are.
+struct Step {
+  double now, later, earlier, above;
+};
+
+#define BARE_DIAGNOSTIC_LEVEL(NAME, TARGET)                                                    \
+  TARGET void NAME(const Step* up, const Step* down, int j, int lo, int hi, int N,           \
+                   const double* __restrict u, const double* __restrict uAbove,               \
+                   double* __restrict out) {                                                  \
+    ForEachStrokeHalf(lo, hi, N,                                                              \
+                      [&](int begin, int end, bool upstroke, int) __attribute__((always_inline)) { \
+                        const Step s = upstroke ? up[j] : down[j];                            \
+                        for (int k = begin; k < end; ++k)                                     \
+                          out[k] = s.now * u[k] + s.later * u[k + 1] + s.earlier * u[k - 1] + \
+                                   s.above * uAbove[k];                                       \
+                      });                                                                     \
+  }
+BARE_DIAGNOSTIC_LEVEL(bareLevelBaseline, )
+#if DALV_X86_KERNEL_SETS
+BARE_DIAGNOSTIC_LEVEL(bareLevelAvx2, DALV_TARGET_AVX2)
+BARE_DIAGNOSTIC_LEVEL(bareLevelAvx512, DALV_TARGET_AVX512)
+#endif
+
+using BareLevel = decltype(&bareLevelBaseline);
+
+BareLevel bareLevelOfActiveSet() {
+#if DALV_X86_KERNEL_SETS
+  if (ActiveKernelSet() == KernelSet::Avx512) return bareLevelAvx512;
+  if (ActiveKernelSet() == KernelSet::Avx2) return bareLevelAvx2;
+#endif
+  return bareLevelBaseline;
+}
+
 // The same recurrence over three rolling arrays with the same coefficients
-// and ranges, with the surface levels and the pump card, but no checks, no
-// load extremes and no store.
+// and ranges, in the same kernel set, with the surface levels and the pump
+// card, but no checks, no load extremes and no store.
 void BM_BareDiagnosticLoop(benchmark::State& state) {
+  const bench_kernels::Pin pin(state, state.range(2));
   PreparedDesign p(static_cast<double>(state.range(0)), static_cast<int>(state.range(1)));
   const WaveConfig& c = p.d.measConfig;
   const int N = c.pointCount, M = c.nodeCount, T = N + 2 * M - 1;
-  struct Step {
-    double now, later, earlier, above;
-  };
   std::vector<Step> up(M), down(M);
   for (int j = 0; j < M; ++j) {
     const FiniteElementNode& n = c.feaNodes[j];
@@ -81,7 +116,10 @@ void BM_BareDiagnosticLoop(benchmark::State& state) {
     down[j] = {n.diagDownNow / n.stiffBelow, n.diagDownLater / n.stiffBelow,
                n.diagEarlier / n.stiffBelow, n.diagAbove / n.stiffBelow};
   }
-  std::vector<double> a(T), b(T), e(T), position(N), load(N);
+  const BareLevel level = bareLevelOfActiveSet();
+  // The rolling arrays aligned as the engine aligns its own.
+  KernelArray a(T), b(T), e(T);
+  std::vector<double> position(N), load(N);
   const FiniteElementNode& first = c.feaNodes[0];
   const FiniteElementNode& last = c.feaNodes[M - 1];
   for (auto _ : state) {
@@ -94,14 +132,7 @@ void BM_BareDiagnosticLoop(benchmark::State& state) {
       if (++i == N) i = 0;
     }
     for (int j = 1; j < M; ++j) {
-      ForEachStrokeHalf(j, T - 1 - j, N, [&](int begin, int end, bool upstroke, int) {
-        const Step s = upstroke ? up[j] : down[j];
-        double* __restrict out = next;
-        const double* __restrict u = current;
-        const double* __restrict uAbove = upper;
-        for (int k = begin; k < end; ++k)
-          out[k] = s.now * u[k] + s.later * u[k + 1] + s.earlier * u[k - 1] + s.above * uAbove[k];
-      });
+      level(up.data(), down.data(), j, j, T - 1 - j, N, current, upper, next);
       double* spare = upper;
       upper = current;
       current = next;
@@ -123,31 +154,46 @@ void BM_BareDiagnosticLoop(benchmark::State& state) {
   countUpdates(state, p);
 }
 
-// MEAS of 200 points and UPSC-like 1,000 and 4,000 points on 7,000 ft
-// (M 280); 200 points on 3,500 and 14,000 ft (M 140 and 560).
+// Strings of 3,500, 7,000 and 14,000 ft (M 140, 280 and 560) by cards of
+// 200, 1,000 and 4,000 points (MEAS, and UPSC at the old and the new
+// default), in the set the engine picks; 7,000 ft by 1,000 points in every
+// set this processor runs.
 void DiagnosticSizes(benchmark::internal::Benchmark* b) {
-  b->Args({7000, 200})->Args({7000, 1000})->Args({7000, 4000});
-  b->Args({3500, 200})->Args({14000, 200});
+  for (const int64_t length : {3500, 7000, 14000})
+    for (const int64_t points : {200, 1000, 4000}) b->Args({length, points, bench_kernels::kDetected});
+  for (const int64_t set : bench_kernels::RunnableSets()) b->Args({7000, 1000, set});
+  b->ArgNames({"ft", "points", "set"});
   b->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_CalcWaveDiag)->Apply(DiagnosticSizes);
 BENCHMARK(BM_BareDiagnosticLoop)->Apply(DiagnosticSizes);
 
 // The upscaled card of range(0) points rebuilt from the 23/50-term fit of
-// a 200-point card.
+// a 200-point card: marked for the rebuild, and the card read, which makes
+// it (range(1) the kernel set).
 void BM_RecalculateUpscaledPoints(benchmark::State& state) {
+  const bench_kernels::Pin pin(state, state.range(1));
   PreparedDesign p(7000, 200);
   p.d.SetFourierCoeffCountPos(23);
   p.d.SetFourierCoeffCountLoad(50);
   p.d.SetUpscaledDynoPointCount(static_cast<int32_t>(state.range(0)));
+  std::vector<double> positions(static_cast<std::size_t>(state.range(0))), loads(positions.size());
   for (auto _ : state) {
     benchmark::DoNotOptimize(p.d.RecalculateUpscaledPoints());
+    benchmark::DoNotOptimize(p.d.GetUpscaledDyno(positions.data(), loads.data()));
     benchmark::ClobberMemory();
   }
   state.counters["point"] = benchmark::Counter(
       static_cast<double>(state.range(0)),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  bench_kernels::Label(state);
 }
-BENCHMARK(BM_RecalculateUpscaledPoints)->Arg(1000)->Unit(benchmark::kMicrosecond);
+void RebuildSizes(benchmark::internal::Benchmark* b) {
+  for (const int64_t points : {200, 1000, 4000}) b->Args({points, bench_kernels::kDetected});
+  for (const int64_t set : bench_kernels::RunnableSets()) b->Args({1000, set});
+  b->ArgNames({"points", "set"});
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_RecalculateUpscaledPoints)->Apply(RebuildSizes);
 
 }  // namespace

@@ -58,4 +58,19 @@ void BM_UpscaledCard(benchmark::State& state) {
 }
 BENCHMARK(BM_UpscaledCard)->Arg(1000)->Arg(4000);
 
+// The same card in one call, through the kept angle table.
+void BM_UpscaledCardWhole(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  Fourier f;
+  fitHarmonicCard(f, 200, 23, 50);
+  std::vector<double> pos(points), load(points);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(f.EvaluateCard(points, pos.data(), load.data()));
+    benchmark::ClobberMemory();
+  }
+  state.counters["point"] = benchmark::Counter(
+      points, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpscaledCardWhole)->Arg(200)->Arg(1000)->Arg(4000);
+
 }  // namespace

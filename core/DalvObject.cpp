@@ -34,13 +34,12 @@ dalv::dalv(StagingTag) {}
 
 dalv::~dalv() = default;
 
-// Every member but the cloud link, the mutex and the upscaled-rebuild
-// deferral of a read under way; the size check fails when a member is added,
-// until it is named here or left out on purpose.  The mutex is the one
-// member whose size differs between the standard libraries; the three
-// configurations' second sets of run outputs are left out by
-// WaveConfig::CopyStateFrom.
-static_assert(sizeof(dalv) - sizeof(std::mutex) - 3 * sizeof(SpareOutputs) == 10624,
+// Every member but the cloud link and the mutex; the size check fails when
+// a member is added, until it is named here or left out on purpose.  The
+// mutex is the one member whose size differs between the standard
+// libraries; the three configurations' second sets of run outputs are left
+// out by WaveConfig::CopyStateFrom.
+static_assert(sizeof(dalv) - sizeof(std::mutex) - 3 * sizeof(SpareOutputs) == 13048,
               "a member added to dalv must be named in dalv::assignState");
 
 template <class Source>
@@ -61,6 +60,9 @@ void dalv::assignState(Source&& o) {
              &dalv::lastRunMs, &dalv::resultFo, &dalv::resultIntakePressure,
              &dalv::resultDischargePressure, &dalv::pumpingUnit);
   TakeObject(fourier, std::forward<Source>(o).fourier);
+  // A rebuild of the upscaled card that is due goes with the fit and the
+  // card it is due from.
+  upscaledRebuildDue_.store(o.upscaledRebuildDue_.load());
   for (WaveConfig dalv::*config : {&dalv::measConfig, &dalv::upscConfig, &dalv::predConfig}) {
     if constexpr (std::is_lvalue_reference_v<Source>)
       (this->*config).CopyStateFrom(o.*config);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cfloat>
 #include <cstdint>
 #include <initializer_list>
@@ -186,7 +187,7 @@ class dalv {
   //
   // Loads a measured card of 1..kMaxCardPoints points at spm (a finite
   // number above 0) under the design mutex: the MEAS card, a refit of both
-  // series with their term counts, a rebuilt upscaled card; the UPSC and
+  // series with their term counts, the upscaled card due for a rebuild; the UPSC and
   // PRED cards are cleared and all three configurations must run again.
   // Refused (0, one line, nothing changed) for a bad spm, count or buffer;
   // 0 with MEAS left without points when its arrays cannot be allocated.
@@ -206,24 +207,14 @@ class dalv {
   int32_t SetFourierCoeffCountLoad(int32_t n);
   // Refits both series with their current term counts and rebuilds.
   int32_t RecalculateFourierCoeffs();
-  // UPSC surface card from the fit at its own point count; its pump card
-  // cleared, UPSC and PRED marked to run.  0 without an upscaled card.
+  // The upscaled card follows the fit at its own point count: this marks it
+  // for a rebuild (its pump card cleared, UPSC and PRED marked to run), which
+  // is made once, when something first reads the card: a run with UPSC due
+  // (CalcWaveDiag of UPSC), or one of the three upscaled card getters.  What
+  // they see is what an immediate rebuild would have given; the loads,
+  // refits and point-count changes in between cost nothing.  0, nothing
+  // marked, without an upscaled card.
   int32_t RecalculateUpscaledPoints();
-  // While a reader replaces the inputs of the upscaled card one after the
-  // other (measured card, point count, term counts), each would rebuild it
-  // only for the next to throw that away.  For the life of a deferral the
-  // rebuilds are held back (answering 1); one rebuild from the final inputs,
-  // under the design mutex, ends it, also when the reader fails part way.
-  class UpscaledRebuildDeferral {
-   public:
-    explicit UpscaledRebuildDeferral(dalv& d) : d_(d) { d_.upscaledRebuildDeferred_ = true; }
-    ~UpscaledRebuildDeferral();
-    UpscaledRebuildDeferral(const UpscaledRebuildDeferral&) = delete;
-    UpscaledRebuildDeferral& operator=(const UpscaledRebuildDeferral&) = delete;
-
-   private:
-    dalv& d_;
-  };
   // Whether the next runs of MEAS and PRED keep the card at every node.
   int32_t SetSaveIntermediateCards(bool meas, bool pred);
 
@@ -232,9 +223,11 @@ class dalv {
   int32_t GetMeasuredPumpColors(int32_t* colors) const;
   int32_t GetMeasuredPumpVelocity(double* out) const;
   int32_t GetMeasuredPumpChamberPressure(double* out) const;
-  int32_t GetUpscaledDyno(double* positions, double* loads) const;
-  int32_t GetUpscaledPump(double* positions, double* loads) const;
-  int32_t GetUpscaledPumpColors(int32_t* colors) const;
+  // The three upscaled getters first make a rebuild that is due (under the
+  // design mutex, which the caller must not hold).
+  int32_t GetUpscaledDyno(double* positions, double* loads);
+  int32_t GetUpscaledPump(double* positions, double* loads);
+  int32_t GetUpscaledPumpColors(int32_t* colors);
   int32_t GetUpscaledPumpVelocity(double* out) const;
   int32_t GetUpscaledPumpChamberPressure(double* out) const;
   int32_t GetPredDyno(double* positions, double* loads) const;
@@ -268,7 +261,8 @@ class dalv {
   std::vector<std::pair<double, double>> GetDynoVec() const;
 
   // Diagnostic solve of MEAS or UPSC with the design's settings (see
-  // SolveDiagnostic); the caller holds the design mutex.
+  // SolveDiagnostic), UPSC after a rebuild of its card that is due; the
+  // caller holds the design mutex.
   int CalcWaveDiag(WaveConfig* config);
   // Extremes of the MEAS surface and pump cards, and of the PRED pump card;
   // each starts at its start value and stays there without points.
@@ -480,8 +474,14 @@ class dalv {
   // Loads a card text (LoadDynFromFileContents, LoadDynFromFile).
   int32_t loadCardText(std::string_view text, const char* who);
 
-  bool upscaledRebuildDeferred_ = false;
-  bool upscaledRebuildPending_ = false;
+  // The upscaled card from the fit, made now when a rebuild is due; the
+  // caller holds the design mutex (or has the design to itself).
+  void buildUpscaledCardIfDue();
+  // The same for a reader that does not hold the mutex.
+  void buildUpscaledCardIfDueLocking();
+  // Set by RecalculateUpscaledPoints, cleared by the rebuild; read without
+  // the mutex by the getters, which take it only when a rebuild is due.
+  std::atomic<bool> upscaledRebuildDue_{false};
 };
 
 template <class Read>

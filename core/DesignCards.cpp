@@ -187,36 +187,39 @@ int32_t dalv::RecalculateFourierCoeffs() {
 }
 
 int32_t dalv::RecalculateUpscaledPoints() {
-  if (upscaledRebuildDeferred_) {
-    upscaledRebuildPending_ = true;
-    return 1;
-  }
-  WaveConfig& u = upscConfig;
-  const int32_t N = u.pointCount;
-  if (N <= 0 || !u.HasValidArrays()) return 0;
-  const Fourier& f = *fourier;
-  for (int32_t i = 0; i < N; ++i) {
-    u.surfacePosition[i] = f.CalculateValueFromTimeAndPointCountPos(i, N);
-    u.surfaceLoad[i] = f.CalculateValueFromTimeAndPointCountLoad(i, N);
-  }
-  std::fill(u.pumpPosition, u.pumpPosition + N, 0.0);
-  std::fill(u.pumpLoad, u.pumpLoad + N, 0.0);
-  std::fill(u.pumpColor, u.pumpColor + N, 0);
+  const WaveConfig& u = upscConfig;
+  if (u.pointCount <= 0 || !u.HasValidArrays()) return 0;
+  upscaledRebuildDue_.store(true, std::memory_order_release);
   // The predictive run may take its motion from the fit.
   upscDirty = predDirty = true;
   return 1;
 }
 
-dalv::UpscaledRebuildDeferral::~UpscaledRebuildDeferral() {
-  d_.upscaledRebuildDeferred_ = false;
-  if (!d_.upscaledRebuildPending_) return;
-  d_.upscaledRebuildPending_ = false;
-  try {
-    std::lock_guard<std::mutex> lock(d_.designMutex);
-    d_.RecalculateUpscaledPoints();
-  } catch (const std::exception& e) {  // a destructor lets nothing out
-    Logme("ERROR: rebuilding the upscaled card: %s", e.what());
+void dalv::buildUpscaledCardIfDue() {
+  if (!upscaledRebuildDue_.load(std::memory_order_acquire)) return;
+  WaveConfig& u = upscConfig;
+  const int32_t N = u.pointCount;
+  if (N > 0 && u.HasValidArrays()) {
+    Fourier& f = *fourier;
+    // Point by point when the evaluation of the whole card has no memory
+    // for its angle table: the same values, slower.
+    if (f.EvaluateCard(N, u.surfacePosition, u.surfaceLoad) != 1) {
+      for (int32_t i = 0; i < N; ++i) {
+        u.surfacePosition[i] = f.CalculateValueFromTimeAndPointCountPos(i, N);
+        u.surfaceLoad[i] = f.CalculateValueFromTimeAndPointCountLoad(i, N);
+      }
+    }
+    std::fill(u.pumpPosition, u.pumpPosition + N, 0.0);
+    std::fill(u.pumpLoad, u.pumpLoad + N, 0.0);
+    std::fill(u.pumpColor, u.pumpColor + N, 0);
   }
+  upscaledRebuildDue_.store(false, std::memory_order_release);
+}
+
+void dalv::buildUpscaledCardIfDueLocking() {
+  if (!upscaledRebuildDue_.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> lock(designMutex);
+  buildUpscaledCardIfDue();
 }
 
 int32_t dalv::SetSaveIntermediateCards(bool meas, bool pred) {
@@ -226,15 +229,20 @@ int32_t dalv::SetSaveIntermediateCards(bool meas, bool pred) {
 }
 
 // The card getters of one configuration; CHECK says whether a missing
-// card answers 0 (the upscaled card) or 1.
-#define DALV_CONFIG_CARD_GETTERS(NAME, CONFIG, CHECK)                                    \
-  int32_t dalv::Get##NAME##Dyno(double* positions, double* loads) const {                \
+// card answers 0 (the upscaled card) or 1; QUAL and BEFORE, what the three
+// getters of the cards the upscaled rebuild writes are and do first, given
+// whether their buffers are there (a refused call changes nothing).
+#define DALV_CONFIG_CARD_GETTERS(NAME, CONFIG, CHECK, QUAL, BEFORE)                      \
+  int32_t dalv::Get##NAME##Dyno(double* positions, double* loads) QUAL {                 \
+    BEFORE(positions && loads);                                                          \
     return surfaceCard(CONFIG, positions, loads, CHECK, __func__);                       \
   }                                                                                      \
-  int32_t dalv::Get##NAME##Pump(double* positions, double* loads) const {                \
+  int32_t dalv::Get##NAME##Pump(double* positions, double* loads) QUAL {                 \
+    BEFORE(positions && loads);                                                          \
     return pumpCard(CONFIG, positions, loads, CHECK, __func__);                          \
   }                                                                                      \
-  int32_t dalv::Get##NAME##PumpColors(int32_t* colors) const {                           \
+  int32_t dalv::Get##NAME##PumpColors(int32_t* colors) QUAL {                            \
+    BEFORE(colors);                                                                      \
     return pumpColors(CONFIG, colors, CHECK, __func__);                                  \
   }                                                                                      \
   int32_t dalv::Get##NAME##PumpVelocity(double* out) const {                             \
@@ -250,10 +258,15 @@ int32_t dalv::SetSaveIntermediateCards(bool meas, bool pred) {
     return normalizeArray(CONFIG.pumpChamberPressure, CONFIG.pointCount, out, __func__); \
   }
 
-DALV_CONFIG_CARD_GETTERS(Measured, measConfig, kAnyCount)
-DALV_CONFIG_CARD_GETTERS(Upscaled, upscConfig, kNeedsCard)
-DALV_CONFIG_CARD_GETTERS(Pred, predConfig, kAnyCount)
+#define DALV_NOTHING_FIRST(buffers) (void)0
+#define DALV_UPSCALED_CARD_FIRST(buffers) \
+  if (buffers) buildUpscaledCardIfDueLocking()
+DALV_CONFIG_CARD_GETTERS(Measured, measConfig, kAnyCount, const, DALV_NOTHING_FIRST)
+DALV_CONFIG_CARD_GETTERS(Upscaled, upscConfig, kNeedsCard, , DALV_UPSCALED_CARD_FIRST)
+DALV_CONFIG_CARD_GETTERS(Pred, predConfig, kAnyCount, const, DALV_NOTHING_FIRST)
 #undef DALV_CONFIG_CARD_GETTERS
+#undef DALV_NOTHING_FIRST
+#undef DALV_UPSCALED_CARD_FIRST
 
 int32_t dalv::NormalizePumpArray(const double* src, int32_t n, double* out) {
   return normalizeArray(src, n, out, __func__);

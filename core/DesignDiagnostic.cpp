@@ -11,6 +11,7 @@ int dalv::CalcWaveDiag(WaveConfig* config) {
     Logme("Cannot run CalcWaveDiag() because all fields have not been set.");
     return 0;
   }
+  if (config == &upscConfig) buildUpscaledCardIfDue();
   DiagnosticOptions options;
   options.subtractBuoyancyForce = settings.subtractBuoyancyForce != 0;
   options.shiftPositionsToZero = settings.shiftPositionsToZero != 0;

@@ -51,6 +51,9 @@ int dalv::RunDesign() {
   allRan &= runIfDue(
       measDirty, settings.skipMeas, measuredCard, measConfig,
       [&] { return CalcWaveDiag(&measConfig); }, [&] { UpdateMeasDynoMaxMin(); });
+  // A due rebuild of the upscaled card is made before its run begins, into
+  // the outputs a failed run keeps, so that no failure leaves it stale.
+  if (upscDirty && !settings.skipUpsc && upscaledCard) buildUpscaledCardIfDue();
   allRan &= runIfDue(
       upscDirty, settings.skipUpsc, upscaledCard, upscConfig,
       [&] { return CalcWaveDiag(&upscConfig); }, [] {});

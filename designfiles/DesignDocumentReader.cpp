@@ -182,9 +182,6 @@ void DesignDocumentReader::ReportNulls() {
 int32_t DesignDocumentReader::Read(const json& doc) {
   int32_t result = 0;
   try {
-    // The card, the upscaled point count and the term counts each change
-    // the upscaled card: it is rebuilt once, from all three.
-    dalv::UpscaledRebuildDeferral oneRebuild(d_);
     readDocument(doc);
     result = 1;
   } catch (const json::parse_error& e) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "wave/EngineKernels.h"
 #include "wave/WaveConfig.h"
 
 namespace {
@@ -15,13 +16,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInchesPerFoot = 12.0;  // card position (in, up) = -12 x displacement (ft, down)
 
 // The recurrence of one node in one stroke half, every coefficient divided
-// by the node's stiffness below once, so that a step is four products:
-//   u_{j+1}[k] = now u_j[k] + later u_j[k+1] + earlier u_j[k-1] + above u_{j-1}[k].
-struct Step {
-  double now, later, earlier, above;
-};
-
-Step stepOf(const FiniteElementNode& n, bool upstroke) {
+// by the node's stiffness below once, so that a step is four products.
+DiagnosticStep stepOf(const FiniteElementNode& n, bool upstroke) {
   const double perStiffness = 1.0 / n.stiffBelow;
   return {(upstroke ? n.diagUpNow : n.diagDownNow) * perStiffness,
           (upstroke ? n.diagUpLater : n.diagDownLater) * perStiffness, n.diagEarlier * perStiffness,
@@ -54,15 +50,14 @@ class Solver {
     top_ = M_ - 1;
     // Allocated before anything is written, so a failure leaves the
     // configuration as it was.
-    for (std::vector<double>& a : storage_) a.assign(static_cast<std::size_t>(T_), kNaN);
+    for (KernelArray& a : c_.marchLevels) a.assign(static_cast<std::size_t>(T_), kNaN);
     c_.ClearRodLoading();
     PrepareStore();
-    upper_ = {storage_[0].data(), 0, T_};
-    current_ = {storage_[1].data(), 0, T_};
-    spare_ = {storage_[2].data(), 0, 0};
+    upper_ = {c_.marchLevels[0].data(), 0, T_};
+    current_ = {c_.marchLevels[1].data(), 0, T_};
+    spare_ = {c_.marchLevels[2].data(), 0, 0};
     SurfaceLevels();
     for (int j = 1; j < M_; ++j) MarchLevel(j);
-    PumpValues();
     if (options_.shiftPositionsToZero) ShiftPositionsToZero();
     Velocities();
     return 1;
@@ -122,10 +117,15 @@ class Solver {
     const double rwf = c_.taperObj->rwf;
     double* u0 = upper_.u;
     double* u1 = current_.u;
-    for (int k = 0, i = 0; k < T_; ++k) {
-      u0[k] = position[i] / -kInchesPerFoot;
-      u1[k] = u0[k] + (load[i] - rwf) * first.DX / first.EAprev;
-      if (++i == N_) i = 0;
+    // The first stroke from the card, the later time indices repeating it.
+    const int firstStroke = std::min(N_, T_);
+    for (int k = 0; k < firstStroke; ++k) {
+      u0[k] = position[k] / -kInchesPerFoot;
+      u1[k] = u0[k] + (load[k] - rwf) * first.DX / first.EAprev;
+    }
+    for (int k = firstStroke; k < T_; ++k) {
+      u0[k] = u0[k - N_];
+      u1[k] = u1[k - N_];
     }
     // The load at the upper end of node 1: the polished-rod load less the
     // first node's buoyant weight.
@@ -147,8 +147,10 @@ class Solver {
     }
   }
 
-  // Level j + 1 from levels j and j - 1 with node j's coefficients; over the
-  // stroke the pump level covers also the rod load at its upper end.
+  // Level j + 1 from levels j and j - 1 with node j's coefficients, in one
+  // pass with what is taken over the stroke: the rod-load extremes at the
+  // upper end of node j + 1, the store row and, at the last level, the pump
+  // card.
   void MarchLevel(int j) {
     const FiniteElementNode& node = c_.feaNodes[j];
     const Level upper = upper_, current = current_;
@@ -158,22 +160,29 @@ class Solver {
     for (int k = spare_.lo; k < std::min(next.lo, spare_.hi); ++k) next.u[k] = kNaN;
     for (int k = std::max(next.hi, spare_.lo); k < spare_.hi; ++k) next.u[k] = kNaN;
 
-    const Step up = stepOf(node, true), down = stepOf(node, false);
     const NodeLoad load = loadOf(j);
-    Extremes strains;
-    ForEachStrokeHalf(next.lo, next.hi, N_, [&](int begin, int end, bool upstroke, int) {
-      const Step& s = upstroke ? up : down;
-      const int strokeBegin = std::max(begin, top_), strokeEnd = std::min(end, top_ + N_);
-      if (strokeBegin >= strokeEnd) {
-        Recur(s, current.u, upper.u, next.u, begin, end);
-        return;
-      }
-      Recur(s, current.u, upper.u, next.u, begin, strokeBegin);
-      RecurTakingStrains(s, load, current.u, upper.u, next.u, strokeBegin, strokeEnd, strains);
-      Recur(s, current.u, upper.u, next.u, strokeEnd, end);
-    });
-    TakeLoad(j + 1, load.OfStrains(strains));
-    if (storeLoads_) StoreRow(j + 1, load, current.u, upper.u, next.u);
+    DiagnosticLevel level{current.u, upper.u, next.u, next.lo, next.hi, top_, N_,
+                          stepOf(node, true), stepOf(node, false), c_.dampCoefUpDt,
+                          c_.dampCoefDownDt, load};
+    if (storeLoads_) {
+      level.rowLoads = storeLoads_[j + 1];
+      level.rowPositions = storePositions_[j + 1];
+    }
+    const bool pumpLevel = j == M_ - 1;
+    if (pumpLevel) {
+      level.pumpPosition = c_.pumpPosition;
+      level.pumpLoad = c_.pumpLoad;
+      level.pumpColor = c_.pumpColor;
+      level.pumpStiffness = node.EAnext / node.DX;
+      level.pumpFluid = options_.subtractBuoyancyForce ? node.fluidForce : 0.0;
+      level.pumpColorWord = kDiagnosticPumpColor;
+    }
+    const DiagnosticLevelExtremes e = MarchDiagnosticLevel(level);
+    TakeLoad(j + 1, load.OfStrains(e.strainMax, e.strainMin));
+    if (pumpLevel) {
+      TakeLoad(M_, {e.pumpLoadMax, e.pumpLoadMin});
+      pumpPositionMin_ = e.pumpPositionMin;
+    }
 
     spare_ = upper;
     upper_ = current;
@@ -183,114 +192,21 @@ class Solver {
   // The rod load at the upper end of node j + 1 from the strain of node j:
   // to second order from three levels within a taper (weights 1.5, -2, 0.5),
   // to first order from the node's two levels across a taper joint (1, -1, 0).
-  struct NodeLoad {
-    double rwfBelow, stiffness, wBelow, wHere, wAbove, fluid;
-    double Strain(double below, double here, double above) const {
-      return wBelow * below + wHere * here + wAbove * above;
-    }
+  struct NodeLoad : DiagnosticNodeLoad {
     double OfStrain(double strain) const { return rwfBelow + stiffness * strain - fluid; }
-    double At(double below, double here, double above) const {
-      return OfStrain(Strain(below, here, above));
-    }
     // Rounding is monotonic, so the load of the extreme strain is the
     // extreme of the loads: the extremes need no load at every point.
-    Extremes OfStrains(const Extremes& strain) const {
+    Extremes OfStrains(double strainMax, double strainMin) const {
       const bool rising = stiffness >= 0;
-      return {OfStrain(rising ? strain.max : strain.min),
-              OfStrain(rising ? strain.min : strain.max)};
+      return {OfStrain(rising ? strainMax : strainMin), OfStrain(rising ? strainMin : strainMax)};
     }
   };
 
   NodeLoad loadOf(int j) const {
     const FiniteElementNode& node = c_.feaNodes[j];
     const bool sameTaper = c_.feaNodes[j - 1].EAnext == node.EAnext;
-    return {node.RwfBelow,         node.EAnext / node.DX,
-            sameTaper ? 1.5 : 1.0, sameTaper ? -2.0 : -1.0,
-            sameTaper ? 0.5 : 0.0, options_.subtractBuoyancyForce ? node.fluidForce : 0.0};
-  }
-
-  static void Recur(const Step& s, const double* __restrict u, const double* __restrict uAbove,
-                    double* __restrict out, int begin, int end) {
-    for (int k = begin; k < end; ++k)
-      out[k] = s.now * u[k] + s.later * u[k + 1] + s.earlier * u[k - 1] + s.above * uAbove[k];
-  }
-
-  // The recurrence and the strain extremes at once; the extremes are
-  // reductions free to run in vector lanes.
-  static void RecurTakingStrains(const Step& s, const NodeLoad& f, const double* __restrict u,
-                                 const double* __restrict uAbove, double* __restrict out, int begin,
-                                 int end, Extremes& e) {
-    double high = e.max, low = e.min;
-#pragma omp simd reduction(max : high) reduction(min : low)
-    for (int k = begin; k < end; ++k) {
-      const double below =
-          s.now * u[k] + s.later * u[k + 1] + s.earlier * u[k - 1] + s.above * uAbove[k];
-      out[k] = below;
-      const double strain = f.Strain(below, u[k], uAbove[k]);
-      high = strain > high ? strain : high;
-      low = strain < low ? strain : low;
-    }
-    e.max = high;
-    e.min = low;
-  }
-
-  // Row `row` of the intermediate cards from the new level `below` and the
-  // two above it.
-  void StoreRow(int row, const NodeLoad& f, const double* u, const double* uAbove,
-                const double* below) {
-    double* positions = storePositions_[row];
-    double* loads = storeLoads_[row];
-    ForEachStrokeHalf(top_, top_ + N_, N_, [&](int begin, int end, bool upstroke, int column) {
-      const double damp = upstroke ? c_.dampCoefUpDt : c_.dampCoefDownDt;
-      for (int k = begin, col = column; k < end; ++k, ++col) {
-        loads[col] = f.At(below[k], u[k], uAbove[k]);
-        positions[col] = PositionBelow(u, uAbove, k, damp);
-      }
-    });
-  }
-
-  // Card position (in) of the level below from level u and the level above
-  // it: the march at a wave travel of one node per step.
-  static double PositionBelow(const double* u, const double* uAbove, int k, double damp) {
-    return -kInchesPerFoot * (u[k - 1] + (1.0 + damp) * u[k + 1] - damp * u[k] - uAbove[k]);
-  }
-
-  // The pump card from the three lowest levels, over the stroke [top, top + N).
-  void PumpValues() {
-    const FiniteElementNode& last = c_.feaNodes[M_ - 1];
-    const double stiffness = last.EAnext / last.DX;
-    const double fluid = options_.subtractBuoyancyForce ? last.fluidForce : 0.0;
-    const double* __restrict uPump = current_.u;
-    const double* __restrict uM1 = upper_.u;
-    const double* __restrict uM2 = spare_.u;
-    double* __restrict position = c_.pumpPosition;
-    double* __restrict load = c_.pumpLoad;
-    int32_t* __restrict color = c_.pumpColor;
-    Extremes loads;
-    double lowestPosition = DBL_MAX;
-    ForEachStrokeHalf(top_, top_ + N_, N_, [&](int begin, int end, bool upstroke, int column) {
-      const double damp = upstroke ? c_.dampCoefUpDt : c_.dampCoefDownDt;
-      double high = loads.max, low = loads.min, lowest = lowestPosition;
-      double* __restrict outPositions = position + column;
-      double* __restrict outLoads = load + column;
-      int32_t* __restrict outColors = color + column;
-#pragma omp simd reduction(max : high) reduction(min : low, lowest)
-      for (int k = begin; k < end; ++k) {
-        const double p = PositionBelow(uM1, uM2, k, damp);
-        const double f = stiffness * (1.5 * uPump[k] - 2.0 * uM1[k] + 0.5 * uM2[k]) - fluid;
-        outPositions[k - begin] = p;
-        outLoads[k - begin] = f;
-        outColors[k - begin] = kDiagnosticPumpColor;
-        high = f > high ? f : high;
-        low = f < low ? f : low;
-        lowest = p < lowest ? p : lowest;
-      }
-      loads.max = high;
-      loads.min = low;
-      lowestPosition = lowest;
-    });
-    TakeLoad(M_, loads);
-    pumpPositionMin_ = lowestPosition;
+    return {{node.RwfBelow, node.EAnext / node.DX, sameTaper ? 1.5 : 1.0, sameTaper ? -2.0 : -1.0,
+             sameTaper ? 0.5 : 0.0, options_.subtractBuoyancyForce ? node.fluidForce : 0.0}};
   }
 
   void ShiftPositionsToZero() {
@@ -315,7 +231,6 @@ class Solver {
   const DiagnosticOptions options_;
   const int N_, M_;
   int T_ = 0, top_ = 0;  // time indices; the stroke the pump level covers starts at top_
-  std::vector<double> storage_[3];
   // While level j + 1 is marched: levels j - 1 and j, and the array that
   // held level j - 2, which takes the new level.
   Level upper_{}, current_{}, spare_{};

@@ -41,9 +41,10 @@ int SolveDiagnostic(WaveConfig& config, const DiagnosticOptions& options);
 // Calls body(begin, end, upstroke, column) for each run of time indices
 // [begin, end) within [lo, hi) (lo >= 0) that lies in one stroke half of one
 // stroke; column is the card point of `begin`, so index k of the run is
-// point column + (k - begin).
+// point column + (k - begin).  Always inlined, so that a vectorised kernel
+// keeps the loops of its body in its own instruction set.
 template <class Body>
-void ForEachStrokeHalf(int lo, int hi, int N, Body&& body) {
+__attribute__((always_inline)) inline void ForEachStrokeHalf(int lo, int hi, int N, Body&& body) {
   const int half = N / 2;
   int column = lo % N;
   for (int k = lo; k < hi;) {

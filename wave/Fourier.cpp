@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 #include <new>
 
 #include "base/Log.h"
+#include "wave/EngineKernels.h"
 #include "wave/StateCopy.h"
 
 namespace {
@@ -25,6 +25,12 @@ void releaseArrays(FourierCoeffs_t& set) {
 // Replaces the set's arrays with n zeroed terms; false (set left empty) when
 // the allocator refuses.
 bool allocateZeroed(FourierCoeffs_t& set, int n) {
+  // A refit with the same term count reuses its arrays.
+  if (set.A && set.B && set.count == n) {
+    std::fill(set.A, set.A + n, 0.0);
+    std::fill(set.B, set.B + n, 0.0);
+    return true;
+  }
   releaseArrays(set);
   set.A = static_cast<double*>(std::calloc(static_cast<std::size_t>(n), sizeof(double)));
   set.B = static_cast<double*>(std::calloc(static_cast<std::size_t>(n), sizeof(double)));
@@ -61,12 +67,35 @@ double pointFraction(int i, int N) {
 
 }  // namespace
 
+bool AngleTable::Prepare(int N, int entries) {
+  const std::size_t size = static_cast<std::size_t>(entries);
+  if (N == N_ && cos_.size() == size) return true;
+  try {
+    cos_.resize(size);
+    sin_.resize(size);
+  } catch (const std::bad_alloc&) {
+    N_ = 0;
+    cos_ = {};
+    sin_ = {};
+    return false;
+  }
+  const double step = kTwoPi / N;
+  for (std::size_t m = 0; m < size; ++m) {
+    const double angle = step * static_cast<double>(m);
+    cos_[m] = std::cos(angle);
+    sin_[m] = std::sin(angle);
+  }
+  N_ = N;
+  return true;
+}
+
 Fourier::~Fourier() {
   releaseArrays(loadCoeffs);
   releaseArrays(positionCoeffs);
 }
 
-static_assert(sizeof(Fourier) == 64, "a member added to Fourier must be copied");
+// The angle tables are not copied: a copy makes its own at first use.
+static_assert(sizeof(Fourier) == 176, "a member added to Fourier must be copied");
 
 Fourier::Fourier(const Fourier& o) : fitPointCount(o.fitPointCount), fitAngleStep(o.fitAngleStep) {
   try {
@@ -104,9 +133,7 @@ int Fourier::CalculateCoefficients(FourierCoeffs_t* set, const double* x, int N,
   // cos and sin of 2 pi m / N for every residue m: the angle of sample j and
   // term k is taken at m = j k mod N, exact in integers, rather than as a
   // product that grows to thousands of radians.
-  std::unique_ptr<double[]> table;
-  if (haveSamples) table.reset(new (std::nothrow) double[2 * static_cast<std::size_t>(N)]);
-  if ((haveSamples && !table) || !allocateZeroed(*set, n)) {
+  if ((haveSamples && !fitTable_.Prepare(N, N)) || !allocateZeroed(*set, n)) {
     releaseArrays(*set);
     Logme("Coefficient memory error");
     return 0;
@@ -121,14 +148,8 @@ int Fourier::CalculateCoefficients(FourierCoeffs_t* set, const double* x, int N,
     Logme("Warning: %d samples carry %d Fourier terms: terms %d to %d set to 0", N, fitted,
           fitted, n - 1);
 
-  double* const cosTable = table.get();
-  double* const sinTable = cosTable + N;
-  for (int m = 0; m < N; ++m) {
-    const double angle = fitAngleStep * m;
-    cosTable[m] = std::cos(angle);
-    sinTable[m] = std::sin(angle);
-  }
-
+  const double* const cosTable = fitTable_.Cos();
+  const double* const sinTable = fitTable_.Sin();
   double* const A = set->A;
   double* const B = set->B;
   for (int j = 0; j < N; ++j) {
@@ -179,6 +200,23 @@ double Fourier::CalculateValueFromTimeAndPointCountLoad(int i, int N) const {
 
 double Fourier::CalculateValueFromTimePercentAndFourierCoefficients(FourierCoeffs_t set, double t) {
   return seriesAtAngle(set, t * kTwoPi);
+}
+
+int Fourier::EvaluateCard(int N, double* positions, double* loads) {
+  if (N == 0) return 1;
+  if (N < 0 || !positions || !loads) {
+    Logme("ERROR: Fourier card of %d points refused: %s", N,
+          N < 0 ? "a negative point count" : "no array for the points");
+    return 0;
+  }
+  if (!cardTable_.Prepare(N, CardTableEntries(N))) {
+    Logme("ERROR: Fourier card of %d points: no memory for its angle table", N);
+    return 0;
+  }
+  const auto terms = [](const FourierCoeffs_t& s) { return SeriesTerms{s.count, s.A, s.B}; };
+  EvaluateSeriesCard(terms(positionCoeffs), terms(loadCoeffs), cardTable_.Cos(), cardTable_.Sin(),
+                     N, positions, loads);
+  return 1;
 }
 
 void Fourier::DumpCoeffs(FourierCoeffs_t set) {

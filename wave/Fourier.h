@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // One fitted signal:
 //   value(t) = A[0] / 2 + sum over k = 1 .. count-1 of A[k] cos(2 pi k t) + B[k] sin(2 pi k t).
@@ -14,6 +15,20 @@ struct FourierCoeffs_t {
   int32_t count;  // terms n, 1..100 once fitted or set, else 0; a refit reuses it
   double* A;      // cosine coefficients A_0 .. A_{n-1}
   double* B;      // sine coefficients B_0 .. B_{n-1}; B_0 is always 0
+};
+
+// cos and sin of 2 pi m / N for m = 0 .. entries-1, kept while N and the
+// entry count stay the same.
+class AngleTable {
+ public:
+  // false, the table left empty, when the allocator refuses.
+  bool Prepare(int N, int entries);
+  const double* Cos() const { return cos_.data(); }
+  const double* Sin() const { return sin_.data(); }
+
+ private:
+  int N_ = 0;
+  std::vector<double> cos_, sin_;
 };
 
 class Fourier {
@@ -54,6 +69,13 @@ class Fourier {
   double CalculateValueFromTimeAndPointCountPos(int i, int N) const;
   double CalculateValueFromTimeAndPointCountLoad(int i, int N) const;
   static double CalculateValueFromTimePercentAndFourierCoefficients(FourierCoeffs_t set, double t);
+  // Both series at every point of an N-point card, t = i / N, into
+  // positions[i] and loads[i]: the values of the point-by-point calls to
+  // within a few ulps, at a fraction of their cost.  The angle table of N
+  // points is kept for the next card of the same count.  Returns 1 (N = 0
+  // writes nothing); 0 with one log line, nothing written, for N < 0, a null
+  // output or no memory for the table.
+  int EvaluateCard(int N, double* positions, double* loads);
 
   // Log dumps: one line per term; a header; the position series at the
   // first `count` sample instants of the last fit, then "Done".
@@ -67,4 +89,8 @@ class Fourier {
   FourierCoeffs_t loadCoeffs{0, nullptr, nullptr};
   int32_t fitPointCount = 0;  // N of the most recent fit, either series
   double fitAngleStep = 0.0;  // 2 pi / N of the most recent fit
+
+ private:
+  AngleTable fitTable_;   // N of the most recent fit, every residue
+  AngleTable cardTable_;  // N of the most recent card, the first half
 };

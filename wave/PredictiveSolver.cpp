@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "base/Log.h"
 #include "wave/Fourier.h"
@@ -51,20 +53,31 @@ void PrepareIntermediateCards(WaveConfig& pred) {
 }
 
 PredictiveSolver::PredictiveSolver(WaveConfig& pred, const PredictiveRun& run, PumpMemory& memory)
-    : c_(pred), run_(run), memory_(memory) {}
+    : c_(pred),
+      run_(run),
+      memory_(memory),
+      motion_(pred.predictiveWork.motion),
+      up_(pred.predictiveWork.up),
+      down_(pred.predictiveWork.down),
+      loadGain_(pred.predictiveWork.loadGain),
+      loadOffset_(pred.predictiveWork.loadOffset),
+      loadDir_(pred.predictiveWork.loadDir),
+      loads_(pred.predictiveWork.loads),
+      levels_(pred.predictiveWork.levels) {}
 
 void PredictiveSolver::prepareCoefficients() {
   const FiniteElementNode* nodes = c_.feaNodes.get();
-  up_.assign(M_, NodeUpdate{});
-  down_.assign(M_, NodeUpdate{});
-  for (int r = 1; r < M_; ++r) {
-    const FiniteElementNode& n = nodes[r];
-    for (auto [rows, factor] : {std::pair{&up_, c_.dampingUp}, std::pair{&down_, c_.dampingDown}}) {
+  for (auto [terms, factor] : {std::pair{&up_, c_.dampingUp}, std::pair{&down_, c_.dampingDown}}) {
+    for (std::vector<double>* a : {&terms->above, &terms->below, &terms->centre, &terms->previous})
+      a->assign(M_, 0.0);
+    for (int r = 1; r < M_; ++r) {
+      const FiniteElementNode& n = nodes[r];
       const double d = factor * n.timeDamp;
       const double inv = 1.0 / (n.timeMass + d);
-      (*rows)[r] = {n.timeStiffAbove * inv, n.timeStiffBelow * inv,
-                    (2.0 * n.timeMass + d - n.timeStiffBelow - n.timeStiffAbove) * inv,
-                    n.timeMass * inv};
+      terms->above[r] = n.timeStiffAbove * inv;
+      terms->below[r] = n.timeStiffBelow * inv;
+      terms->centre[r] = (2.0 * n.timeMass + d - n.timeStiffBelow - n.timeStiffAbove) * inv;
+      terms->previous[r] = n.timeMass * inv;
     }
   }
 
@@ -76,7 +89,8 @@ void PredictiveSolver::prepareCoefficients() {
   const auto fluid = [&](const FiniteElementNode& n) { return subtract ? n.fluidForce : 0.0; };
   loadGain_.assign(M_, 0.0);
   loadOffset_.assign(M_, 0.0);
-  loadDir_.assign(M_, 1);
+  loadDir_.assign(M_, 1.0);
+  loads_.assign(M_ + 1, 0.0);
   for (int k = 1; k < M_; ++k) {
     const FiniteElementNode& n = nodes[k];
     bool uniform = false;
@@ -87,7 +101,7 @@ void PredictiveSolver::prepareCoefficients() {
                                 a.weightBelow == b.weightBelow && b.weightBelow == n.weightBelow &&
                                 a.DX == b.DX && b.DX == n.DX);
     }
-    loadDir_[k] = uniform ? -1 : 1;
+    loadDir_[k] = uniform ? -1.0 : 1.0;
     loadGain_[k] = uniform ? gain(n) : -gain(n);
     loadOffset_[k] = nodes[k - 1].RwfBelow - fluid(n);
   }
@@ -111,29 +125,25 @@ int PredictiveSolver::Run() {
   memory_ = PumpMemory{};
   c_.pumpState = memory_.state;
   prepareCoefficients();
-  run_.motion.Sample(N_, c_.dt, motion_);
+  sampleMotion();
   PumpStateMachine pump(c_, run_.fluid, memory_, run_.experimentalPump);
   smallestPump_ = DBL_MAX;
   failed_ = false;
 
   // Three levels of M + 1 displacements, rotated by pointer.
   const int levels = M_ + 1;
-  std::vector<double> storage(3 * static_cast<std::size_t>(levels), 0.0);
-  double* previous = storage.data();
+  levels_.assign(3 * static_cast<std::size_t>(levels), 0.0);
+  double* previous = levels_.data();
   double* current = previous + levels;
   double* next = current + levels;
 
+  const PredictiveNodeTerms up = up_.View(), down = down_.View();
   for (int stroke = 0; stroke < strokes; ++stroke) {
     const bool last = stroke == strokes - 1;
     for (int j = 0; j < N_; ++j) {
       next[0] = motion_[j] / -12.0;
       // The polished rod's direction picks the damping of the whole step.
-      const NodeUpdate* rows = next[0] > current[0] ? down_.data() : up_.data();
-      for (int r = 1; r < M_; ++r) {
-        const NodeUpdate& k = rows[r];
-        next[r] = k.above * current[r - 1] + k.below * current[r + 1] + k.centre * current[r] -
-                  k.previous * previous[r];
-      }
+      UpdatePredictiveNodes(next[0] > current[0] ? down : up, M_, previous, current, next);
       next[M_] = pump.Next(j, next, current);
       if (!within(next[0], kMaxDisplacementFt) || !within(next[M_], kMaxDisplacementFt))
         failed_ = true;
@@ -159,6 +169,21 @@ int PredictiveSolver::Run() {
   return 1;
 }
 
+void PredictiveSolver::sampleMotion() {
+  PredictiveWork& w = c_.predictiveWork;
+  const PuObj* unit = run_.motion.unit;
+  static_assert(std::is_trivially_copyable_v<PuObj>, "the unit is compared and kept by its bytes");
+  if (unit && w.motionFromUnit && w.motionPoints == N_ && w.motionDt == c_.dt &&
+      motion_.size() == static_cast<std::size_t>(std::max(N_, 0)) &&
+      std::memcmp(&w.motionUnit, unit, sizeof(PuObj)) == 0)
+    return;
+  run_.motion.Sample(N_, c_.dt, motion_);
+  w.motionFromUnit = unit != nullptr;
+  if (unit) std::memcpy(static_cast<void*>(&w.motionUnit), unit, sizeof(PuObj));
+  w.motionPoints = N_;
+  w.motionDt = c_.dt;
+}
+
 void PredictiveSolver::store(int j, const double* u) {
   const double surfacePos = -12.0 * u[0];
   const double pumpPos = -12.0 * u[M_];
@@ -175,9 +200,12 @@ void PredictiveSolver::store(int j, const double* u) {
   if (j > 0) c_.pumpVelocity[j] = (c_.pumpPosition[j] - c_.pumpPosition[j - 1]) / c_.dt;
   if (pumpPos < smallestPump_) smallestPump_ = pumpPos;
 
-  RecordAlongString(c_, j, u, surfacePos, surfaceLoad, pumpPos, pumpLoad, true, [&](int r) {
-    return loadGain_[r] * ThreePoint(u, r, loadDir_[r]) + loadOffset_[r];
-  });
+  loads_[0] = surfaceLoad;
+  loads_[M_] = pumpLoad;
+  PredictiveRodLoads({loadGain_.data(), loadOffset_.data(), loadDir_.data()}, M_, u, loads_.data(),
+                     c_.rodLoadMax.get(), c_.rodLoadMin.get());
+  RecordAlongString(c_, j, u, surfacePos, surfaceLoad, pumpPos, pumpLoad, false,
+                    [&](int r) { return loads_[r]; });
   c_.pumpColor[j] = PumpStateColor(memory_.state);
 }
 

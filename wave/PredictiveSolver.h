@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "wave/EngineKernels.h"
 #include "wave/PumpModel.h"
 #include "wave/WaveConfig.h"
 
@@ -102,6 +103,9 @@ class PredictiveSolver {
 
  private:
   void prepareCoefficients();
+  // The polished rod's motion of the run into motion_, kept from the last
+  // run when it came from the same unit at the same N and dt.
+  void sampleMotion();
   // Values of column j of the last stroke from the level u.
   void store(int j, const double* u);
   void shiftToZero();
@@ -110,11 +114,12 @@ class PredictiveSolver {
   const PredictiveRun& run_;
   PumpMemory& memory_;
   int N_ = 0, M_ = 0;
-  std::vector<double> motion_;
-  std::vector<NodeUpdate> up_, down_;  // per node, index 0 unused
-  // Rod load of entry r (1..M-1): gain_r x ThreePoint(u, r, dir_r) + offset_r.
-  std::vector<double> loadGain_, loadOffset_;
-  std::vector<int> loadDir_;
+  // The run's arrays, PRED's own (see PredictiveWork).
+  std::vector<double>& motion_;
+  PredictiveWork::NodeTermArrays &up_, &down_;
+  std::vector<double>&loadGain_, &loadOffset_, &loadDir_;
+  std::vector<double>& loads_;
+  std::vector<double>& levels_;
   double surfaceGain_ = 0, pumpGain_ = 0, pumpOffset_ = 0, rwf_ = 0;
   double smallestPump_ = 0;
   bool failed_ = false;

@@ -23,11 +23,13 @@ WaveConfig::~WaveConfig() {
   intermediateCards.FreeIntermediateCards();
 }
 
-// Every member but intermediateCards and the second set of run outputs,
-// which holds nothing a reader sees between runs (a copy starts without
-// one, and a configuration taking another's state keeps its own); the size
-// check fails when a member is added, until it is named here.
-static_assert(sizeof(WaveConfig) - sizeof(SpareOutputs) == 360,
+// Every member but intermediateCards, the runs' working arrays
+// (marchLevels, predictiveWork), which carry nothing from one run to the
+// next, and the second set of run outputs, which holds nothing a reader sees
+// between runs (a copy starts without one, and a configuration taking
+// another's state keeps its own); the size check fails when a member is
+// added, until it is named here.
+static_assert(sizeof(WaveConfig) - sizeof(SpareOutputs) == 1168,
               "a member added to WaveConfig must be named in assignState");
 
 template <class Source>
@@ -44,6 +46,9 @@ void WaveConfig::assignState(Source&& o) {
   TakeCArray(pumpColor, std::forward<Source>(o).pumpColor, points);
   TakeCArray(pumpVelocity, std::forward<Source>(o).pumpVelocity, points);
   TakeCArray(pumpChamberPressure, std::forward<Source>(o).pumpChamberPressure, points);
+  // The arrays just taken are reallocated at the next load of any count
+  // rather than trusted to a count they may not have been allocated for.
+  arrayPointCount_ = 0;
   TakeObject(taperObj, std::forward<Source>(o).taperObj);
   TakeObject(tubingObj, std::forward<Source>(o).tubingObj);
   using W = WaveConfig;
@@ -61,7 +66,11 @@ void WaveConfig::CopyStateFrom(const WaveConfig& other) { assignState(other); }
 
 void WaveConfig::TakeStateFrom(WaveConfig&& other) noexcept { assignState(std::move(other)); }
 
+// A setter given the value it holds raises no recompute flag: the time step
+// and nodes it would rebuild are the same, and a host that loads card after
+// card at one speed pays for them once.
 bool WaveConfig::SetSpm(double strokesPerMinute) {
+  if (strokesPerMinute == spm && std::isfinite(spm) && spm > 0 && period == 60.0 / spm) return true;
   spm = strokesPerMinute;
   if (!(std::isfinite(spm) && spm > 0)) return false;
   period = 60.0 / spm;
@@ -70,6 +79,7 @@ bool WaveConfig::SetSpm(double strokesPerMinute) {
 }
 
 int WaveConfig::SetDampingFactors(double up, double down) {
+  if (up == dampingUp && down == dampingDown) return 1;
   dampingUp = up;
   dampingDown = down;
   raiseRecomputeFlags();
@@ -77,6 +87,7 @@ int WaveConfig::SetDampingFactors(double up, double down) {
 }
 
 int WaveConfig::SetPointCount(int n) {
+  if (n == pointCount) return 1;
   pointCount = n;
   raiseRecomputeFlags();
   return 1;
@@ -239,15 +250,31 @@ bool allocateCards(T& x, int n) {
 }  // namespace
 
 int WaveConfig::ClearAndReallocArrays() {
+  // The same point count again: the arrays are kept and cleared, so that a
+  // host loading card after card of one shape allocates nothing.
+  if (pointCount > 0 && pointCount == arrayPointCount_ && HasValidArrays()) {
+    const std::size_t n = static_cast<std::size_t>(pointCount);
+    for (double* a : {surfacePosition, surfaceLoad, pumpPosition, pumpLoad, pumpVelocity,
+                      pumpChamberPressure})
+      std::fill(a, a + n, 0.0);
+    std::fill(pumpColor, pumpColor + n, 0);
+    return 1;
+  }
   FreeArrays();
   if (pointCount <= 0) return 1;
-  if (allocateCards(*this, pointCount)) return 1;
+  if (allocateCards(*this, pointCount)) {
+    arrayPointCount_ = pointCount;
+    return 1;
+  }
   Logme("MALLOC ERROR");
   pointCount = 0;  // no points without arrays
   return 0;
 }
 
-void WaveConfig::FreeArrays() { freeCards(*this); }
+void WaveConfig::FreeArrays() {
+  freeCards(*this);
+  arrayPointCount_ = 0;
+}
 
 void SpareOutputs::FreeCards() {
   freeCards(*this);
@@ -281,6 +308,8 @@ bool SpareOutputs::Fit(int32_t cardPoints, int32_t rows) {
 
 void WaveConfig::swapOutputs(SpareOutputs& other) {
   forEachCardPair(*this, other, [](auto*& a, auto*& b) { std::swap(a, b); });
+  // The counts the two sets of card arrays were allocated for go with them.
+  std::swap(arrayPointCount_, other.points);
   std::swap(rodLoadMax, other.rodLoadMax);
   std::swap(rodLoadMin, other.rodLoadMin);
   IntermediateCards& a = intermediateCards;

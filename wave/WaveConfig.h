@@ -12,8 +12,10 @@
 #include <memory>
 
 #include "dalv/dalv.h"
+#include "wave/EngineKernels.h"
 #include "wave/FiniteElementNode.h"
 #include "wave/IntermediateCards.h"
+#include "wave/PredictiveWork.h"
 #include "wave/TaperObj.h"
 #include "wave/TubingObj.h"
 
@@ -77,7 +79,8 @@ class WaveConfig {
   void TakeStateFrom(WaveConfig&& other) noexcept;
 
   // Stores spm; a finite spm above 0 also sets the period and both flags.
-  // Returns whether it did.
+  // Returns whether it did.  These three setters raise no flag when given
+  // the values already held (the rebuild would give the same nodes).
   bool SetSpm(double spm);
   int SetDampingFactors(double up, double down);
   // Stores the point count and raises both flags; the card arrays are not
@@ -207,6 +210,11 @@ class WaveConfig {
   double fluidLevel = 0;         // ft from the surface
   double srodPumpDepth = 0;      // ft, kept for the SROD files only
   IntermediateCards intermediateCards;
+  // The diagnostic march's three rolling levels, kept between runs so that
+  // a run of the same shape allocates nothing.
+  KernelArray marchLevels[3];
+  // The predictive run's arrays, likewise.
+  PredictiveWork predictiveWork;
   double desiredNodeLength = 66.0;  // ft, predictive
   int32_t minNodesPerTaper = 4;
   int32_t nodesPerSection = 0;
@@ -237,6 +245,7 @@ class WaveConfig {
   template <class Source>
   void assignState(Source&& other);
   void raiseRecomputeFlags() { needsUpdateCDTs = needsBuildFeaNodes = true; }
+  int32_t arrayPointCount_ = 0;  // points the card arrays were allocated for
   // Drops the nodes and both load-extreme arrays together.
   void freeFeaNodes();
   // Takes the predictive time step `step` and the point count it gives

@@ -427,7 +427,14 @@ DALV_EXPORT int32_t GetPermissibleLoads(dalv_opaque* h, double* positions, doubl
  * the host's buffers.  A NULL buffer, or a card whose arrays are missing
  * while its count is positive, gives 0 with one log line and copies
  * nothing.  With a count of 0 a getter copies nothing and returns 1; the
- * three upscaled-card getters (Dyno, Pump, PumpColors) return 0. */
+ * three upscaled-card getters (Dyno, Pump, PumpColors) return 0.
+ *
+ * "Rebuilds the upscaled card" below means the card is due for a rebuild
+ * from the fit: it is built once, when first read (by a RunDesign with the
+ * upscaled configuration due, or by one of those three getters), and reads
+ * exactly what a rebuild at once would have given.  A host that loads
+ * cards and runs with the upscaled configuration skipped pays nothing for
+ * it. */
 
 /* Loads a measured surface card of count (1..100000) points taken at spm
  * strokes per minute (a finite number above 0): refits both Fourier series

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that the library's folders stand in layers: every project include
-runs to the same folder or one below, and no header opens a namespace-scope
-`using` to the files that include it.
+runs to the same folder or one below, and no header pulls another namespace's
+names into the files that include it (a namespace-scope using-directive or
+using-declaration).
 
 Usage: check_layers.py SOURCE_DIR
 
@@ -26,6 +27,9 @@ BELOW = {
     "core": {"include", "base", "catalog", "wave", "cloud", "designfiles"},
     "designfiles": {"include", "base", "catalog", "wave", "cloud", "core"},
 }
+# A using-directive or using-declaration pulls another namespace's names into
+# every includer; an alias declaration (`using Name = type;`) only adds its name.
+PULLS_NAMES_IN = re.compile(r"\s*using\s+(namespace\b|[\w:]*::)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
 
 
@@ -43,6 +47,9 @@ def namespace_scope_usings(text):
     text = re.sub(r"//[^\n]*|/\*.*?\*/", lambda m: re.sub(r"[^\n]", " ", m.group()), text,
                   flags=re.S)
     text = re.sub(r'"(?:\\.|[^"\\\n])*"', '""', text)
+    # Preprocessor lines end no statement; blank them so the first using after
+    # the includes starts its own.
+    text = re.sub(r"^[ \t]*#[^\n]*", ";", text, flags=re.M)
     stack, found, line = [], [], 1
     statement = ""
     for ch in text:
@@ -56,7 +63,7 @@ def namespace_scope_usings(text):
                 stack.pop()
             statement = ""
         elif ch == ";":
-            if all(stack) and re.match(r"\s*using\b", statement):
+            if all(stack) and PULLS_NAMES_IN.match(statement):
                 found.append(line)
             statement = ""
         else:

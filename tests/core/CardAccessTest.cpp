@@ -199,10 +199,15 @@ TEST_F(Cards, UpscaledPumpCardIsClearedByTheRebuild) {
   d.upscConfig.pumpVelocity[3] = 9.0;
   d.upscDirty = d.predDirty = false;
   ASSERT_EQ(d.RecalculateUpscaledPoints(), 1);
-  EXPECT_EQ(d.upscConfig.pumpLoad[3], 0.0);
-  EXPECT_EQ(d.upscConfig.pumpColor[3], 0);
-  EXPECT_EQ(d.upscConfig.pumpVelocity[3], 9.0);  // velocity and pressure are left
   EXPECT_TRUE(d.upscDirty && d.predDirty);
+  // The rebuild is made when the card is read.
+  std::vector<double> positions(10), loads(10);
+  std::vector<int32_t> colors(10);
+  ASSERT_EQ(GetUpscaledPump(h, positions.data(), loads.data()), 1);
+  ASSERT_EQ(GetUpscaledPumpColors(h, colors.data()), 1);
+  EXPECT_EQ(loads[3], 0.0);
+  EXPECT_EQ(colors[3], 0);
+  EXPECT_EQ(d.upscConfig.pumpVelocity[3], 9.0);  // velocity and pressure are left
 }
 
 // 50 load terms over 40 points: the terms the samples cannot carry are 0, so
@@ -308,10 +313,13 @@ TEST_F(Cards, RefitsFollowTheCard) {
   load();
   dalv& d = design(h);
   SetUpscaledDynoPointCount(h, 100);
+  std::vector<double> positions(100), loads(100);
   ASSERT_EQ(SetFourierCoeffCountPos(h, 1), 1);  // the mean alone
-  EXPECT_NEAR(d.upscConfig.surfacePosition[10], 50.0, 1e-10);
+  ASSERT_EQ(GetUpscaledDyno(h, positions.data(), loads.data()), 1);
+  EXPECT_NEAR(positions[10], 50.0, 1e-10);
   ASSERT_EQ(SetFourierCoeffCountPos(h, 23), 1);
-  EXPECT_NEAR(d.upscConfig.surfacePosition[10], harmonicPosition(0.1), 1e-10);
+  ASSERT_EQ(GetUpscaledDyno(h, positions.data(), loads.data()), 1);
+  EXPECT_NEAR(positions[10], harmonicPosition(0.1), 1e-10);
   d.measConfig.surfaceLoad[0] += 2000.0;  // as a reader would change the card
   ASSERT_EQ(d.RecalculateFourierCoeffs(), 1);
   EXPECT_NEAR(d.fourier->loadCoeffs.A[0], 24000.0 + 2 * 2000.0 / 200, 1e-9);

@@ -14,6 +14,7 @@
 
 #include "core/DalvObject.h"
 #include "tests/support/LogCapture.h"
+#include "wave/EngineKernels.h"
 #include "wave/Fourier.h"
 
 namespace {
@@ -453,6 +454,71 @@ TEST(TermCount, ForeignSetRefused) {
   EXPECT_EQ(f.SetTermCount(nullptr, 5), 0);
   EXPECT_EQ(log.count(), 2u);
   EXPECT_EQ(other.loadCoeffs.count, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The whole card at once, against the series point by point: a fit of 23
+// position and 50 load terms on a card rich in harmonics, at the upscaled
+// point counts of a design (odd, even, tiny and large), in every kernel set
+// the processor runs.
+
+struct CardCase {
+  int N;
+  int positionTerms, loadTerms;
+};
+
+class SeriesCard : public ::testing::TestWithParam<CardCase> {};
+
+TEST_P(SeriesCard, EqualsThePointByPointSeriesInEveryKernelSet) {
+  const CardCase c = GetParam();
+  constexpr int kSamples = 200;
+  const auto rich = [](double t) {
+    double v = 12000.0;
+    for (int k = 1; k < 60; ++k) v += 4000.0 / (k * k) * std::sin(kTwoPi * k * t + 0.3 * k);
+    return v;
+  };
+  Fourier f;
+  const std::vector<double> p = sampled(harmonicPosition, kSamples), l = sampled(rich, kSamples);
+  ASSERT_EQ(f.CalculateCoefficients(&f.positionCoeffs, p.data(), kSamples, c.positionTerms), 1);
+  ASSERT_EQ(f.CalculateCoefficients(&f.loadCoeffs, l.data(), kSamples, c.loadTerms), 1);
+  const KernelSet before = ActiveKernelSet();
+  for (KernelSet set : {KernelSet::Baseline, KernelSet::Avx2, KernelSet::Avx512}) {
+    if (!PinKernelSet(set)) continue;
+    SCOPED_TRACE(KernelSetName(set));
+    std::vector<double> positions(c.N, kNaN), loads(c.N, kNaN);
+    const int answer = f.EvaluateCard(c.N, positions.data(), loads.data());
+    PinKernelSet(before);
+    ASSERT_EQ(answer, 1);
+    for (int i = 0; i < c.N; ++i) {
+      ASSERT_NEAR(positions[i], f.CalculateValueFromTimeAndPointCountPos(i, c.N), 1e-10 * 100.0)
+          << i;
+      ASSERT_NEAR(loads[i], f.CalculateValueFromTimeAndPointCountLoad(i, c.N), 1e-10 * 16000.0)
+          << i;
+    }
+  }
+}
+
+const CardCase kCardCases[] = {{1, 23, 50},    {2, 23, 50},    {3, 23, 50},   {17, 23, 50},
+                               {200, 23, 50},  {333, 23, 50},  {1000, 23, 50}, {4000, 23, 50},
+                               {100000, 23, 50}, {1000, 1, 100}, {1000, 50, 23}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SeriesCard, ::testing::ValuesIn(kCardCases),
+                         [](const auto& i) {
+                           return "N" + std::to_string(i.param.N) + "Terms" +
+                                  std::to_string(i.param.positionTerms) + "x" +
+                                  std::to_string(i.param.loadTerms);
+                         });
+
+TEST(SeriesCardRefusals, ZeroPointsWriteNothingNegativeOrNullRefuse) {
+  Fourier f;
+  double out[2] = {7, 7};
+  EXPECT_EQ(f.EvaluateCard(0, out, out), 1);
+  EXPECT_EQ(out[0], 7);
+  LogCapture log;
+  EXPECT_EQ(f.EvaluateCard(-1, out, out), 0);
+  EXPECT_EQ(f.EvaluateCard(2, nullptr, out), 0);
+  EXPECT_EQ(out[0], 7);
+  EXPECT_EQ(log.lines().size(), 2u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/DalvObject.h"
+#include "tests/support/DesignHandle.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReferenceWell.h"
@@ -540,5 +541,65 @@ TEST(OlderSolver, OneStepRotatesTheCallersLevels) {
             0);
   EXPECT_EQ(log.count(), 1u);
 }
+
+}  // namespace
+
+namespace {
+
+// The polished rod's motion is kept from one run to the next while the unit,
+// the point count and the time step stay the same: a changed unit (crank
+// radius), a changed speed or the same unit again must each give the card a
+// fresh design gives.
+std::vector<double> predCard(dalv_opaque* h) {
+  WaveSettings_t s = GetWaveSettings(h);
+  s.skipMeas = s.skipUpsc = 1;
+  s.skipPred = 0;
+  SetWaveSettings(h, s);
+  EXPECT_EQ(RunDesign(h), 1);
+  const int n = GetPredDynoPointCount(h);
+  std::vector<double> p(static_cast<std::size_t>(n)), l(p.size()), pp(p.size()), pl(p.size());
+  GetPredDyno(h, p.data(), l.data());
+  GetPredPump(h, pp.data(), pl.data());
+  for (const std::vector<double>* v : {&l, &pp, &pl}) p.insert(p.end(), v->begin(), v->end());
+  return p;
+}
+
+// The reference well at `spm` on the default unit with its crank radius
+// scaled by `radiusFactor`.
+void setWell(dalv_opaque* h, double spm, double radiusFactor) {
+  ASSERT_TRUE(reference_well::SetWellOn(h));
+  WaveParams_t p = GetWaveParams(h);
+  reference_well::SetParams(p, spm);
+  ASSERT_EQ(SetWaveParams(h, p), 1);
+  PuInfo_t u = GetPuInfo(DesignHandle());
+  u.R *= radiusFactor;
+  ASSERT_EQ(SetPuInfo(h, u), 1);
+}
+
+struct MotionChange {
+  const char* name;
+  double spm, radiusFactor;  // of the second run
+};
+
+class KeptMotion : public ::testing::TestWithParam<MotionChange> {};
+
+TEST_P(KeptMotion, ASecondRunGivesTheCardOfAFreshDesign) {
+  DesignHandle reused, fresh;
+  setWell(reused, 9.54, 1.0);
+  const std::vector<double> first = predCard(reused);
+  setWell(reused, GetParam().spm, GetParam().radiusFactor);
+  setWell(fresh, GetParam().spm, GetParam().radiusFactor);
+  const std::vector<double> again = predCard(reused), expected = predCard(fresh);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(again, expected);
+  const bool changed = GetParam().spm != 9.54 || GetParam().radiusFactor != 1.0;
+  EXPECT_EQ(again != first, changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptMotion,
+                         ::testing::Values(MotionChange{"SameUnit", 9.54, 1.0},
+                                           MotionChange{"OtherCrankRadius", 9.54, 0.9},
+                                           MotionChange{"OtherSpeed", 7.0, 1.0}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

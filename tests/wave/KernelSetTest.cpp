@@ -1,0 +1,149 @@
+// The engine's kernel sets give the same cards: the reference well run with
+// every configuration due, intermediate cards kept, in each set this
+// processor runs, against the baseline set, to 1e-12 of each card's range.
+// Short cards (one vector or less a stroke half) and long ones meet the
+// sets' scalar tails and overlapping last vectors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dalv/dalv.h"
+#include "tests/support/DesignHandle.h"
+#include "tests/support/ReferenceWell.h"
+#include "wave/EngineKernels.h"
+
+namespace {
+
+// Every card a host reads after a run, by name.
+struct Cards {
+  std::vector<std::pair<std::string, std::vector<double>>> arrays;
+  std::vector<int32_t> colors;
+
+  void Add(const std::string& name, std::vector<double> values) {
+    arrays.emplace_back(name, std::move(values));
+  }
+};
+
+using PairGetter = int32_t (*)(dalv_opaque*, double*, double*);
+using Getter = int32_t (*)(dalv_opaque*, double*);
+
+Cards run(int measuredPoints, int upscaledPoints) {
+  DesignHandle h;
+  Cards c;
+  if (!reference_well::SetWellOn(h) || !reference_well::LoadPredSurfaceAsMeasured(h, measuredPoints) ||
+      SetUpscaledDynoPointCount(h, upscaledPoints) != 1 || SetSaveIntermediateCards(h, 1, 1) != 1 ||
+      RunDesign(h) != 1) {
+    ADD_FAILURE() << "the reference well did not run";
+    return c;
+  }
+  const int counts[3] = {GetMeasuredDynoPointCount(h), GetUpscaledDynoPointCount(h),
+                         GetPredDynoPointCount(h)};
+  const char* names[3] = {"meas", "upsc", "pred"};
+  const PairGetter pumps[3] = {GetMeasuredPump, GetUpscaledPump, GetPredPump};
+  const Getter velocities[3] = {GetMeasuredPumpVelocity, GetUpscaledPumpVelocity,
+                                GetPredPumpVelocity};
+  const PairGetter surfaces[3] = {GetMeasuredDyno, GetUpscaledDyno, GetPredDyno};
+  int32_t (*const colorGetters[3])(dalv_opaque*, int32_t*) = {
+      GetMeasuredPumpColors, GetUpscaledPumpColors, GetPredPumpColors};
+  for (int t = 0; t < 3; ++t) {
+    const int n = counts[t];
+    std::vector<double> p(static_cast<std::size_t>(n)), l(p.size()), v(p.size());
+    std::vector<int32_t> colors(p.size());
+    surfaces[t](h, p.data(), l.data());
+    c.Add(std::string(names[t]) + " surface position", p);
+    c.Add(std::string(names[t]) + " surface load", l);
+    pumps[t](h, p.data(), l.data());
+    c.Add(std::string(names[t]) + " pump position", p);
+    c.Add(std::string(names[t]) + " pump load", l);
+    velocities[t](h, v.data());
+    c.Add(std::string(names[t]) + " pump velocity", v);
+    colorGetters[t](h, colors.data());
+    c.colors.insert(c.colors.end(), colors.begin(), colors.end());
+  }
+  // The intermediate cards of MEAS and UPSC at every node.
+  const WaveParamsReadOnly_t ro = GetWaveParamsReadOnly(h);
+  for (int t = 0; t < 2; ++t) {
+    const int M = t == 0 ? ro.nodeCountMeas : ro.nodeCountUpsc;
+    std::vector<double> p(static_cast<std::size_t>(counts[t])), l(p.size());
+    for (int node = 0; node <= M; ++node) {
+      if (GetIntermediateCard(h, node, t + 1, p.data(), l.data()) != 1) continue;
+      c.Add(std::string(names[t]) + " node " + std::to_string(node) + " position", p);
+      c.Add(std::string(names[t]) + " node " + std::to_string(node) + " load", l);
+    }
+  }
+  // Rod loading along each string.
+  int32_t (*const rodCounts[3])(dalv_opaque*) = {GetMeasuredRodLoadingCount,
+                                                 GetUpscaledRodLoadingCount, GetPredRodLoadingCount};
+  int32_t (*const rods[3])(dalv_opaque*, double*, double*, double*, double*, double*) = {
+      GetMeasuredRodLoading, GetUpscaledRodLoading, GetPredRodLoading};
+  for (int t = 0; t < 3; ++t) {
+    const int rows = rodCounts[t](h);
+    std::vector<double> r(5 * static_cast<std::size_t>(std::max(rows, 0)));
+    rods[t](h, r.data(), r.data() + rows, r.data() + 2 * rows, r.data() + 3 * rows,
+            r.data() + 4 * rows);
+    c.Add(std::string(names[t]) + " rod loading", r);
+  }
+  return c;
+}
+
+struct SizeCase {
+  const char* name;
+  int measuredPoints, upscaledPoints;
+};
+
+class KernelSets : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(KernelSets, EverySetGivesTheBaselineCards) {
+  const KernelSet before = ActiveKernelSet();
+  ASSERT_TRUE(PinKernelSet(KernelSet::Baseline));
+  const Cards reference = run(GetParam().measuredPoints, GetParam().upscaledPoints);
+  ASSERT_FALSE(reference.arrays.empty());
+  int compared = 0;
+  for (KernelSet set : {KernelSet::Avx2, KernelSet::Avx512}) {
+    if (!PinKernelSet(set)) continue;
+    SCOPED_TRACE(KernelSetName(set));
+    const Cards cards = run(GetParam().measuredPoints, GetParam().upscaledPoints);
+    ASSERT_EQ(cards.arrays.size(), reference.arrays.size());
+    EXPECT_EQ(cards.colors, reference.colors);
+    for (std::size_t a = 0; a < reference.arrays.size(); ++a) {
+      const auto& [name, expected] = reference.arrays[a];
+      const std::vector<double>& got = cards.arrays[a].second;
+      ASSERT_EQ(got.size(), expected.size()) << name;
+      double range = 0;
+      for (double v : expected) range = std::max(range, std::abs(v));
+      for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_NEAR(got[i], expected[i], 1e-12 * range) << name << " at " << i;
+    }
+    ++compared;
+  }
+  PinKernelSet(before);
+  if (compared == 0) GTEST_SKIP() << "this processor runs the baseline set alone";
+}
+
+const SizeCase kSizes[] = {
+    {"Reference", 200, 1000},
+    {"ShortCards", 7, 13},  // stroke halves of a few points: scalar tails alone
+    {"OddCards", 203, 4001},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, KernelSets, ::testing::ValuesIn(kSizes),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// The seam: a set the processor does not run is refused and changes
+// nothing; the baseline set always runs.
+TEST(KernelSetSeam, PinsWhatRunsAndRefusesTheRest) {
+  const KernelSet before = ActiveKernelSet();
+  EXPECT_TRUE(KernelSetRuns(KernelSet::Baseline));
+  for (KernelSet set : {KernelSet::Baseline, KernelSet::Avx2, KernelSet::Avx512}) {
+    const KernelSet active = ActiveKernelSet();
+    const bool pinned = PinKernelSet(set);
+    EXPECT_EQ(pinned, KernelSetRuns(set)) << KernelSetName(set);
+    EXPECT_EQ(ActiveKernelSet(), pinned ? set : active) << KernelSetName(set);
+  }
+  PinKernelSet(before);
+}
+
+}  // namespace

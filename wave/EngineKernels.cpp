@@ -1,0 +1,463 @@
+#include "wave/EngineKernels.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <cstring>
+
+#include "wave/DiagnosticSolver.h"
+
+// The loop bodies are inlined into one entry point per instruction set, so
+// that the compiler vectorises each copy for that set; a body left out of
+// line would be compiled for the baseline only.
+#define DALV_BODY __attribute__((always_inline)) inline
+
+namespace {
+
+constexpr double kInchesPerFoot = 12.0;  // card position (in, up) = -12 x displacement (ft, down)
+
+// ---------------------------------------------------------------------------
+// Vector lanes: W doubles a register.  The helpers are always inlined and
+// local to this file, so no vector ever crosses a call (GCC's note on the
+// calling convention of wide vectors does not apply).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+template <int W>
+struct Lanes {
+  typedef double Vector __attribute__((vector_size(W * sizeof(double))));
+};
+template <int W>
+using Vec = typename Lanes<W>::Vector;
+
+// X is double (one point) or Vec<W> (W points from p on, no alignment).
+template <class X>
+DALV_BODY void loadLanes(X& v, const double* p) {
+  std::memcpy(&v, p, sizeof v);
+}
+template <class X>
+DALV_BODY void storeLanes(double* p, const X& v) {
+  std::memcpy(p, &v, sizeof v);
+}
+template <int W>
+DALV_BODY Vec<W> broadcast(double x) {
+  Vec<W> v;
+  for (int lane = 0; lane < W; ++lane) v[lane] = x;
+  return v;
+}
+template <class X>
+DALV_BODY void takeMax(X& extreme, const X& v) {
+  extreme = v > extreme ? v : extreme;
+}
+template <class X>
+DALV_BODY void takeMin(X& extreme, const X& v) {
+  extreme = v < extreme ? v : extreme;
+}
+
+// ---------------------------------------------------------------------------
+// Diagnostic march.
+
+struct Running {
+  double strainMax = -DBL_MAX, strainMin = DBL_MAX;
+  double pumpLoadMax = -DBL_MAX, pumpLoadMin = DBL_MAX, pumpPositionMin = DBL_MAX;
+};
+
+template <class X>
+struct Extremes {
+  X strainMax{}, strainMin{}, loadMax{}, loadMin{}, lowest{};
+};
+
+// The terms of one stroke half of a level, as locals of the loop that uses
+// them (the compiler keeps them in registers rather than reading them again
+// after every store).
+struct LevelTerms {
+  double now, later, earlier, above;        // the recurrence
+  double wBelow, wHere, wAbove;             // the strain
+  double rwfBelow, stiffness, fluid, damp;  // the load and the position
+  double pumpStiffness, pumpFluid;          // the pump load
+
+  LevelTerms(const DiagnosticLevel& l, bool upstroke)
+      : now(upstroke ? l.up.now : l.down.now),
+        later(upstroke ? l.up.later : l.down.later),
+        earlier(upstroke ? l.up.earlier : l.down.earlier),
+        above(upstroke ? l.up.above : l.down.above),
+        wBelow(l.load.wBelow),
+        wHere(l.load.wHere),
+        wAbove(l.load.wAbove),
+        rwfBelow(l.load.rwfBelow),
+        stiffness(l.load.stiffness),
+        fluid(l.load.fluid),
+        damp(upstroke ? l.dampUp : l.dampDown),
+        pumpStiffness(l.pumpStiffness),
+        pumpFluid(l.pumpFluid) {}
+};
+
+// Level j + 1 at time index k (one point or W from k on), and over the
+// stroke (kStroke; card point i) what is taken from it.
+// levelValues takes u_j at k - 1, k and k + 1 from the caller; levelPoint
+// loads them.
+template <bool kStroke, bool kStore, bool kPump, class X>
+DALV_BODY void levelValues(const DiagnosticLevel& l, const LevelTerms& t, int k, int i,
+                           const X& uEarlier, const X& uHere, const X& uLater, Extremes<X>& e) {
+  X uAbove;  // u_{j-1} at k
+  loadLanes(uAbove, l.uAbove + k);
+  const X next = t.now * uHere + t.later * uLater + t.earlier * uEarlier + t.above * uAbove;
+  storeLanes(l.below + k, next);
+  if constexpr (kStroke) {
+    const X strain = t.wBelow * next + t.wHere * uHere + t.wAbove * uAbove;
+    takeMax(e.strainMax, strain);
+    takeMin(e.strainMin, strain);
+    if constexpr (kStore || kPump) {
+      // The card position of the new level: the march at a wave travel of
+      // one node per step.
+      const X position =
+          -kInchesPerFoot * (uEarlier + (1.0 + t.damp) * uLater - t.damp * uHere - uAbove);
+      if constexpr (kStore) {
+        storeLanes(l.rowLoads + i, t.rwfBelow + t.stiffness * strain - t.fluid);
+        storeLanes(l.rowPositions + i, position);
+      }
+      if constexpr (kPump) {
+        const X load = t.pumpStiffness * (1.5 * next - 2.0 * uHere + 0.5 * uAbove) - t.pumpFluid;
+        storeLanes(l.pumpPosition + i, position);
+        storeLanes(l.pumpLoad + i, load);
+        takeMax(e.loadMax, load);
+        takeMin(e.loadMin, load);
+        takeMin(e.lowest, position);
+      }
+    }
+  }
+}
+
+template <bool kStroke, bool kStore, bool kPump, class X>
+DALV_BODY void levelPoint(const DiagnosticLevel& l, const LevelTerms& t, int k, int i,
+                          Extremes<X>& e) {
+  X uEarlier, uHere, uLater;
+  loadLanes(uEarlier, l.u + k - 1);
+  loadLanes(uHere, l.u + k);
+  loadLanes(uLater, l.u + k + 1);
+  levelValues<kStroke, kStore, kPump>(l, t, k, i, uEarlier, uHere, uLater, e);
+}
+
+// Lane masks that take W consecutive lanes from the pair (a, b) starting at
+// lane `from` of a: the neighbours of a vector one point either side.
+template <int W>
+struct LaneMask {
+  // The integer vector of W lanes: what comparing two vectors gives.
+  using Mask = decltype(Vec<W>{} < Vec<W>{});
+  static Mask From(int from) {
+    Mask m;
+    for (int lane = 0; lane < W; ++lane) m[lane] = from + lane;
+    return m;
+  }
+};
+
+// The points [begin, end) of one stroke half, W at a time; `column` is the
+// card point of `begin`.  A run that does not end on a whole vector ends
+// with one that overlaps the last: its points are computed again from the
+// same values, give the same results, and count no differently in the
+// extremes.
+// The points [begin, end) of one stroke half, W at a time; `column` is the
+// card point of `begin`.  A run that does not end on a whole vector ends
+// with one that overlaps the last: its points are computed again from the
+// same values, give the same results, and count no differently in the
+// extremes.  A run shorter than a vector goes point by point into the
+// scalar extremes `r`; the vector extremes `v` are reduced once a level.
+template <bool kStroke, bool kStore, bool kPump, int W>
+DALV_BODY void levelRun(const DiagnosticLevel& level, const LevelTerms& t, int begin, int end,
+                        int column, Running& r, Extremes<Vec<W>>& v) {
+  // A local copy, which no store of the loop can reach: its array pointers
+  // stay in registers.
+  const DiagnosticLevel l = level;
+  const int toColumn = column - begin;
+  if constexpr (kPump) std::fill(l.pumpColor + column, l.pumpColor + column + (end - begin),
+                                 l.pumpColorWord);
+  if (end - begin < W) {
+    Extremes<double> e{r.strainMax, r.strainMin, r.pumpLoadMax, r.pumpLoadMin, r.pumpPositionMin};
+    for (int k = begin; k < end; ++k) levelPoint<kStroke, kStore, kPump>(l, t, k, k + toColumn, e);
+    r = {e.strainMax, e.strainMin, e.loadMax, e.loadMin, e.lowest};
+    return;
+  }
+  // The extremes in locals of this run, which no store reaches.
+  Extremes<Vec<W>> e{v.strainMax, v.strainMin, v.loadMax, v.loadMin, v.lowest};
+  int k = begin;
+  // With AVX-512's 32 registers u_j is read once a vector: its neighbours
+  // one point earlier and later are the lanes of this vector and the next
+  // shifted by one, while the next vector lies within what the run reads
+  // ([begin - 1, end]).  Narrower sets have too few registers to gain.
+  if (W >= 8 && k + 2 * W <= end + 1) {
+    using M = LaneMask<W>;
+    const typename M::Mask toLater = M::From(1), toEarlier = M::From(W - 1);
+    Vec<W> uEarlier, uHere;
+    loadLanes(uEarlier, l.u + k - 1);
+    loadLanes(uHere, l.u + k);
+    for (; k + 2 * W <= end + 1; k += W) {
+      Vec<W> uNext;
+      loadLanes(uNext, l.u + k + W);
+      const Vec<W> uLater = __builtin_shuffle(uHere, uNext, toLater);
+      levelValues<kStroke, kStore, kPump>(l, t, k, k + toColumn, uEarlier, uHere, uLater, e);
+      uEarlier = __builtin_shuffle(uHere, uNext, toEarlier);
+      uHere = uNext;
+    }
+  }
+  for (; k + W <= end; k += W) levelPoint<kStroke, kStore, kPump>(l, t, k, k + toColumn, e);
+  if (k < end) levelPoint<kStroke, kStore, kPump>(l, t, end - W, end - W + toColumn, e);
+  if constexpr (kStroke) v = {e.strainMax, e.strainMin, e.loadMax, e.loadMin, e.lowest};
+}
+
+template <bool kStore, bool kPump, int W>
+DALV_BODY DiagnosticLevelExtremes marchLevel(const DiagnosticLevel& l) {
+  Running r;
+  Extremes<Vec<W>> v{broadcast<W>(r.strainMax), broadcast<W>(r.strainMin),
+                     broadcast<W>(r.pumpLoadMax), broadcast<W>(r.pumpLoadMin),
+                     broadcast<W>(r.pumpPositionMin)};
+  const int strokeEnd = l.strokeBegin + l.N;
+  ForEachStrokeHalf(
+      l.lo, l.hi, l.N,
+      [&](int begin, int end, bool upstroke, int column) __attribute__((always_inline)) {
+        const LevelTerms t(l, upstroke);
+        const int first = std::max(begin, l.strokeBegin), last = std::min(end, strokeEnd);
+        if (first >= last) {
+          levelRun<false, false, false, W>(l, t, begin, end, column, r, v);
+          return;
+        }
+        levelRun<false, false, false, W>(l, t, begin, first, column, r, v);
+        levelRun<true, kStore, kPump, W>(l, t, first, last, column + (first - begin), r, v);
+        levelRun<false, false, false, W>(l, t, last, end, column + (last - begin), r, v);
+      });
+  for (int lane = 0; lane < W; ++lane) {
+    takeMax(r.strainMax, v.strainMax[lane]);
+    takeMin(r.strainMin, v.strainMin[lane]);
+    takeMax(r.pumpLoadMax, v.loadMax[lane]);
+    takeMin(r.pumpLoadMin, v.loadMin[lane]);
+    takeMin(r.pumpPositionMin, v.lowest[lane]);
+  }
+  return {r.strainMax, r.strainMin, r.pumpLoadMax, r.pumpLoadMin, r.pumpPositionMin};
+}
+
+template <int W>
+DALV_BODY DiagnosticLevelExtremes marchLevelAny(const DiagnosticLevel& l) {
+  const bool store = l.rowLoads && l.rowPositions;
+  const bool pump = l.pumpPosition && l.pumpLoad && l.pumpColor;
+  if (store) return pump ? marchLevel<true, true, W>(l) : marchLevel<true, false, W>(l);
+  return pump ? marchLevel<false, true, W>(l) : marchLevel<false, false, W>(l);
+}
+
+// ---------------------------------------------------------------------------
+// Predictive node update and rod loads.
+
+DALV_BODY void predictiveNodes(const PredictiveNodeTerms& t, int M, const double* __restrict prev,
+                               const double* __restrict current, double* __restrict next) {
+  const double* __restrict above = t.above;
+  const double* __restrict below = t.below;
+  const double* __restrict centre = t.centre;
+  const double* __restrict previous = t.previous;
+  for (int r = 1; r < M; ++r)
+    next[r] = above[r] * current[r - 1] + below[r] * current[r + 1] + centre[r] * current[r] -
+              previous[r] * prev[r];
+}
+
+DALV_BODY double threePointLoad(const PredictiveLoadTerms& t, const double* u, int r) {
+  const int d = t.direction[r] < 0 ? -1 : 1;
+  return t.gain[r] * (1.5 * u[r] - 2.0 * u[r + d] + 0.5 * u[r + 2 * d]) + t.offset[r];
+}
+
+DALV_BODY void predictiveLoads(const PredictiveLoadTerms& t, int M, const double* __restrict u,
+                               double* __restrict loads, double* __restrict loadMax,
+                               double* __restrict loadMin) {
+  const double* __restrict gain = t.gain;
+  const double* __restrict offset = t.offset;
+  const double* __restrict direction = t.direction;
+  // Entries 1 and M - 1 would reach past the level on the side they do not
+  // read; the others read both sides and keep one.
+  loads[1] = threePointLoad(t, u, 1);
+  for (int r = 2; r < M - 1; ++r) {
+    const double above1 = u[r - 1], above2 = u[r - 2], below1 = u[r + 1], below2 = u[r + 2];
+    const bool fromAbove = direction[r] < 0;
+    const double near = fromAbove ? above1 : below1;
+    const double far = fromAbove ? above2 : below2;
+    loads[r] = gain[r] * (1.5 * u[r] - 2.0 * near + 0.5 * far) + offset[r];
+  }
+  if (M - 1 > 1) loads[M - 1] = threePointLoad(t, u, M - 1);
+  if (!loadMax || !loadMin) return;
+  for (int r = 0; r <= M; ++r) {
+    const double v = loads[r];
+    loadMax[r] = v > loadMax[r] ? v : loadMax[r];
+    loadMin[r] = v < loadMin[r] ? v : loadMin[r];
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Card from Fourier series: W points a block, in vector lanes.
+
+DALV_BODY int32_t termsOf(const SeriesTerms& s) { return s.A && s.B && s.count > 0 ? s.count : 0; }
+
+template <int W>
+DALV_BODY void seriesCard(SeriesTerms p, SeriesTerms q, const double* cosTable,
+                          const double* sinTable, int N, double* positions, double* loads) {
+  using V = Vec<W>;
+  const int half = N / 2;
+  const int32_t nP = termsOf(p), nQ = termsOf(q);
+  const int32_t both = std::min(nP, nQ);
+  const double meanP = nP > 0 ? p.A[0] * 0.5 : 0.0;
+  const double meanQ = nQ > 0 ? q.A[0] * 0.5 : 0.0;
+  for (int i0 = 0; i0 <= half; i0 += W) {
+    V c1, s1;
+    std::memcpy(&c1, cosTable + i0, sizeof c1);
+    std::memcpy(&s1, sinTable + i0, sizeof s1);
+    // Sums of the cosine (even) and sine (odd) terms of both series.
+    V ck = c1, sk = s1, evenP = {}, oddP = {}, evenQ = {}, oddQ = {};
+    int32_t k = 1;
+    for (; k < both; ++k) {
+      evenP += p.A[k] * ck;
+      oddP += p.B[k] * sk;
+      evenQ += q.A[k] * ck;
+      oddQ += q.B[k] * sk;
+      const V c = ck * c1 - sk * s1;
+      sk = sk * c1 + ck * s1;
+      ck = c;
+    }
+    for (; k < nP; ++k) {
+      evenP += p.A[k] * ck;
+      oddP += p.B[k] * sk;
+      const V c = ck * c1 - sk * s1;
+      sk = sk * c1 + ck * s1;
+      ck = c;
+    }
+    for (; k < nQ; ++k) {
+      evenQ += q.A[k] * ck;
+      oddQ += q.B[k] * sk;
+      const V c = ck * c1 - sk * s1;
+      sk = sk * c1 + ck * s1;
+      ck = c;
+    }
+    for (int lane = 0; lane < W && i0 + lane <= half; ++lane) {
+      const int i = i0 + lane;
+      const double cosinesP = meanP + evenP[lane], cosinesQ = meanQ + evenQ[lane];
+      positions[i] = cosinesP + oddP[lane];
+      loads[i] = cosinesQ + oddQ[lane];
+      if (i > 0 && N - i > half) {
+        positions[N - i] = cosinesP - oddP[lane];
+        loads[N - i] = cosinesQ - oddQ[lane];
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// One entry point per kernel and instruction set.
+
+struct KernelTable {
+  KernelSet set;
+  DiagnosticLevelExtremes (*march)(const DiagnosticLevel&);
+  void (*nodes)(const PredictiveNodeTerms&, int, const double*, const double*, double*);
+  void (*rodLoads)(const PredictiveLoadTerms&, int, const double*, double*, double*, double*);
+  void (*card)(SeriesTerms, SeriesTerms, const double*, const double*, int, double*, double*);
+};
+
+// LANES: doubles a vector register of the set; CARD_LANES: points a block
+// of the card: two registers with AVX-512's 32, so that the turning of the
+// angles of one half overlaps the other's; one with the 16 of the narrower
+// sets, whose eight sums and four angles would not stay in registers.
+#define DALV_KERNEL_SET(NAME, SET, TARGET, LANES, CARD_LANES)                                   \
+  TARGET DiagnosticLevelExtremes NAME##March(const DiagnosticLevel& l) {                        \
+    return marchLevelAny<LANES>(l);                                                             \
+  }                                                                                             \
+  TARGET void NAME##Nodes(const PredictiveNodeTerms& t, int M, const double* prev,              \
+                          const double* current, double* next) {                                \
+    predictiveNodes(t, M, prev, current, next);                                                 \
+  }                                                                                             \
+  TARGET void NAME##RodLoads(const PredictiveLoadTerms& t, int M, const double* u, double* out, \
+                             double* loadMax, double* loadMin) {                                \
+    predictiveLoads(t, M, u, out, loadMax, loadMin);                                            \
+  }                                                                                             \
+  TARGET void NAME##Card(SeriesTerms p, SeriesTerms q, const double* cosTable,                  \
+                         const double* sinTable, int N, double* positions, double* loads) {     \
+    seriesCard<CARD_LANES>(p, q, cosTable, sinTable, N, positions, loads);                      \
+  }                                                                                             \
+  constexpr KernelTable k##NAME{SET, NAME##March, NAME##Nodes, NAME##RodLoads, NAME##Card};
+
+DALV_KERNEL_SET(Baseline, KernelSet::Baseline, , 2, 2)
+#if DALV_X86_KERNEL_SETS
+DALV_KERNEL_SET(Avx2, KernelSet::Avx2, DALV_TARGET_AVX2, 4, 4)
+DALV_KERNEL_SET(Avx512, KernelSet::Avx512, DALV_TARGET_AVX512, 8, 16)
+#endif
+
+bool runs(KernelSet set) {
+#if DALV_X86_KERNEL_SETS
+  __builtin_cpu_init();
+  const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  switch (set) {
+    case KernelSet::Baseline: return true;
+    case KernelSet::Avx2: return avx2;
+    case KernelSet::Avx512: return avx2 && __builtin_cpu_supports("avx512f");
+  }
+  return false;
+#else
+  return set == KernelSet::Baseline;
+#endif
+}
+
+const KernelTable& tableOf(KernelSet set) {
+#if DALV_X86_KERNEL_SETS
+  if (set == KernelSet::Avx512) return kAvx512;
+  if (set == KernelSet::Avx2) return kAvx2;
+#endif
+  return kBaseline;
+}
+
+const KernelTable& detected() {
+  static const KernelTable& widest = tableOf(runs(KernelSet::Avx512) ? KernelSet::Avx512
+                                             : runs(KernelSet::Avx2) ? KernelSet::Avx2
+                                                                     : KernelSet::Baseline);
+  return widest;
+}
+
+std::atomic<const KernelTable*> g_pinned{nullptr};
+
+const KernelTable& active() {
+  const KernelTable* pinned = g_pinned.load(std::memory_order_relaxed);
+  return pinned ? *pinned : detected();
+}
+
+}  // namespace
+
+const char* KernelSetName(KernelSet set) {
+  switch (set) {
+    case KernelSet::Baseline: return "baseline";
+    case KernelSet::Avx2: return "avx2";
+    case KernelSet::Avx512: return "avx512";
+  }
+  return "unknown";
+}
+
+bool KernelSetRuns(KernelSet set) { return runs(set); }
+
+KernelSet ActiveKernelSet() { return active().set; }
+
+bool PinKernelSet(KernelSet set) {
+  if (!runs(set)) return false;
+  g_pinned.store(&tableOf(set), std::memory_order_relaxed);
+  return true;
+}
+
+void UnpinKernelSet() { g_pinned.store(nullptr, std::memory_order_relaxed); }
+
+DiagnosticLevelExtremes MarchDiagnosticLevel(const DiagnosticLevel& level) {
+  return active().march(level);
+}
+
+void UpdatePredictiveNodes(const PredictiveNodeTerms& terms, int M, const double* prev,
+                           const double* current, double* next) {
+  active().nodes(terms, M, prev, current, next);
+}
+
+void PredictiveRodLoads(const PredictiveLoadTerms& terms, int M, const double* u, double* loads,
+                        double* loadMax, double* loadMin) {
+  active().rodLoads(terms, M, u, loads, loadMax, loadMin);
+}
+
+void EvaluateSeriesCard(SeriesTerms position, SeriesTerms load, const double* cosTable,
+                        const double* sinTable, int N, double* positions, double* loads) {
+  active().card(position, load, cosTable, sinTable, N, positions, loads);
+}

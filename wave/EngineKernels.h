@@ -1,0 +1,172 @@
+// The engine's inner loops: one level of the diagnostic march, the
+// predictive node update and its rod loads, and the rebuild of a card from
+// its Fourier series.  Each is compiled for three instruction sets and the
+// widest one the processor runs is chosen once, at first use.  The sets run
+// the same operations in the same order (nothing is contracted into fused
+// multiply-adds, and min/max reductions are exact), so their results agree
+// to the last bit; a wider set only handles more points at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+enum class KernelSet : int32_t {
+  Baseline = 0,  // the x86-64 baseline (SSE2), and every other processor
+  Avx2 = 1,      // AVX2 with FMA
+  Avx512 = 2,    // AVX-512F
+};
+
+// "baseline", "avx2" or "avx512".
+const char* KernelSetName(KernelSet set);
+// Whether this processor (and its operating system) runs `set`.
+bool KernelSetRuns(KernelSet set);
+// The set the engine uses now.
+KernelSet ActiveKernelSet();
+// Test and benchmark seam: the engine uses `set` from now on, for every
+// design in the process, until UnpinKernelSet.  false, changing nothing,
+// when the processor does not run it.
+bool PinKernelSet(KernelSet set);
+// Back to the widest set the processor runs.
+void UnpinKernelSet();
+
+// Allocator of the arrays the kernels run over: 64 bytes aligned, so that
+// arrays allocated alike line up and a vector register's load splits no
+// cache line it need not.
+template <class T>
+struct KernelAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t kAlignment{64};
+  KernelAllocator() = default;
+  template <class U>
+  KernelAllocator(const KernelAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
+  void deallocate(T* p, std::size_t) noexcept { ::operator delete(p, kAlignment); }
+  template <class U>
+  bool operator==(const KernelAllocator<U>&) const noexcept {
+    return true;
+  }
+  template <class U>
+  bool operator!=(const KernelAllocator<U>&) const noexcept {
+    return false;
+  }
+};
+using KernelArray = std::vector<double, KernelAllocator<double>>;
+
+// Function attributes that compile a function for a set (empty for the
+// baseline): the kernels' own, for code measured against them.
+#if defined(__x86_64__) || defined(__i386__)
+#define DALV_X86_KERNEL_SETS 1
+#define DALV_TARGET_AVX2 __attribute__((target("avx2,fma")))
+#define DALV_TARGET_AVX512 __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512")))
+#else
+#define DALV_X86_KERNEL_SETS 0
+#endif
+
+// ---------------------------------------------------------------------------
+// Diagnostic march (see DiagnosticSolver.h for the levels and time indices).
+
+// The recurrence of one node in one stroke half, every coefficient divided
+// by the node's stiffness below:
+//   u_{j+1}[k] = now u_j[k] + later u_j[k+1] + earlier u_j[k-1] + above u_{j-1}[k].
+struct DiagnosticStep {
+  double now, later, earlier, above;
+};
+
+// Rod load at the upper end of node j + 1 from the strain of node j:
+//   strain = wBelow u_{j+1} + wHere u_j + wAbove u_{j-1},
+//   load = rwfBelow + stiffness strain - fluid.
+struct DiagnosticNodeLoad {
+  double rwfBelow, stiffness, wBelow, wHere, wAbove, fluid;
+};
+
+// Level j + 1 from levels j and j - 1, with what the same pass takes from it
+// over the stroke [strokeBegin, strokeBegin + N) that the pump level covers.
+struct DiagnosticLevel {
+  const double* u;       // level j
+  const double* uAbove;  // level j - 1
+  double* below;         // level j + 1, written over [lo, hi)
+  int lo, hi;            // time indices; lo >= 1, and u covers [lo - 1, hi + 1)
+  int strokeBegin, N;    // N points a stroke; point k mod N at time index k
+  DiagnosticStep up, down;
+  double dampUp, dampDown;  // damping times dt of each stroke half
+  DiagnosticNodeLoad load;
+  // Row j + 1 of the intermediate cards, or null: the load and the card
+  // position (in) of level j + 1 at each point of the stroke.
+  double* rowLoads = nullptr;
+  double* rowPositions = nullptr;
+  // The pump card, or null when level j + 1 is not the pump's: position,
+  // load = pumpStiffness (1.5 u_{j+1} - 2 u_j + 0.5 u_{j-1}) - pumpFluid,
+  // and the colour word of every point.
+  double* pumpPosition = nullptr;
+  double* pumpLoad = nullptr;
+  int32_t* pumpColor = nullptr;
+  double pumpStiffness = 0, pumpFluid = 0;
+  int32_t pumpColorWord = 0;
+};
+
+// Over the stroke: the extreme strains of the level, and with a pump card
+// its extreme loads and its lowest position (start values +-DBL_MAX).
+struct DiagnosticLevelExtremes {
+  double strainMax, strainMin;
+  double pumpLoadMax, pumpLoadMin, pumpPositionMin;
+};
+
+DiagnosticLevelExtremes MarchDiagnosticLevel(const DiagnosticLevel& level);
+
+// ---------------------------------------------------------------------------
+// Predictive node update and rod loads (see PredictiveSolver.h).
+
+// The explicit update of nodes 1..M-1 for one damping choice, one array of
+// M entries per term (entry 0 unused):
+//   next[r] = above[r] current[r-1] + below[r] current[r+1] + centre[r] current[r]
+//             - previous[r] prev[r].
+struct PredictiveNodeTerms {
+  const double* above;
+  const double* below;
+  const double* centre;
+  const double* previous;
+};
+
+void UpdatePredictiveNodes(const PredictiveNodeTerms& terms, int M, const double* prev,
+                           const double* current, double* next);
+
+// Rod loads of entries 1..M-1 of level u (M >= 3):
+//   loads[r] = gain[r] (1.5 u[r] - 2 u[r+d] + 0.5 u[r+2d]) + offset[r],
+// with d = direction[r], -1 (the points above) or +1 (the points below).
+// Then every entry 0..M of loads (the caller sets 0 and M) enters loadMax
+// and loadMin, when both are given.
+struct PredictiveLoadTerms {
+  const double* gain;
+  const double* offset;
+  const double* direction;
+};
+
+void PredictiveRodLoads(const PredictiveLoadTerms& terms, int M, const double* u, double* loads,
+                        double* loadMax, double* loadMin);
+
+// ---------------------------------------------------------------------------
+// Card from Fourier series.
+
+// One series: value(t) = A[0] / 2 + sum over k = 1 .. count-1 of
+// A[k] cos(2 pi k t) + B[k] sin(2 pi k t); no terms gives 0.
+struct SeriesTerms {
+  int32_t count;
+  const double* A;
+  const double* B;
+};
+
+// Entries of a cosine or sine table for N points: cos or sin of 2 pi m / N
+// for m = 0 .. N/2, the table padded to a whole number of this many entries.
+constexpr int kCardTableBlock = 16;
+constexpr int CardTableEntries(int N) {
+  return (N / 2 + kCardTableBlock) / kCardTableBlock * kCardTableBlock;
+}
+
+// Both series at t = i / N for i = 0 .. N-1 into positions[i] and loads[i].
+// Point i and point N - i share their cosines and have opposite sines; the
+// k-th multiples of each point's angle come from turning its table entry k
+// times, which costs a few ulps over the at most 100 terms.
+void EvaluateSeriesCard(SeriesTerms position, SeriesTerms load, const double* cosTable,
+                        const double* sinTable, int N, double* positions, double* loads);
