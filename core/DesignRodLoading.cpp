@@ -6,6 +6,7 @@
 
 #include "core/DalvObject.h"
 #include "base/Log.h"
+#include "wave/EngineConstants.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int32_t rodLoadingTable(const WaveConfig& c, const RodLoadingColumns& out, const
   for (int32_t i = 0; i <= M; ++i) {
     const FiniteElementNode* node = i > 0 ? &c.feaNodes[i - 1] : nullptr;
     const TaperItem* rod = node ? taper(node->taperIndex) : taper(0);
-    const double area = node ? node->areaFt2 * 144.0 : rod ? rod->area : 0;
+    const double area = node ? node->areaFt2 * kSquareInchesPerSquareFoot : rod ? rod->area : 0;
     out.depth[i] = node ? node->depth : 0;
     out.maxLoad[i] = c.rodLoadMax[i];
     out.minLoad[i] = c.rodLoadMin[i];

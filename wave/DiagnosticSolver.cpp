@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "wave/EngineConstants.h"
 #include "wave/EngineKernels.h"
 #include "wave/WaveConfig.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInchesPerFoot = 12.0;  // card position (in, up) = -12 x displacement (ft, down)
 
 // The recurrence of one node in one stroke half, every coefficient divided
 // by the node's stiffness below once, so that a step is four products.

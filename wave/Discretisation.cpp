@@ -21,7 +21,7 @@
 namespace {
 
 constexpr double kStabilityTolerance = 1e-9;
-constexpr double kMassFactor = 144.0 * kGravity;  // 4633.0416: A R / this is mass per ft
+constexpr double kMassFactor = kSquareInchesPerSquareFoot * kGravity;  // 4633.0416: A R / this is mass per ft
 constexpr double kInverseGravity = 1.0 / kGravity;
 // The older predictive algorithm always uses this many nodes.
 constexpr int kAlgorithm1Nodes = 23;
@@ -125,28 +125,13 @@ double WaveConfig::FindOptimalPredDT() {
   return step;
 }
 
-void WaveConfig::BuildFeaNodes() {
-  if (!taperObj || !taperObj->items) {
-    Logme("Warning: %s BuildFeaNodes() was called before Rod Taper was set", name);
-    return;
-  }
-  freeFeaNodes();
-  nodeCount = 0;  // until nodes are built
-  minNodeLength = DBL_MAX;
-  TaperObj& rods = *taperObj;
-  if (rods.count < 1 || rods.validCount < 1) {
-    Logme("Invalid Node Count");
-    return;
-  }
-  if (!(std::isfinite(dt) && dt > 0)) {
-    Logme("Warning: %s BuildFeaNodes() needs a time step above 0 (dt %g): no nodes", name, dt);
-    return;
-  }
-
-  // Node count and length of every valid taper, counted in double so that
-  // no conversion overflows before the total is checked.
+// Node count and length of every valid taper, into the taper items and
+// `counts`; the total, counted in double so that no conversion overflows
+// before the caller checks it.  minNodeLength comes down to the shortest
+// node.  The older predictive algorithm lays nodesPerSection nodes along the
+// whole string instead.
+double WaveConfig::countTaperNodes(TaperObj& rods, double* counts) {
   const bool olderPred = !isDiag && algorithm == 1;
-  std::vector<double> counts(static_cast<std::size_t>(rods.count), 0.0);
   double total = 0;
   for (int k = 0; k < rods.count; ++k) {
     TaperItem& t = rods.items[k];
@@ -194,7 +179,30 @@ void WaveConfig::BuildFeaNodes() {
     counts[k] = n;
     total += n;
   }
-  if (olderPred) total = nodesPerSection;
+  return olderPred ? nodesPerSection : total;
+}
+
+void WaveConfig::BuildFeaNodes() {
+  if (!taperObj || !taperObj->items) {
+    Logme("Warning: %s BuildFeaNodes() was called before Rod Taper was set", name);
+    return;
+  }
+  freeFeaNodes();
+  nodeCount = 0;  // until nodes are built
+  minNodeLength = DBL_MAX;
+  TaperObj& rods = *taperObj;
+  if (rods.count < 1 || rods.validCount < 1) {
+    Logme("Invalid Node Count");
+    return;
+  }
+  if (!(std::isfinite(dt) && dt > 0)) {
+    Logme("Warning: %s BuildFeaNodes() needs a time step above 0 (dt %g): no nodes", name, dt);
+    return;
+  }
+
+  const bool olderPred = !isDiag && algorithm == 1;
+  std::vector<double> counts(static_cast<std::size_t>(rods.count), 0.0);
+  const double total = countTaperNodes(rods, counts.data());
 
   if (!(total >= 1)) {
     Logme("Invalid Node Count");
@@ -265,7 +273,7 @@ void WaveConfig::fillNode(int j, int a, int b, double z) {
     Logme("Error: Predictive stability criterion not met node[%d]->DX:%f [not]> vDt:%f", j, node.DX,
           vdt);
 
-  node.areaFt2 = tb.area / 144.0;
+  node.areaFt2 = tb.area / kSquareInchesPerSquareFoot;
   node.taperIndex = b;
   node.EAnext = tb.EA;
   node.EAprev = ta.EA;
@@ -290,8 +298,8 @@ void WaveConfig::fillNode(int j, int a, int b, double z) {
   node.diagEarlier = mu;
   node.diagAbove = -ka;
 
-  const double sa = ta.EA * dxp / 144.0;
-  const double sb = tb.EA * node.DX / 144.0;
+  const double sa = ta.EA * dxp / kSquareInchesPerSquareFoot;
+  const double sb = tb.EA * node.DX / kSquareInchesPerSquareFoot;
   const double cadt = ta.waveVelocity * dt;
   const double cbdt = tb.waveVelocity * dt;
   const double mn = sa / (2.0 * cadt * cadt) + sb / (2.0 * cbdt * cbdt);
@@ -308,11 +316,11 @@ void WaveConfig::fillNode(int j, int a, int b, double z) {
   node.downBelow = kb / nd;
   node.downAbove = ka / nd;
 
-  node.weightBelow = tb.area / 144.0 * tb.R;
-  node.weightAbove = ta.area / 144.0 * ta.R;
+  node.weightBelow = tb.area / kSquareInchesPerSquareFoot * tb.R;
+  node.weightAbove = ta.area / kSquareInchesPerSquareFoot * ta.R;
   node.cdDTup = dampCoefUp * dt;
   node.cDTdn = dampCoefDown * dt;
-  node.modulusPsf = tb.E * 144.0;
+  node.modulusPsf = tb.E * kSquareInchesPerSquareFoot;
   node.density = tb.R;
 
   // Share of the node in taper b (q) and in taper a (r), snapped to whole

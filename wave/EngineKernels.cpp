@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "wave/DiagnosticSolver.h"
+#include "wave/EngineConstants.h"
 
 // The loop bodies are inlined into one entry point per instruction set, so
 // that the compiler vectorises each copy for that set; a body left out of
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr double kInchesPerFoot = 12.0;  // card position (in, up) = -12 x displacement (ft, down)
 
 // ---------------------------------------------------------------------------
 // Vector lanes: W doubles a register.  The helpers are always inlined and

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/Log.h"
+#include "wave/EngineConstants.h"
 #include "wave/TaperItem.h"
 #include "wave/WaveConfig.h"
 
@@ -35,12 +36,12 @@ OldPumpStateMachine::OldPumpStateMachine(const WaveConfig& pred, const PumpFluid
       n_(fluid.compression) {
   double kt = pred.HasValidTubing() ? pred.tubingObj->Kt : std::numeric_limits<double>::infinity();
   if (!std::isfinite(kt)) kt = 0;
-  if (kt > 0) s_ = 1.0 / kt * fo_ / 12.0;
+  if (kt > 0) s_ = 1.0 / kt * fo_ / kInchesPerFoot;
 }
 
 double OldPumpStateMachine::pickup(double base, double uk) const {
   if (PartialFillageApplies(m_, fillage_, n_)) {
-    const double D = PartialFillageStrain(true, m_, fillage_, n_, q_, -12.0 * uk, false);
+    const double D = PartialFillageStrain(true, m_, fillage_, n_, q_, -kInchesPerFoot * uk, false);
     return D < 0 ? uk : strained(base, D);
   }
   // Without stretch the plunger is held until the load is there.
@@ -50,7 +51,7 @@ double OldPumpStateMachine::pickup(double base, double uk) const {
 
 double OldPumpStateMachine::unloading(double base, double uk) const {
   if (PartialFillageApplies(m_, fillage_, n_))
-    return strained(base, PartialFillageStrain(false, m_, fillage_, n_, q_, -12.0 * uk, false));
+    return strained(base, PartialFillageStrain(false, m_, fillage_, n_, q_, -kInchesPerFoot * uk, false));
   if (s_ == 0) return uk;
   return strained(base, q_ * (1.0 - (uk - m_.P3()) / s_));
 }
@@ -189,7 +190,7 @@ void OldPredictiveSolver::advance(int i, double* next, double* current, double* 
   int j = i % N_;
   if (j < 0) j += N_;
   const double surfacePos = motion_[j];
-  next[0] = surfacePos / -12.0;
+  next[0] = surfacePos / -kInchesPerFoot;
   // Each node's damping follows the node above: up while it rises.
   for (int r = 1; r < M_; ++r) {
     const NodeUpdate& k = next[r - 1] < current[r - 1] ? up_[r] : down_[r];
@@ -202,7 +203,7 @@ void OldPredictiveSolver::advance(int i, double* next, double* current, double* 
   const double* u = next;
   const double surfaceLoad = -stiff_[0] * ThreePoint(u, 0, 1) + rwf_;
   const double pumpLoad = stiff_[M_ - 1] * ThreePoint(u, M_, -1);
-  const double pumpPos = -12.0 * u[M_];
+  const double pumpPos = -kInchesPerFoot * u[M_];
 
   // Loads along the string: entries 1 and 2 from the points below, the
   // others from the three points above their own.

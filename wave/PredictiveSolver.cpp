@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "base/Log.h"
+#include "wave/EngineConstants.h"
 #include "wave/Fourier.h"
 #include "wave/PuObj.h"
 #include "wave/WaveConfig.h"
@@ -141,7 +142,7 @@ int PredictiveSolver::Run() {
   for (int stroke = 0; stroke < strokes; ++stroke) {
     const bool last = stroke == strokes - 1;
     for (int j = 0; j < N_; ++j) {
-      next[0] = motion_[j] / -12.0;
+      next[0] = motion_[j] / -kInchesPerFoot;
       // The polished rod's direction picks the damping of the whole step.
       UpdatePredictiveNodes(next[0] > current[0] ? down : up, M_, previous, current, next);
       next[M_] = pump.Next(j, next, current);
@@ -185,8 +186,8 @@ void PredictiveSolver::sampleMotion() {
 }
 
 void PredictiveSolver::store(int j, const double* u) {
-  const double surfacePos = -12.0 * u[0];
-  const double pumpPos = -12.0 * u[M_];
+  const double surfacePos = -kInchesPerFoot * u[0];
+  const double pumpPos = -kInchesPerFoot * u[M_];
   const double surfaceLoad = surfaceGain_ * ThreePoint(u, 0, 1) + rwf_;
   const double pumpLoad = pumpGain_ * ThreePoint(u, M_, -1) - pumpOffset_;
   if (!within(surfaceLoad, kMaxLoadLb) || !within(pumpLoad, kMaxLoadLb) ||

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "wave/EngineConstants.h"
 #include "wave/EngineKernels.h"
 #include "wave/PumpModel.h"
 #include "wave/WaveConfig.h"
@@ -70,7 +71,7 @@ void RecordAlongString(WaveConfig& c, int j, const double* u, double surfacePos,
                     j < cards.points;
   if (!extremes && !rows) return;
   for (int r = 0; r <= M; ++r) {
-    const double position = r == 0 ? surfacePos : r == M ? pumpPos : -12.0 * u[r];
+    const double position = r == 0 ? surfacePos : r == M ? pumpPos : -kInchesPerFoot * u[r];
     const double load = r == 0 ? surfaceLoad : r == M ? pumpLoad : loadAt(r);
     if (extremes) {
       if (load > loadMax[r]) loadMax[r] = load;

@@ -49,14 +49,14 @@ void PumpMemory::Enter(PumpStates s, int step, double u) {
 }
 
 bool PartialFillageApplies(const PumpMemory& m, double fillage, double n) {
-  return fillage < 1.0 && n > 0.0 && 12.0 * (m.P1() - m.P3()) > 2.0;
+  return fillage < 1.0 && n > 0.0 && kInchesPerFoot * (m.P1() - m.P3()) > 2.0;
 }
 
 double PartialFillageStrain(bool pickup, const PumpMemory& m, double fillage, double n, double q,
                             double x, bool boundExponent) {
-  const double T = 12.0 * (m.P1() - m.P3());  // last plunger travel, in
-  const double x0 = pickup ? -12.0 * m.P1() : -12.0 * m.P1() + fillage * T;
-  const double x1 = pickup ? std::min(x0 + 0.5 / n, T * (1.0 - fillage)) : -12.0 * m.P3();
+  const double T = kInchesPerFoot * (m.P1() - m.P3());  // last plunger travel, in
+  const double x0 = pickup ? -kInchesPerFoot * m.P1() : -kInchesPerFoot * m.P1() + fillage * T;
+  const double x1 = pickup ? std::min(x0 + 0.5 / n, T * (1.0 - fillage)) : -kInchesPerFoot * m.P3();
   const double centre = x0 - 10.0 / n;
   const double height = q + 1000.0;
   const auto curve = [&](double y) {
@@ -98,15 +98,15 @@ double CalcSlippageForTimeStep(double dt, double plungertravel, double pdia, dou
 double CalculatePumpChamberPressure(double x1, double x2, double area, double pdia, double pc,
                                     double lv, double fillage, double n, double intake,
                                     double discharge, double spm, PumpStates state) {
-  const double a = -12.0 * (x1 - x2);  // plunger travel, in
+  const double a = -kInchesPerFoot * (x1 - x2);  // plunger travel, in
   const double dP = std::max(discharge - intake, 0.0);
   // The routine has no plunger length: the slippage is taken over one
   // plunger diameter.
   double f = 0.0;
   if (pdia > 0 && pc > 0 && lv > 0 && dP > 0) f = CalcSlippage(spm, pdia, pc, pdia, lv, dP);
   const double leak = f > 0 ? f / spm : 0.0;  // over one stroke of 60 / spm s
-  const double v = std::max(a * area * 144.0 - leak, 0.0);
-  const double g = area * 144.0 * 12.0;
+  const double v = std::max(a * area * kSquareInchesPerSquareFoot - leak, 0.0);
+  const double g = area * kSquareInchesPerSquareFoot * kInchesPerFoot;
   const bool gas = fillage < 1.0 && n > 0.0;
 
   double p = intake;
@@ -118,7 +118,7 @@ double CalculatePumpChamberPressure(double x1, double x2, double area, double pd
           if (!(r >= 0.1)) r = 0.1;
           p = discharge * std::pow(r, n);
         } else {
-          p = discharge - dP * std::min(std::fabs(a) / 12.0, 1.0);
+          p = discharge - dP * std::min(std::fabs(a) / kInchesPerFoot, 1.0);
         }
       } else {
         p = discharge;
@@ -134,7 +134,7 @@ double CalculatePumpChamberPressure(double x1, double x2, double area, double pd
           if (!(r >= 1.0)) r = 1.0;
           p = intake * std::pow(r, n);
         } else {
-          p = intake + dP * std::min(a / 12.0, 1.0);
+          p = intake + dP * std::min(a / kInchesPerFoot, 1.0);
         }
       }
       break;
@@ -165,7 +165,7 @@ PumpStateMachine::PumpStateMachine(const WaveConfig& pred, const PumpFluid& flui
   // tubing of no stiffness) take the least stretch.
   double kt = pred.HasValidTubing() ? pred.tubingObj->Kt : std::numeric_limits<double>::infinity();
   if (!std::isfinite(kt)) kt = 0;
-  if (kt > 0) s_ = std::max(1.0 / kt * fo_ / 12.0, kMinStretch);
+  if (kt > 0) s_ = std::max(1.0 / kt * fo_ / kInchesPerFoot, kMinStretch);
 
   F_ = fo_;
   fullLoad_ = fo_;
@@ -181,7 +181,7 @@ PumpStateMachine::PumpStateMachine(const WaveConfig& pred, const PumpFluid& flui
     const double gasFactor =
         gas_ ? std::pow(1.0 + dP / kAtmospherePsi * (1.0 - fillage_), 1.0 / n_) : 1.0;
     const double plungerArea = M_PI * pred.plungerDiameter * pred.plungerDiameter / 4.0;  // in2
-    if (plungerArea / 144.0 > 0) F_ = plungerArea * dP * fillage_ * gasFactor;
+    if (plungerArea / kSquareInchesPerSquareFoot > 0) F_ = plungerArea * dP * fillage_ * gasFactor;
     const double strokeArea = plungerArea * pred.spm * 60.0;
     if (h > 0 && strokeArea > 0) slipFactor = std::max(1.0 - h / strokeArea, 0.5);
     fullLoad_ = h > 0 ? F_ * std::max(1.0 - 0.01 * h, 0.6) : F_;
@@ -206,13 +206,13 @@ double PumpStateMachine::pickup(double base, double u1) const {
     double u = spring(base, kPickup_, m_.lastDispNoLoad);
     const double span = (m_.P3() - m_.P1()) * (1.0 - fillage_);
     if (gas_ && span != 0.0) {
-      const double t = (-12.0 * u1 + 12.0 * m_.P1()) / (span * -12.0) + 1.0;
-      if (t > 0) u += dx_ * F_ * (std::pow(t, n_) - 1.0) / (12.0 * A_ * E_) / 1.5;
+      const double t = (-kInchesPerFoot * u1 + kInchesPerFoot * m_.P1()) / (span * -kInchesPerFoot) + 1.0;
+      if (t > 0) u += dx_ * F_ * (std::pow(t, n_) - 1.0) / (kInchesPerFoot * A_ * E_) / 1.5;
     }
     return u;
   }
   if (fillageEA_ > 0 && PartialFillageApplies(m_, fillage_, n_)) {
-    const double D = PartialFillageStrain(true, m_, fillage_, n_, fo_ / fillageEA_, -12.0 * u1,
+    const double D = PartialFillageStrain(true, m_, fillage_, n_, fo_ / fillageEA_, -kInchesPerFoot * u1,
                                           true);
     return (base + dx_ * std::fabs(D)) / 1.5;
   }
@@ -222,16 +222,16 @@ double PumpStateMachine::pickup(double base, double u1) const {
 double PumpStateMachine::unloading(double base, double u1) const {
   if (experimental_) {
     double u = spring(base, k_, m_.lastDispFullLoad + s_);
-    const double travel = -12.0 * (m_.P3() - m_.P1());
+    const double travel = -kInchesPerFoot * (m_.P3() - m_.P1());
     const double span = (1.0 - fillage_) * travel;
     if (gas_ && span != 0.0) {
-      const double t = (-12.0 * u1 - (-12.0 * m_.P1() + fillage_ * travel)) / span;
-      if (t > 0 && t < 1) u += dx_ * F_ * (1.0 - std::pow(t, n_)) / (-12.0 * A_ * E_) / 1.5;
+      const double t = (-kInchesPerFoot * u1 - (-kInchesPerFoot * m_.P1() + fillage_ * travel)) / span;
+      if (t > 0 && t < 1) u += dx_ * F_ * (1.0 - std::pow(t, n_)) / (-kInchesPerFoot * A_ * E_) / 1.5;
     }
     return u;
   }
   if (fillageEA_ > 0 && PartialFillageApplies(m_, fillage_, n_)) {
-    const double D = PartialFillageStrain(false, m_, fillage_, n_, fo_ / fillageEA_, -12.0 * u1,
+    const double D = PartialFillageStrain(false, m_, fillage_, n_, fo_ / fillageEA_, -kInchesPerFoot * u1,
                                           true);
     return (base + dx_ * D) / 1.5;
   }

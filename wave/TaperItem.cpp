@@ -28,8 +28,8 @@ TaperItem::TaperItem(const TaperBase_t& taper) {
   area = M_PI / 4.0 * D * D;
   rodSG = R / kWaterDensity;
   EA = area * E;
-  waveVelocity = std::sqrt(144.0 * E * kGravity / R);
-  compliance = 12.0 / (area * E);
+  waveVelocity = std::sqrt(kSquareInchesPerSquareFoot * E * kGravity / R);
+  compliance = kInchesPerFoot / (area * E);
 }
 
 double TaperItem::GetRodWeight(double diameter) {

@@ -5,6 +5,7 @@
 
 #include "base/FiniteFields.h"
 #include "base/Log.h"
+#include "wave/EngineConstants.h"
 #include "wave/StateCopy.h"
 
 TubingObj::TubingObj(const TubingBase_t* tubings, int n) {
@@ -74,7 +75,7 @@ void TubingObj::finalizeTubings() {
     t.area = M_PI / 4.0 * (t.OD * t.OD - t.ID * t.ID);
     // A section with OD <= ID or E <= 0 has no stiffness; a negative stretch
     // would give a negative spring constant.
-    t.k = t.area > 0 && t.E > 0 ? 12.0 / (t.E * t.area) : 0;
+    t.k = t.area > 0 && t.E > 0 ? kInchesPerFoot / (t.E * t.area) : 0;
     if (anchorDepth < pumpDepth)
       anchorToPump.add(t.k, std::min(bottom, pumpDepth) - std::max(z, anchorDepth));
     surfaceToPump.add(t.k, std::min(bottom, pumpDepth) - z);

@@ -248,6 +248,9 @@ class WaveConfig {
   int32_t arrayPointCount_ = 0;  // points the card arrays were allocated for
   // Drops the nodes and both load-extreme arrays together.
   void freeFeaNodes();
+  // The node count of every taper, the phase of BuildFeaNodes before any
+  // node is allocated.
+  double countTaperNodes(TaperObj& rods, double* counts);
   // Takes the predictive time step `step` and the point count it gives
   // (computed in double) and reallocates the card arrays.  A count that is
   // not a number in 0..kMaxCardPoints is refused before anything is
