@@ -86,8 +86,10 @@ bool resolveWriteTarget(const char* who, const char* path, bool followLinks, Wri
       return false;
     }
     if (plantedLink(current, st)) {
-      Logme("ERROR: %s: cannot write %s: a link in a shared sticky folder, not made by this "
-            "user or the folder's owner, is not followed", who, path);
+      Logme(
+          "ERROR: %s: cannot write %s: a link in a shared sticky folder, not made by this "
+          "user or the folder's owner, is not followed",
+          who, path);
       return false;
     }
     char link[PATH_MAX];
@@ -100,7 +102,8 @@ bool resolveWriteTarget(const char* who, const char* path, bool followLinks, Wri
     const std::string text(link, static_cast<std::size_t>(n));
     const auto slash = current.find_last_of('/');
     // A relative link is read from the folder that holds it.
-    current = text[0] == '/' || slash == std::string::npos ? text : current.substr(0, slash + 1) + text;
+    current =
+        text[0] == '/' || slash == std::string::npos ? text : current.substr(0, slash + 1) + text;
     if (current.size() >= PATH_MAX) {
       Logme("ERROR: %s: cannot write %s: %s", who, path, std::strerror(ENAMETOOLONG));
       return false;
@@ -146,9 +149,11 @@ std::string randomName() {
 // the kernel takes the umask off mode.  -1 with errno on failure.
 int createTemporary(const std::string& target, mode_t mode, std::string& tmpPath) {
   const auto slash = target.find_last_of('/');
-  const std::string prefix = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string prefix =
+      slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   std::string base = "." + FileNamePart(target) + ".";
-  if (base.size() + kRandomLength > NAME_MAX || prefix.size() + base.size() + kRandomLength >= PATH_MAX)
+  if (base.size() + kRandomLength > NAME_MAX ||
+      prefix.size() + base.size() + kRandomLength >= PATH_MAX)
     base = ".dalv-write.";
   for (int attempt = 0; attempt < 100; ++attempt) {
     tmpPath = prefix + base + randomName();
@@ -236,7 +241,8 @@ bool ReadWholeFile(const char* who, const char* path, std::string& out, std::siz
         ok = false;
         break;
       }
-      if (got + static_cast<std::size_t>(n) > data.size()) data.resize(got + static_cast<std::size_t>(n));
+      if (got + static_cast<std::size_t>(n) > data.size())
+        data.resize(got + static_cast<std::size_t>(n));
       std::memcpy(&data[got], chunk, static_cast<std::size_t>(n));
       got += static_cast<std::size_t>(n);
     }

@@ -14,7 +14,8 @@ using json = nlohmann::json;
 // linear in the text.
 class BoundedBuilder {
  public:
-  BoundedBuilder(int maxDepth, JsonParseFailure& failure) : maxDepth_(maxDepth), failure_(failure) {}
+  BoundedBuilder(int maxDepth, JsonParseFailure& failure)
+      : maxDepth_(maxDepth), failure_(failure) {}
 
   json& result() { return root_; }
 

@@ -6,9 +6,7 @@ namespace {
 
 bool isUtf8Continuation(unsigned char c) { return (c & 0xC0u) == 0x80u; }
 
-bool isTrimmed(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '"';
-}
+bool isTrimmed(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '"'; }
 
 }  // namespace
 

@@ -18,23 +18,26 @@
 
 namespace {
 
-
 // Starts the peers into a folder of the build when none are running.
 class BenchPeers {
  public:
   BenchPeers() {
     if (std::getenv("DALV_PEERS_FILE")) return;
-    dir_ = (std::filesystem::temp_directory_path() / ("dalv-bench-peers-" + std::to_string(::getpid()))).string();
+    dir_ = (std::filesystem::temp_directory_path() /
+            ("dalv-bench-peers-" + std::to_string(::getpid())))
+               .string();
     const std::string script = std::string(DALV_SOURCE_DIR) + "/tests/peers/peers.py";
-    const std::string start = "python3 " + script + " start " + dir_ + " --client-id '" + AWS_CLIENT_ID +
-                              "' --user-pool '" + AWS_USER_POOL_REGION_ID + "' --identity-pool '" +
-                              AWS_IDENTITY_POOL_REGION_ID + "' --provider '" + AWS_LOGIN_USER_POOL_URL + "'";
+    const std::string start = "python3 " + script + " start " + dir_ + " --client-id '" +
+                              AWS_CLIENT_ID + "' --user-pool '" + AWS_USER_POOL_REGION_ID +
+                              "' --identity-pool '" + AWS_IDENTITY_POOL_REGION_ID +
+                              "' --provider '" + AWS_LOGIN_USER_POOL_URL + "'";
     if (std::system(start.c_str()) != 0) return;
     setenv("DALV_PEERS_FILE", (dir_ + "/peers.json").c_str(), 1);
   }
   ~BenchPeers() {
     if (dir_.empty()) return;
-    const std::string stop = "python3 " + std::string(DALV_SOURCE_DIR) + "/tests/peers/peers.py stop " + dir_;
+    const std::string stop =
+        "python3 " + std::string(DALV_SOURCE_DIR) + "/tests/peers/peers.py stop " + dir_;
     if (std::system(stop.c_str()) != 0) return;
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
@@ -85,7 +88,8 @@ void BM_DesignServiceRoundTrip(benchmark::State& state) {
     for (auto _ : state) {
       const auto t0 = std::chrono::steady_clock::now();
       ok = SaveCurrentDesign(d, 1) == 1 && GetDesign(d, "bench-design") == 1 && ok;
-      us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      us.push_back(
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     if (!ok) state.SkipWithError("a round trip failed");
     std::sort(us.begin(), us.end());

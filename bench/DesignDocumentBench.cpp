@@ -42,12 +42,14 @@ dalv_opaque* makeDesign(const Shape& s) {
   }
   SetDiagTapers(h, tapers.data(), s.tapers, 1.0);
   SetPredTapers(h, tapers.data(), s.tapers, 1.0);
-  std::vector<TubingBase_t> tubings(static_cast<std::size_t>(s.tubings),
-                                    TubingBase_t{7100.0 / s.tubings, 2.441, 2.875, 6.5, 0, 0, 30.5e6, 0});
+  std::vector<TubingBase_t> tubings(
+      static_cast<std::size_t>(s.tubings),
+      TubingBase_t{7100.0 / s.tubings, 2.441, 2.875, 6.5, 0, 0, 30.5e6, 0});
   SetDiagTubings(h, tubings.data(), s.tubings);
   SetPredTubings(h, tubings.data(), s.tubings);
-  std::vector<CasingBase_t> casings(static_cast<std::size_t>(s.casings),
-                                    CasingBase_t{7100.0 / s.casings, 6.366, 7.0, 23, "production", "J-55"});
+  std::vector<CasingBase_t> casings(
+      static_cast<std::size_t>(s.casings),
+      CasingBase_t{7100.0 / s.casings, 6.366, 7.0, 23, "production", "J-55"});
   SetCasings(h, casings.data(), s.casings);
   std::vector<double> mia;
   for (int i = 0; i < s.surveyPoints; ++i) {

@@ -32,7 +32,6 @@ struct Size {
 constexpr Size kTypical{3, 100, 400};
 constexpr Size kLargest{99, 20000, 20000};
 
-
 // API D tapers of 0.875 in, a tubing to their foot, a survey down the hole
 // and a measured and a predicted card of the size's point counts.
 dalv_opaque* makeDesign(const Size& size) {
@@ -41,8 +40,8 @@ dalv_opaque* makeDesign(const Size& size) {
   SetComment(h, "A design of the size the benchmark names");
   std::vector<TaperBase_t> tapers;
   for (int i = 0; i < size.tapers; ++i)
-    tapers.push_back(BuildTaperBase_t("API D", 5000.0 / size.tapers, 0.875, 2.224, 115000, 30.5e6,
-                                      492, 25));
+    tapers.push_back(
+        BuildTaperBase_t("API D", 5000.0 / size.tapers, 0.875, 2.224, 115000, 30.5e6, 492, 25));
   SetPredTapers(h, tapers.data(), size.tapers, 1.0);
   SetDiagTapers(h, tapers.data(), size.tapers, 1.0);
   TubingBase_t tube{5000, 2.441, 2.875, 1, 1, 1, 30.5e6, 1};
@@ -77,7 +76,8 @@ void BM_ReadDesignFile(benchmark::State& state, const char* extension, char type
   WriteDesignFile(source, path.c_str());
   const std::string text = slurp(path);
   dalv_opaque* target = makeDesign(kTypical);
-  for (auto _ : state) benchmark::DoNotOptimize(ParseDesignFileContents(target, text.c_str(), type));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ParseDesignFileContents(target, text.c_str(), type));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
   DeleteDalvObj(target);
   DeleteDalvObj(source);
@@ -101,7 +101,8 @@ std::string cardText(int n) {
   for (int i = 0; i < n; ++i) {
     const double t = 2 * M_PI * i / n;
     char line[64];
-    std::snprintf(line, sizeof line, "%.4f,%.2f\n", 60 * (1 - std::cos(t)), 12000 + 4000 * std::sin(t));
+    std::snprintf(line, sizeof line, "%.4f,%.2f\n", 60 * (1 - std::cos(t)),
+                  12000 + 4000 * std::sin(t));
     text += line;
   }
   return text + "\n8.5\n";
@@ -158,13 +159,19 @@ void BM_CardTextRefit(benchmark::State& state) {
 BENCHMARK(BM_CardTextLoad)->Arg(400)->Arg(19999)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CardTextRead)->Arg(400)->Arg(19999)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CardTextRefit)->Arg(400)->Arg(19999)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadDesignFile, RodstarTypical, "rsdx", 'R', kTypical)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadDesignFile, RodstarLargest, "rsdx", 'R', kLargest)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadDesignFile, SrodTypical, "inp6", 'S', kTypical)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReadDesignFile, SrodLargest, "inp6", 'S', kLargest)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadDesignFile, RodstarTypical, "rsdx", 'R', kTypical)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadDesignFile, RodstarLargest, "rsdx", 'R', kLargest)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadDesignFile, SrodTypical, "inp6", 'S', kTypical)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadDesignFile, SrodLargest, "inp6", 'S', kLargest)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReadDesignFile, Qrod, "qrd", 'Q', kTypical)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_WriteDesignFile, RodstarTypical, "rsdx", kTypical)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_WriteDesignFile, RodstarLargest, "rsdx", kLargest)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WriteDesignFile, RodstarTypical, "rsdx", kTypical)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WriteDesignFile, RodstarLargest, "rsdx", kLargest)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_WriteDesignFile, SrodTypical, "inp6", kTypical)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_WriteDesignFile, SrodLargest, "inp6", kLargest)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_WriteDesignFile, Qrod, "qrd", kTypical)->Unit(benchmark::kMicrosecond);

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/KernelSets.h"
 #include "catalog/ApiTaperTable.h"
 #include "core/DalvObject.h"
-#include "bench/KernelSets.h"
 #include "tests/support/ReferenceWell.h"
 #include "wave/DiagnosticSolver.h"
 
@@ -72,17 +72,17 @@ struct Step {
   double now, later, earlier, above;
 };
 
-#define BARE_DIAGNOSTIC_LEVEL(NAME, TARGET)                                                    \
-  TARGET void NAME(const Step* up, const Step* down, int j, int lo, int hi, int N,           \
-                   const double* __restrict u, const double* __restrict uAbove,               \
-                   double* __restrict out) {                                                  \
-    ForEachStrokeHalf(lo, hi, N,                                                              \
-                      [&](int begin, int end, bool upstroke, int) __attribute__((always_inline)) { \
-                        const Step s = upstroke ? up[j] : down[j];                            \
-                        for (int k = begin; k < end; ++k)                                     \
-                          out[k] = s.now * u[k] + s.later * u[k + 1] + s.earlier * u[k - 1] + \
-                                   s.above * uAbove[k];                                       \
-                      });                                                                     \
+#define BARE_DIAGNOSTIC_LEVEL(NAME, TARGET)                                                     \
+  TARGET void NAME(const Step* up, const Step* down, int j, int lo, int hi, int N,              \
+                   const double* __restrict u, const double* __restrict uAbove,                 \
+                   double* __restrict out) {                                                    \
+    ForEachStrokeHalf(                                                                          \
+        lo, hi, N, [&](int begin, int end, bool upstroke, int) __attribute__((always_inline)) { \
+          const Step s = upstroke ? up[j] : down[j];                                            \
+          for (int k = begin; k < end; ++k)                                                     \
+            out[k] =                                                                            \
+                s.now * u[k] + s.later * u[k + 1] + s.earlier * u[k - 1] + s.above * uAbove[k]; \
+        });                                                                                     \
   }
 BARE_DIAGNOSTIC_LEVEL(bareLevelBaseline, )
 #if DALV_X86_KERNEL_SETS
@@ -160,7 +160,8 @@ void BM_BareDiagnosticLoop(benchmark::State& state) {
 // set this processor runs.
 void DiagnosticSizes(benchmark::internal::Benchmark* b) {
   for (const int64_t length : {3500, 7000, 14000})
-    for (const int64_t points : {200, 1000, 4000}) b->Args({length, points, bench_kernels::kDetected});
+    for (const int64_t points : {200, 1000, 4000})
+      b->Args({length, points, bench_kernels::kDetected});
   for (const int64_t set : bench_kernels::RunnableSets()) b->Args({7000, 1000, set});
   b->ArgNames({"ft", "points", "set"});
   b->Unit(benchmark::kMicrosecond);

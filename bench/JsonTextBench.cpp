@@ -39,7 +39,13 @@ void parse(benchmark::State& state, const std::string& element) {
 void BM_ParseEmptyObjects(benchmark::State& state) { parse(state, "{}"); }
 void BM_ParseNumberPairs(benchmark::State& state) { parse(state, "[1234.5625,-17.25]"); }
 
-BENCHMARK(BM_ParseEmptyObjects)->RangeMultiplier(4)->Range(64 << 10, 16 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseNumberPairs)->RangeMultiplier(4)->Range(64 << 10, 16 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseEmptyObjects)
+    ->RangeMultiplier(4)
+    ->Range(64 << 10, 16 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseNumberPairs)
+    ->RangeMultiplier(4)
+    ->Range(64 << 10, 16 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

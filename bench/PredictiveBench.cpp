@@ -18,9 +18,9 @@ void solveLoop(benchmark::State& state, int algorithm) {
   state.counters["points"] = c.pointCount;
   state.counters["nodes"] = c.nodeCount;
   // One update is one node at one time step.
-  state.counters["node_update"] =
-      benchmark::Counter(double(d.predStrokeCount) * c.pointCount * c.nodeCount,
-                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["node_update"] = benchmark::Counter(
+      double(d.predStrokeCount) * c.pointCount * c.nodeCount,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_PredictiveStandardReferenceWell(benchmark::State& state) { solveLoop(state, 0); }
@@ -56,8 +56,8 @@ struct NodeUpdateSetup {
 void nodeCounters(benchmark::State& state, int M, int steps) {
   state.counters["nodes"] = M;
   state.counters["node_update"] =
-      benchmark::Counter(double(steps) * (M - 1),
-                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      benchmark::Counter(double(steps) * (M - 1), benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
 }
 
 void BM_PredictiveNodeUpdate(benchmark::State& state) {

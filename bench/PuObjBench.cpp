@@ -33,7 +33,7 @@ static void BM_BeamPermissibleCurve(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.counters["point"] =
-      benchmark::Counter(PuObj::kBeamCurvePoints,
-                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      benchmark::Counter(PuObj::kBeamCurvePoints, benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BeamPermissibleCurve);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "catalog/SteelRods.h"
 #include "base/Log.h"
+#include "catalog/SteelRods.h"
 
 const double kApiTaperColumnDiameter[kApiTaperColumns] = {1.125, 1.0, 0.875, 0.75, 0.625};
 const double kApiTaperColumnWeight[kApiTaperColumns] = {3.67, 2.904, 2.224, 1.63, 1.13};

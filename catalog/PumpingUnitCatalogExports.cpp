@@ -1,7 +1,7 @@
 // Exports of the pumping-unit catalogue.  They take no design handle: the
 // catalogue object holds nothing, so each call uses a fresh one.
-#include "catalog/PumpingUnitData.h"
 #include "base/CallGuard.h"
+#include "catalog/PumpingUnitData.h"
 
 namespace {
 
@@ -52,28 +52,23 @@ DALV_EXPORT const PumpingUnitRecord* PumpingUnit_GetByID(uint16_t position) {
 }
 
 DALV_EXPORT const char* PumpingUnit_GetManufacturer(uint8_t index) {
-  return guardedCall(__func__, "",
-                     [&] { return PumpingUnitData().GetManufacturer(index); });
+  return guardedCall(__func__, "", [&] { return PumpingUnitData().GetManufacturer(index); });
 }
 
 DALV_EXPORT const char* PumpingUnit_GetUnitID(uint16_t index) {
-  return guardedCall(__func__, "",
-                     [&] { return PumpingUnitData().GetUnitID(index); });
+  return guardedCall(__func__, "", [&] { return PumpingUnitData().GetUnitID(index); });
 }
 
 DALV_EXPORT const char* PumpingUnit_GetAPIDesignation(uint16_t index) {
-  return guardedCall(__func__, "",
-                     [&] { return PumpingUnitData().GetAPIDesignation(index); });
+  return guardedCall(__func__, "", [&] { return PumpingUnitData().GetAPIDesignation(index); });
 }
 
 DALV_EXPORT const char* PumpingUnit_GetUnitName(uint16_t index) {
-  return guardedCall(__func__, "",
-                     [&] { return PumpingUnitData().GetUnitName(index); });
+  return guardedCall(__func__, "", [&] { return PumpingUnitData().GetUnitName(index); });
 }
 
 DALV_EXPORT const char* PumpingUnit_GetOtherInfo(uint16_t index) {
-  return guardedCall(__func__, "",
-                     [&] { return PumpingUnitData().GetOtherInfo(index); });
+  return guardedCall(__func__, "", [&] { return PumpingUnitData().GetOtherInfo(index); });
 }
 
 DALV_EXPORT int32_t PumpingUnit_GetUnitsForManufacturer(uint8_t manufacturer, uint16_t* dst,
@@ -83,9 +78,9 @@ DALV_EXPORT int32_t PumpingUnit_GetUnitsForManufacturer(uint8_t manufacturer, ui
   });
 }
 
-#define DALV_RECORD_FIELD(type, field)                                             \
-  DALV_EXPORT type PumpingUnit_Get##field(const PumpingUnitRecord* unit) {         \
-    return recordField(__func__, unit, &PumpingUnitRecord::field);               \
+#define DALV_RECORD_FIELD(type, field)                                     \
+  DALV_EXPORT type PumpingUnit_Get##field(const PumpingUnitRecord* unit) { \
+    return recordField(__func__, unit, &PumpingUnitRecord::field);         \
   }
 
 DALV_RECORD_FIELD(uint16_t, UnitIDIdx)

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "catalog/PumpingUnitTable.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "catalog/PumpingUnitTable.h"
 
 namespace table = pumping_unit_table;
 

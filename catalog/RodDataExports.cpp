@@ -1,7 +1,7 @@
 // Exports of the rod-grade catalogue.  They take no design handle and read
 // only the constant table `specs`.
-#include "catalog/RodData.h"
 #include "base/CallGuard.h"
+#include "catalog/RodData.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ DALV_EXPORT double RodData_GetSizeOD(int32_t index, int32_t sizeIndex) {
 }
 
 DALV_EXPORT double RodData_GetSizeWeight(int32_t index, int32_t sizeIndex) {
-  return sizeField(__func__, index, sizeIndex,
-                   [](const RodSize& s) { return s.weight; });
+  return sizeField(__func__, index, sizeIndex, [](const RodSize& s) { return s.weight; });
 }
 
 DALV_EXPORT int32_t RodData_GetRodByIndex(int32_t index, TaperBase_t* out, double diameter) {
@@ -61,13 +60,11 @@ DALV_EXPORT int32_t RodData_GetRodByIndex(int32_t index, TaperBase_t* out, doubl
 }
 
 DALV_EXPORT int32_t RodData_GetSpecColor(int32_t index) {
-  return gradeField(__func__, index, int32_t{0},
-                    [](const RodSpec& g) { return g.color; });
+  return gradeField(__func__, index, int32_t{0}, [](const RodSpec& g) { return g.color; });
 }
 
 DALV_EXPORT double RodData_GetSpecTensile(int32_t index) {
-  return gradeField(__func__, index, 0.0,
-                    [](const RodSpec& g) { return g.tensile; });
+  return gradeField(__func__, index, 0.0, [](const RodSpec& g) { return g.tensile; });
 }
 
 DALV_EXPORT double RodData_GetSpecE(int32_t index) {
@@ -79,8 +76,7 @@ DALV_EXPORT double RodData_GetSpecR(int32_t index) {
 }
 
 DALV_EXPORT double RodData_GetSpecTensileSlope(int32_t index) {
-  return gradeField(__func__, index, 2.8,
-                    [](const RodSpec& g) { return g.tensileSlope; });
+  return gradeField(__func__, index, 2.8, [](const RodSpec& g) { return g.tensileSlope; });
 }
 
 DALV_EXPORT double RodData_GetSpecStressAllowableSlope(int32_t index) {

@@ -1,6 +1,5 @@
 #include "catalog/SteelRods.h"
 
-
 namespace {
 
 struct RodWeight {

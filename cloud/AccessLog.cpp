@@ -1,11 +1,11 @@
 // The access log: one DynamoDB item per call of Test, signed with the
 // sign-in's identity-pool credentials.
+#include "base/Log.h"
 #include "cloud/AttributeValue.h"
 #include "cloud/Clock.h"
 #include "cloud/DynamoDbClient.h"
 #include "cloud/Identity.h"
 #include "cloud/awslink.h"
-#include "base/Log.h"
 
 using json = nlohmann::json;
 

@@ -82,7 +82,8 @@ nlohmann::json AttributeValue::ToJson() const {
     }
     case Type::M: {
       json entries = json::object();
-      for (const auto& e : map_) entries[e.first] = e.second ? e.second->ToJson() : json{{"NULL", true}};
+      for (const auto& e : map_)
+        entries[e.first] = e.second ? e.second->ToJson() : json{{"NULL", true}};
       return json{{"M", std::move(entries)}};
     }
     case Type::NotSet: break;

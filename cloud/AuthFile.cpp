@@ -1,6 +1,5 @@
 #include "cloud/AuthFile.h"
 
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,10 +11,10 @@
 #include <cstring>
 #include <limits>
 
-#include "cloud/Clock.h"
 #include "base/FileIO.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "cloud/Clock.h"
 
 using json = nlohmann::json;
 
@@ -252,8 +251,7 @@ void DeleteAuthDataFile() {
     Logme("ERROR: DeleteAuthDataFile: %s is a symbolic link; it is left alone", path);
     return;
   }
-  if (std::remove(path) != 0)
-    Logme("DeleteAuthDataFile: cannot remove %s (errno %d)", path, errno);
+  if (std::remove(path) != 0) Logme("DeleteAuthDataFile: cannot remove %s (errno %d)", path, errno);
 }
 
 void LogmeStr(const char* text) { Logme("%s", text ? text : ""); }

@@ -23,8 +23,10 @@ HttpRequest buildRequest(const AwsCall& call) {
   r.connectTimeoutMs = call.connectTimeoutMs;
   r.timeoutMs = call.timeoutMs;
   r.abort = call.abort;
-  r.headers.push_back(std::string("X-Amz-Target: ") + call.protocol.targetPrefix + "." + call.operation);
-  r.headers.push_back(std::string("Content-Type: application/x-amz-json-") + call.protocol.jsonVersion);
+  r.headers.push_back(std::string("X-Amz-Target: ") + call.protocol.targetPrefix + "." +
+                      call.operation);
+  r.headers.push_back(std::string("Content-Type: application/x-amz-json-") +
+                      call.protocol.jsonVersion);
   r.body = DumpJson(call.request);
   r.sendBody = true;
   if (const AwsSigning* s = call.signing) {
@@ -79,8 +81,8 @@ AwsReply judge(const HttpExchange& x) {
     }
   }
   if (reply.message.empty()) reply.message = "HTTP status " + std::to_string(x.status);
-  reply.failure = reply.errorName == "NotAuthorizedException" ? AwsFailure::NotAuthorized
-                                                                : AwsFailure::Other;
+  reply.failure =
+      reply.errorName == "NotAuthorizedException" ? AwsFailure::NotAuthorized : AwsFailure::Other;
   return reply;
 }
 

@@ -46,11 +46,11 @@ struct AwsCall {
 
 struct AwsReply {
   AwsFailure failure = AwsFailure::Other;
-  int status = 0;          // HTTP status of the last attempt; 0 without a reply
-  std::string errorName;   // e.g. "NotAuthorizedException"
-  std::string message;     // the service's or the transport's text, logged as data
-  bool stopped = false;    // ended by the caller's stop request
-  nlohmann::json body;               // the reply of a successful call
+  int status = 0;         // HTTP status of the last attempt; 0 without a reply
+  std::string errorName;  // e.g. "NotAuthorizedException"
+  std::string message;    // the service's or the transport's text, logged as data
+  bool stopped = false;   // ended by the caller's stop request
+  nlohmann::json body;    // the reply of a successful call
   bool ok() const { return failure == AwsFailure::None; }
 };
 

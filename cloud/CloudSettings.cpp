@@ -9,8 +9,8 @@
 #include <cstring>
 #include <memory>
 
-#include "cloud/BuildSettings.h"
 #include "base/Log.h"
+#include "cloud/BuildSettings.h"
 #include "dalv/dalv.h"
 
 namespace cloudsettings {
@@ -55,7 +55,8 @@ ServiceAddress builtIn(std::string url) {
 
 ServiceAddress awsAddress(const char* variable, const char* service) {
   if (const char* v = std::getenv(variable)) return CheckServiceOverride(variable, v);
-  return builtIn(std::string("https://") + service + "." + cloudsettings::kRegion + ".amazonaws.com/");
+  return builtIn(std::string("https://") + service + "." + cloudsettings::kRegion +
+                 ".amazonaws.com/");
 }
 
 // A whole number from the environment within [1, limit], else the default.
@@ -85,7 +86,8 @@ ServiceAddress CheckServiceOverride(const char* variable, const std::string& url
   CurlText scheme = urlPart(u.get(), CURLUPART_SCHEME);
   CurlText host = urlPart(u.get(), CURLUPART_HOST);
   if (!scheme || !host) {
-    Logme("ERROR: %s: '%s' names no scheme or host; the service is not used", variable, url.c_str());
+    Logme("ERROR: %s: '%s' names no scheme or host; the service is not used", variable,
+          url.c_str());
     return refused;
   }
   if (urlPart(u.get(), CURLUPART_USER) || urlPart(u.get(), CURLUPART_QUERY) ||

@@ -22,17 +22,17 @@ extern const char* const kDeviceIdKey;
 // loopback host, is refused when the link is made: the service is then not
 // usable and its calls fail without sending anything.
 struct ServiceAddress {
-  std::string url;         // scheme, host, port and path prefix
+  std::string url;  // scheme, host, port and path prefix
   bool usable = false;
   bool allowHttp = false;  // an http override to a loopback host
 };
 
 // What a cloud link reads once, at construction.
 struct CloudConfig {
-  ServiceAddress userPool;      // InitiateAuth
-  ServiceAddress identityPool;  // GetId, GetCredentialsForIdentity
-  ServiceAddress dynamoDb;      // PutItem, DescribeTable
-  ServiceAddress designService; // base of "/designs..."; no trailing "/"
+  ServiceAddress userPool;       // InitiateAuth
+  ServiceAddress identityPool;   // GetId, GetCredentialsForIdentity
+  ServiceAddress dynamoDb;       // PutItem, DescribeTable
+  ServiceAddress designService;  // base of "/designs..."; no trailing "/"
   long connectTimeoutMs = 0;
   long timeoutMs = 0;
   long refreshRetrySeconds = 0;

@@ -8,7 +8,8 @@
 static_assert(sizeof(DALV_SETTING_CLIENT_ID) <= 26, "AWS_CLIENT_ID is at most 25 characters");
 static_assert(sizeof(DALV_SETTING_USERNAME) <= 9, "AWS_USERNAME is at most 8 characters");
 static_assert(sizeof(DALV_SETTING_PASSWORD) <= 9, "AWS_PASSWORD is at most 8 characters");
-static_assert(sizeof(DALV_SETTING_REFRESH_TOKEN) <= 14, "AWS_REFRESH_TOKEN is at most 13 characters");
+static_assert(sizeof(DALV_SETTING_REFRESH_TOKEN) <= 14,
+              "AWS_REFRESH_TOKEN is at most 13 characters");
 static_assert(sizeof(DALV_SETTING_ACCOUNT_ID) <= 13, "AWS_ACCOUNT_ID is at most 12 characters");
 static_assert(sizeof(DALV_SETTING_IDENTITY_POOL_REGION_ID) <= 47,
               "AWS_IDENTITY_POOL_REGION_ID is at most 46 characters");
@@ -17,9 +18,12 @@ static_assert(sizeof(DALV_SETTING_USER_POOL_REGION_ID) <= 20,
 static_assert(sizeof(DALV_SETTING_LOGIN_USER_POOL_URL) <= 56,
               "AWS_LOGIN_USER_POOL_URL is at most 55 characters");
 static_assert(sizeof(DALV_SETTING_REGION) <= 10, "the region is at most 9 characters");
-static_assert(sizeof(DALV_SETTING_ACCESS_LOG_TABLE) <= 12, "the access-log table is at most 11 characters");
-static_assert(sizeof(DALV_SETTING_ACCESS_LOG_ID_ATTRIBUTE) <= 4, "the id attribute is at most 3 characters");
-static_assert(sizeof(DALV_SETTING_ACCESS_LOG_SUB_ATTRIBUTE) <= 8, "the sub attribute is at most 7 characters");
+static_assert(sizeof(DALV_SETTING_ACCESS_LOG_TABLE) <= 12,
+              "the access-log table is at most 11 characters");
+static_assert(sizeof(DALV_SETTING_ACCESS_LOG_ID_ATTRIBUTE) <= 4,
+              "the id attribute is at most 3 characters");
+static_assert(sizeof(DALV_SETTING_ACCESS_LOG_SUB_ATTRIBUTE) <= 8,
+              "the sub attribute is at most 7 characters");
 
 // Constant-initialised, so they are set before any code of the library runs.
 extern "C" {

@@ -1,8 +1,8 @@
 // Requests to the design-management service: one HTTPS exchange that carries
 // the user's tokens, and the token refresh that follows a 401.
+#include "base/Log.h"
 #include "cloud/AuthFile.h"
 #include "cloud/awslink.h"
-#include "base/Log.h"
 
 namespace {
 

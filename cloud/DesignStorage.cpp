@@ -2,10 +2,10 @@
 // design-management service.
 #include <cstring>
 
-#include "cloud/AuthFile.h"
-#include "cloud/awslink.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "cloud/AuthFile.h"
+#include "cloud/awslink.h"
 
 using json = nlohmann::json;
 
@@ -32,8 +32,8 @@ bool parseReply(const HttpResult_t& r, const char* call, json& out) {
 }
 
 // The members of a design document that travel inside "design".
-const char* const kDesignMembers[] = {"well_depth", "lib",  "version", "platform", "comment",
-                                      "casing",     "mia",  "diag",    "pred"};
+const char* const kDesignMembers[] = {"well_depth", "lib", "version", "platform", "comment",
+                                      "casing",     "mia", "diag",    "pred"};
 
 json saveBody(const json& document) {
   json body = json::object();
@@ -185,8 +185,8 @@ json awslink::GetDesign(const char* id) {
 }
 
 bool awslink::SaveDesign(bool overwrite, json document) {
-  const bool hasId = document.is_object() && document.contains("designid") &&
-                     document["designid"].is_string();
+  const bool hasId =
+      document.is_object() && document.contains("designid") && document["designid"].is_string();
   const bool put = overwrite && hasId;
   if (put && !IsUsableDesignId(document["designid"].get_ref<const std::string&>().c_str(), true,
                                "SaveDesign"))
@@ -200,8 +200,8 @@ bool awslink::SaveDesign(bool overwrite, json document) {
   }
   const std::string body = DumpJson(saveBody(document));
   const HttpResult_t r =
-      put ? RequestWithRefresh("PUT", "/designs/" + UrlEncode(document["designid"].get<std::string>()),
-                               body)
+      put ? RequestWithRefresh(
+                "PUT", "/designs/" + UrlEncode(document["designid"].get<std::string>()), body)
           : RequestWithRefresh("POST", "/designs", body);
   if (!r.ok) {
     Logme("SaveDesign failed: %s", r.error.c_str());

@@ -91,7 +91,8 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 void check(CURLcode c) {
-  if (c != CURLE_OK) throw std::runtime_error(std::string("libcurl option: ") + curl_easy_strerror(c));
+  if (c != CURLE_OK)
+    throw std::runtime_error(std::string("libcurl option: ") + curl_easy_strerror(c));
 }
 
 }  // namespace

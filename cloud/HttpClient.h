@@ -19,12 +19,12 @@ typedef void CURL;
 constexpr std::size_t kMaxReplyBytes = 16u * 1024u * 1024u;
 
 struct HttpRequest {
-  std::string method = "GET";        // GET, POST, PUT or DELETE
+  std::string method = "GET";  // GET, POST, PUT or DELETE
   std::string url;
   std::vector<std::string> headers;  // "Name: value"
   std::string body;
-  bool sendBody = false;             // POST or PUT with body as its content
-  bool allowHttp = false;            // the address is http to a loopback host
+  bool sendBody = false;   // POST or PUT with body as its content
+  bool allowHttp = false;  // the address is http to a loopback host
   long connectTimeoutMs = 5000;
   long timeoutMs = 30000;
   // libcurl's own AWS Signature Version 4, when sigV4 is set
@@ -37,8 +37,8 @@ struct HttpRequest {
 };
 
 struct HttpExchange {
-  bool replied = false;   // a whole reply came
-  long status = 0;        // its status code
+  bool replied = false;  // a whole reply came
+  long status = 0;       // its status code
   std::string body;
   // Headers of the final reply: names in lower case, values trimmed.
   std::vector<std::pair<std::string, std::string>> headers;

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "cloud/CloudSettings.h"
 #include "base/Log.h"
+#include "cloud/CloudSettings.h"
 
 using json = nlohmann::json;
 
@@ -40,9 +40,12 @@ std::string trimmed(const std::string& s) {
 bool base64UrlDecode(const std::string& in, std::string& out) {
   std::string b64 = in;
   for (char& c : b64) {
-    if (c == '-') c = '+';
-    else if (c == '_') c = '/';
-    else if (c == '+' || c == '/' || c == '=') return false;
+    if (c == '-')
+      c = '+';
+    else if (c == '_')
+      c = '/';
+    else if (c == '+' || c == '/' || c == '=')
+      return false;
   }
   if (b64.size() % 4 == 1) return false;
   const std::size_t pad = (4 - b64.size() % 4) % 4;

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cloud/AttributeValue.h"
 #include "base/CallGuard.h"
 #include "base/Log.h"
+#include "cloud/AttributeValue.h"
 #include "dalv/dalv.h"
 
 namespace {
@@ -124,9 +124,7 @@ json fromList(const std::string& name, const AttributeValue::List& list, int dep
         out.push_back(std::move(v));
         break;
       }
-      case AttributeValue::Type::M:
-        out.push_back(fromItem(*e, depth + 1));
-        break;
+      case AttributeValue::Type::M: out.push_back(fromItem(*e, depth + 1)); break;
       case AttributeValue::Type::L: {
         json inner = json::array();
         for (const Attr& n : e->GetL()) {
@@ -145,7 +143,8 @@ json fromList(const std::string& name, const AttributeValue::List& list, int dep
         break;
       }
       default:
-        Logme("BuildJsonDesignFromDynamoDb unsupported element in attribute list: %s", name.c_str());
+        Logme("BuildJsonDesignFromDynamoDb unsupported element in attribute list: %s",
+              name.c_str());
         break;
     }
   }
@@ -154,11 +153,13 @@ json fromList(const std::string& name, const AttributeValue::List& list, int dep
 
 json fromItem(const AttributeValue& item, int depth) {
   if (item.GetType() != AttributeValue::Type::M) {
-    Logme("BuildJsonDesignFromDynamoDb unsupported element on root %d", static_cast<int>(item.GetType()));
+    Logme("BuildJsonDesignFromDynamoDb unsupported element on root %d",
+          static_cast<int>(item.GetType()));
     return json();
   }
   if (depth > kMaxItemDepth) {
-    Logme("BuildJsonDesignFromDynamoDb: maps nested deeper than %d levels are left out", kMaxItemDepth);
+    Logme("BuildJsonDesignFromDynamoDb: maps nested deeper than %d levels are left out",
+          kMaxItemDepth);
     return json::object();
   }
   json out = json::object();
@@ -167,34 +168,26 @@ json fromItem(const AttributeValue& item, int depth) {
     const AttributeValue* v = entry.second.get();
     const AttributeValue::Type type = v ? v->GetType() : AttributeValue::Type::NotSet;
     switch (type) {
-      case AttributeValue::Type::S:
-        out[name] = v->GetS();
-        break;
+      case AttributeValue::Type::S: out[name] = v->GetS(); break;
       case AttributeValue::Type::N: {
         json n;
         if (readNumber(v->GetN(), n)) {
           out[name] = std::move(n);
         } else if (v->GetN().find('.') != std::string::npos) {
-          Logme("BuildJsonDesignFromDynamoDb invalid float for key %s: %s", name.c_str(), v->GetN().c_str());
+          Logme("BuildJsonDesignFromDynamoDb invalid float for key %s: %s", name.c_str(),
+                v->GetN().c_str());
           out[name] = 0.0;
         } else {
-          Logme("BuildJsonDesignFromDynamoDb invalid int for key %s: %s", name.c_str(), v->GetN().c_str());
+          Logme("BuildJsonDesignFromDynamoDb invalid int for key %s: %s", name.c_str(),
+                v->GetN().c_str());
           out[name] = 0;
         }
         break;
       }
-      case AttributeValue::Type::BOOL:
-        out[name] = v->GetBool();
-        break;
-      case AttributeValue::Type::M:
-        out[name] = fromItem(*v, depth + 1);
-        break;
-      case AttributeValue::Type::L:
-        out[name] = fromList(name, v->GetL(), depth);
-        break;
-      default:
-        Logme("BuildJsonDesignFromDynamoDb unsupported element: %s", name.c_str());
-        break;
+      case AttributeValue::Type::BOOL: out[name] = v->GetBool(); break;
+      case AttributeValue::Type::M: out[name] = fromItem(*v, depth + 1); break;
+      case AttributeValue::Type::L: out[name] = fromList(name, v->GetL(), depth); break;
+      default: Logme("BuildJsonDesignFromDynamoDb unsupported element: %s", name.c_str()); break;
     }
   }
   return out;
@@ -216,8 +209,9 @@ int setMember(const char* fn, const std::string& key, AttributeValue* map, const
 }
 
 int setFloat(const std::string& key, AttributeValue* map, const json& obj) {
-  return setMember("SetFloatOnMapAttr", key, map, obj, true, [](const json& v) { return v.is_number(); },
-                   [](const json& v) { return AttributeValue::MakeN(fixedText(v)); });
+  return setMember(
+      "SetFloatOnMapAttr", key, map, obj, true, [](const json& v) { return v.is_number(); },
+      [](const json& v) { return AttributeValue::MakeN(fixedText(v)); });
 }
 
 int setInt(const std::string& key, AttributeValue* map, const json& obj) {
@@ -226,13 +220,15 @@ int setInt(const std::string& key, AttributeValue* map, const json& obj) {
 }
 
 int setBool(const std::string& key, AttributeValue* map, const json& obj) {
-  return setMember("SetBoolOnMapAttr", key, map, obj, false, [](const json& v) { return v.is_boolean(); },
-                   [](const json& v) { return AttributeValue::MakeBool(v.get<bool>()); });
+  return setMember(
+      "SetBoolOnMapAttr", key, map, obj, false, [](const json& v) { return v.is_boolean(); },
+      [](const json& v) { return AttributeValue::MakeBool(v.get<bool>()); });
 }
 
 int setString(const std::string& key, AttributeValue* map, const json& obj) {
-  return setMember("SetStringOnMapAttr", key, map, obj, false, [](const json& v) { return v.is_string(); },
-                   [](const json& v) { return AttributeValue::MakeS(v.get<std::string>()); });
+  return setMember(
+      "SetStringOnMapAttr", key, map, obj, false, [](const json& v) { return v.is_string(); },
+      [](const json& v) { return AttributeValue::MakeS(v.get<std::string>()); });
 }
 
 int setList(const std::string& key, AttributeValue* map, const json& obj) {
@@ -319,9 +315,9 @@ Attr buildItem(const json& doc) {
   const json* predDoc = member(doc, "pred");
   const json predSection = predDoc ? *predDoc : json();
   Attr pred = AttributeValue::MakeM();
-  for (const char* key : {"anchor_depth", "compression", "fillage", "fluid_level", "fo",
-                          "pressure_casing", "pressure_tubing", "pump_depth", "sg_fluid",
-                          "visc_fluid", "spm", "damp_up", "damp_dn"})
+  for (const char* key :
+       {"anchor_depth", "compression", "fillage", "fluid_level", "fo", "pressure_casing",
+        "pressure_tubing", "pump_depth", "sg_fluid", "visc_fluid", "spm", "damp_up", "damp_dn"})
     setFloat(key, pred.get(), predSection);
   setMapOnMap("pump", pred.get(), predSection);
   setList("taper", pred.get(), predSection);

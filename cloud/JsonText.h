@@ -13,7 +13,8 @@ constexpr int kMaxJsonDepth = 100;
 // (the parser's message, or the depth bound) into why.
 inline nlohmann::json ParseJsonText(const std::string& text, std::string& why) {
   JsonParseFailure failure;
-  nlohmann::json v = ParseJsonBounded(text.data(), text.data() + text.size(), kMaxJsonDepth, failure);
+  nlohmann::json v =
+      ParseJsonBounded(text.data(), text.data() + text.size(), kMaxJsonDepth, failure);
   if (failure.kind != JsonParseFailure::kNone) why = failure.why;
   return v;
 }

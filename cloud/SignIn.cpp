@@ -2,11 +2,11 @@
 // of a resumed sign-in, and sign-out.
 #include <system_error>
 
+#include "base/Log.h"
 #include "cloud/AuthFile.h"
 #include "cloud/Clock.h"
 #include "cloud/Identity.h"
 #include "cloud/awslink.h"
-#include "base/Log.h"
 #include "dalv/dalv.h"
 
 using json = nlohmann::json;
@@ -52,15 +52,15 @@ AwsReply awslink::InitiateAuth(const char* flow, const std::string& user, const 
   json request = {{"AuthFlow", flow},
                   {"ClientId", AWS_CLIENT_ID},
                   {"AuthParameters", {{AWS_USERNAME, user}, {secretName, secret}}}};
-  return CallAws(awsHttp, MakeCall(config.userPool, kUserPoolApi, "InitiateAuth",
-                                   std::move(request), abort));
+  return CallAws(
+      awsHttp, MakeCall(config.userPool, kUserPoolApi, "InitiateAuth", std::move(request), abort));
 }
 
 AwsReply awslink::GetId(const std::string& token, const std::atomic<bool>* abort) {
   json request = {{"IdentityPoolId", AWS_IDENTITY_POOL_REGION_ID},
                   {"Logins", {{AWS_LOGIN_USER_POOL_URL, token}}}};
-  AwsReply r = CallAws(awsHttp, MakeCall(config.identityPool, kIdentityPoolApi, "GetId",
-                                         std::move(request), abort));
+  AwsReply r = CallAws(
+      awsHttp, MakeCall(config.identityPool, kIdentityPoolApi, "GetId", std::move(request), abort));
   if (r.ok() && textMember(r.body, "IdentityId").empty()) {
     r.failure = AwsFailure::Other;
     r.message = "the reply holds no IdentityId";
@@ -139,7 +139,8 @@ int awslink::DoLogin(const std::string& user, const std::string& password) {
         LogStatus(kStatusLoginNetwork, "Login Failed - Network Error");
         break;
       default:
-        Logme("DoLogin: %s (%s, HTTP %d)", auth.message.c_str(), auth.errorName.c_str(), auth.status);
+        Logme("DoLogin: %s (%s, HTTP %d)", auth.message.c_str(), auth.errorName.c_str(),
+              auth.status);
         break;
     }
     return 0;
@@ -171,9 +172,9 @@ int awslink::DoLogin(const std::string& user, const std::string& password) {
     LogStatus(kStatusLoginFailed, "Login Refresh Failed Credentials");
     return 0;
   }
-  StoreSignIn(textMember(cred.body, "IdentityId").empty() ? identity
-                                                          : textMember(cred.body, "IdentityId"),
-              newCreds, tokens);
+  StoreSignIn(
+      textMember(cred.body, "IdentityId").empty() ? identity : textMember(cred.body, "IdentityId"),
+      newCreds, tokens);
   const std::string device = GetDeviceId();
   const std::string name = UserName();
   Logme("DoLogin: signed in as %s", name.c_str());

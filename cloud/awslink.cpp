@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cloud/Identity.h"
 #include "base/Log.h"
+#include "cloud/Identity.h"
 
 namespace {
 

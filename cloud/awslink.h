@@ -50,10 +50,10 @@ struct AwsCredentials {
 
 // The result of one design-service request.
 struct HttpResult_t {
-  bool ok = false;   // a reply with a status in 200..299
-  int status = 0;    // 0 when nothing was sent or no reply came
+  bool ok = false;  // a reply with a status in 200..299
+  int status = 0;   // 0 when nothing was sent or no reply came
   std::string body;
-  std::string error; // empty when ok
+  std::string error;  // empty when ok
 };
 
 class awslink {
@@ -156,9 +156,9 @@ class awslink {
   std::vector<DesignInfo_t> designs;
 
   std::unique_ptr<std::thread> refreshThread;  // guarded by threadMutex
-  std::atomic<bool> stopRefresh{false};         // stored under threadMutex
+  std::atomic<bool> stopRefresh{false};        // stored under threadMutex
   std::mutex threadMutex;
-  std::condition_variable stopSignal;           // with threadMutex
+  std::condition_variable stopSignal;  // with threadMutex
   std::atomic<RefreshFailureKind> refreshFailure{kRefreshNone};
 
   // Guarded by tokenMutex.

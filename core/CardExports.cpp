@@ -11,33 +11,27 @@ DALV_EXPORT int32_t LoadDyn(dalv_opaque* h, double* positions, double* loads, in
 }
 
 DALV_EXPORT int32_t GetMeasuredDynoPointCount(dalv_opaque* h) {
-  return guarded(h, __func__, int32_t{0},
-                 [](dalv& d) { return d.GetMeasuredDynoPointCount(); });
+  return guarded(h, __func__, int32_t{0}, [](dalv& d) { return d.GetMeasuredDynoPointCount(); });
 }
 
 DALV_EXPORT int32_t GetUpscaledDynoPointCount(dalv_opaque* h) {
-  return guarded(h, __func__, int32_t{0},
-                 [](dalv& d) { return d.GetUpscaledDynoPointCount(); });
+  return guarded(h, __func__, int32_t{0}, [](dalv& d) { return d.GetUpscaledDynoPointCount(); });
 }
 
 DALV_EXPORT int32_t GetPredDynoPointCount(dalv_opaque* h) {
-  return guarded(h, __func__, int32_t{0},
-                 [](dalv& d) { return d.GetPredDynoPointCount(); });
+  return guarded(h, __func__, int32_t{0}, [](dalv& d) { return d.GetPredDynoPointCount(); });
 }
 
 DALV_EXPORT int32_t SetUpscaledDynoPointCount(dalv_opaque* h, int32_t n) {
-  return guarded(h, __func__, int32_t{0},
-                 [&](dalv& d) { return d.SetUpscaledDynoPointCount(n); });
+  return guarded(h, __func__, int32_t{0}, [&](dalv& d) { return d.SetUpscaledDynoPointCount(n); });
 }
 
 DALV_EXPORT int32_t SetFourierCoeffCountPos(dalv_opaque* h, int32_t n) {
-  return guarded(h, __func__, int32_t{0},
-                 [&](dalv& d) { return d.SetFourierCoeffCountPos(n); });
+  return guarded(h, __func__, int32_t{0}, [&](dalv& d) { return d.SetFourierCoeffCountPos(n); });
 }
 
 DALV_EXPORT int32_t SetFourierCoeffCountLoad(dalv_opaque* h, int32_t n) {
-  return guarded(h, __func__, int32_t{0},
-                 [&](dalv& d) { return d.SetFourierCoeffCountLoad(n); });
+  return guarded(h, __func__, int32_t{0}, [&](dalv& d) { return d.SetFourierCoeffCountLoad(n); });
 }
 
 DALV_EXPORT int32_t SetSaveIntermediateCards(dalv_opaque* h, dalv_bool meas, dalv_bool pred) {
@@ -97,6 +91,5 @@ DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32
 
 // C++ linkage: the host finds it as _Z21SetPredDynoPointCountP11dalv_opaquei.
 DALV_EXPORT int32_t SetPredDynoPointCount(dalv_opaque* h, int32_t n) {
-  return guarded(h, __func__, int32_t{0},
-                 [&](dalv& d) { return d.SetPredDynoPointCount(n); });
+  return guarded(h, __func__, int32_t{0}, [&](dalv& d) { return d.SetPredDynoPointCount(n); });
 }

@@ -1,8 +1,8 @@
 #include "core/DalvObject.h"
 
-#include "cloud/awslink.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "cloud/awslink.h"
 #include "wave/StateCopy.h"
 
 dalv::dalv() : cloud(std::make_unique<awslink>()) {
@@ -55,10 +55,9 @@ void dalv::assignState(Source&& o) {
              &dalv::predPumpLoadMax, &dalv::predPumpLoadMin, &dalv::predStrokeCount, &dalv::fo,
              &dalv::fillage, &dalv::compression, &dalv::oldPumpState, &dalv::pumpEventPosition,
              &dalv::pumpEventStep, &dalv::lastDispNoLoad, &dalv::lastDispPickup,
-             &dalv::lastDispFullLoad, &dalv::lastDispUnloading, &dalv::measDirty,
-             &dalv::upscDirty, &dalv::predDirty, &dalv::usePumpingUnitForPosition,
-             &dalv::lastRunMs, &dalv::resultFo, &dalv::resultIntakePressure,
-             &dalv::resultDischargePressure, &dalv::pumpingUnit);
+             &dalv::lastDispFullLoad, &dalv::lastDispUnloading, &dalv::measDirty, &dalv::upscDirty,
+             &dalv::predDirty, &dalv::usePumpingUnitForPosition, &dalv::lastRunMs, &dalv::resultFo,
+             &dalv::resultIntakePressure, &dalv::resultDischargePressure, &dalv::pumpingUnit);
   TakeObject(fourier, std::forward<Source>(o).fourier);
   // A rebuild of the upscaled card that is due goes with the fit and the
   // card it is due from.
@@ -109,8 +108,8 @@ int32_t dalv::SetDesignID(const char* id) {
   return setText(designId, sizeof designId, id, "SetDesignID");
 }
 
-int32_t dalv::SetClientVersion(const char* platform, int32_t major, int32_t minor,
-                               int32_t revision, int32_t build) {
+int32_t dalv::SetClientVersion(const char* platform, int32_t major, int32_t minor, int32_t revision,
+                               int32_t build) {
   if (!setText(clientPlatform, sizeof clientPlatform, platform, "SetClientVersion")) return 0;
   clientVersion[0] = major;
   clientVersion[1] = minor;

@@ -331,10 +331,10 @@ class dalv {
   int32_t GetMeasuredRodLoadingCount() const { return measConfig.nodeCount + 1; }
   int32_t GetUpscaledRodLoadingCount() const { return upscConfig.nodeCount + 1; }
   int32_t GetPredRodLoadingCount() const { return predConfig.nodeCount + 1; }
-  int32_t GetMeasuredRodLoading(double* depth, double* maxLoad, double* minLoad,
-                                double* maxPercent, double* minPercent) const;
-  int32_t GetUpscaledRodLoading(double* depth, double* maxLoad, double* minLoad,
-                                double* maxPercent, double* minPercent) const;
+  int32_t GetMeasuredRodLoading(double* depth, double* maxLoad, double* minLoad, double* maxPercent,
+                                double* minPercent) const;
+  int32_t GetUpscaledRodLoading(double* depth, double* maxLoad, double* minLoad, double* maxPercent,
+                                double* minPercent) const;
   int32_t GetPredRodLoading(double* depth, double* maxLoad, double* minLoad, double* maxPercent,
                             double* minPercent) const;
 

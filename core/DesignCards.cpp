@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <mutex>
 
-#include "core/DalvObject.h"
 #include "base/Log.h"
+#include "core/DalvObject.h"
 
 namespace {
 
@@ -234,11 +234,11 @@ int32_t dalv::SetSaveIntermediateCards(bool meas, bool pred) {
 // whether their buffers are there (a refused call changes nothing).
 #define DALV_CONFIG_CARD_GETTERS(NAME, CONFIG, CHECK, QUAL, BEFORE)                      \
   int32_t dalv::Get##NAME##Dyno(double* positions, double* loads) QUAL {                 \
-    BEFORE(positions && loads);                                                          \
+    BEFORE(positions&& loads);                                                           \
     return surfaceCard(CONFIG, positions, loads, CHECK, __func__);                       \
   }                                                                                      \
   int32_t dalv::Get##NAME##Pump(double* positions, double* loads) QUAL {                 \
-    BEFORE(positions && loads);                                                          \
+    BEFORE(positions&& loads);                                                           \
     return pumpCard(CONFIG, positions, loads, CHECK, __func__);                          \
   }                                                                                      \
   int32_t dalv::Get##NAME##PumpColors(int32_t* colors) QUAL {                            \
@@ -274,15 +274,10 @@ int32_t dalv::NormalizePumpArray(const double* src, int32_t n, double* out) {
 
 const WaveConfig* dalv::configOfDynoType(int32_t dynoType) const {
   switch (dynoType) {
-    case 1:
-      return &measConfig;
-    case 2:
-      return &upscConfig;
-    case 3:
-      return &predConfig;
-    default:
-      Logme("Invalid dyno type");
-      return nullptr;
+    case 1: return &measConfig;
+    case 2: return &upscConfig;
+    case 3: return &predConfig;
+    default: Logme("Invalid dyno type"); return nullptr;
   }
 }
 

@@ -10,7 +10,8 @@
 #include "core/DalvObject.h"
 
 static_assert(sizeof(DesignInfo_t) == 252, "DesignInfo_t layout");
-static_assert(offsetof(DesignInfo_t, updatedAt) == 36 && offsetof(DesignInfo_t, designTitle) == 60 &&
+static_assert(offsetof(DesignInfo_t, updatedAt) == 36 &&
+                  offsetof(DesignInfo_t, designTitle) == 60 &&
                   offsetof(DesignInfo_t, shortcomment) == 124,
               "DesignInfo_t layout");
 

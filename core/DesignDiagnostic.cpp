@@ -2,8 +2,8 @@
 // settings, and the card extremes the run results report.
 #include <cfloat>
 
-#include "core/DalvObject.h"
 #include "base/Log.h"
+#include "core/DalvObject.h"
 #include "wave/DiagnosticSolver.h"
 
 int dalv::CalcWaveDiag(WaveConfig* config) {

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "catalog/ApiTaperTable.h"
-#include "core/DalvObject.h"
 #include "base/FiniteFields.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "catalog/ApiTaperTable.h"
+#include "core/DalvObject.h"
 
 namespace {
 

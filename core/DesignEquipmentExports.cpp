@@ -1,8 +1,8 @@
 // Exports of the rod strings, tubings and casings.
 #include <cstring>
 
-#include "core/ExportGuard.h"
 #include "base/Text.h"
+#include "core/ExportGuard.h"
 
 extern "C" {
 
@@ -59,13 +59,11 @@ DALV_EXPORT int32_t SetPredTubings(dalv_opaque* h, TubingBase_t* tubings, int32_
 }
 
 DALV_EXPORT int32_t GetDiagTubingCount(dalv_opaque* h) {
-  return guarded(h, __func__, int32_t{0},
-                 [](dalv& d) { return d.GetDiagTubingCount(); });
+  return guarded(h, __func__, int32_t{0}, [](dalv& d) { return d.GetDiagTubingCount(); });
 }
 
 DALV_EXPORT int32_t GetPredTubingCount(dalv_opaque* h) {
-  return guarded(h, __func__, int32_t{0},
-                 [](dalv& d) { return d.GetPredTubingCount(); });
+  return guarded(h, __func__, int32_t{0}, [](dalv& d) { return d.GetPredTubingCount(); });
 }
 
 DALV_EXPORT int32_t GetDiagTubings(dalv_opaque* h, TubingBase_t* out) {
@@ -77,8 +75,7 @@ DALV_EXPORT int32_t GetPredTubings(dalv_opaque* h, TubingBase_t* out) {
 }
 
 DALV_EXPORT int32_t SetCasings(dalv_opaque* h, CasingBase_t* casings, int32_t count) {
-  return guarded(h, __func__, int32_t{0},
-                 [&](dalv& d) { return d.SetCasings(casings, count); });
+  return guarded(h, __func__, int32_t{0}, [&](dalv& d) { return d.SetCasings(casings, count); });
 }
 
 DALV_EXPORT int32_t GetCasingCount(dalv_opaque* h) {

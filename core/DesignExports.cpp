@@ -26,17 +26,14 @@ DALV_EXPORT void DeleteDalvObj(dalv_opaque* h) {
     // callback: the design must outlive it, so the host deletes it later.
     const auto onRefreshThread = [](const dalv& design) { return design.OnOwnRefreshThread(); };
     switch (UnregisterDesignUnless(d, onRefreshThread)) {
-      case Unregistered::kUnknown:
-        Logme("ERROR: %s: unknown or deleted design handle", fn);
-        return;
+      case Unregistered::kUnknown: Logme("ERROR: %s: unknown or deleted design handle", fn); return;
       case Unregistered::kKept:
-        Logme("ERROR: %s: not possible on the design's own refresh thread; the design "
-              "stays and is to be deleted from another thread",
-              fn);
+        Logme(
+            "ERROR: %s: not possible on the design's own refresh thread; the design "
+            "stays and is to be deleted from another thread",
+            fn);
         return;
-      case Unregistered::kRemoved:
-        delete d;
-        return;
+      case Unregistered::kRemoved: delete d; return;
     }
   });
 }

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/DalvObject.h"
 #include "base/Log.h"
+#include "core/DalvObject.h"
 #include "wave/EngineConstants.h"
 
 WaveParams_t dalv::GetWaveParams() const {
@@ -67,10 +67,10 @@ void refinalizeTubing(WaveConfig& c) {
 // from the value in force.
 enum class Marks {
   Nothing,
-  DiagRuns,         // MEAS and UPSC run again
-  PredRuns,         // PRED runs again
-  DiagTubing,       // as DiagRuns, and their tubings are refinalised
-  PredTubing,       // as PredRuns, and its tubing is refinalised
+  DiagRuns,    // MEAS and UPSC run again
+  PredRuns,    // PRED runs again
+  DiagTubing,  // as DiagRuns, and their tubings are refinalised
+  PredTubing,  // as PredRuns, and its tubing is refinalised
 };
 
 // One field of the record: where its value in force is read and how a new
@@ -88,8 +88,9 @@ struct ParamField {
 // `c`, and `store` puts p.name into `c`, for both diagnostic configurations
 // (DIAG_FIELD) or the predictive one (PRED_FIELD).  DESIGN_FIELD stores
 // `value` in the design's member of the field's name.
-#define DIAG_FIELD(name, read, store, marks)                                       \
-  {#name, &WaveParams_t::name,                                                     \
+#define DIAG_FIELD(name, read, store, marks)                                      \
+  {                                                                               \
+#name, &WaveParams_t::name,                                                     \
    [](const dalv& d) {                                                             \
      const WaveConfig& c = d.measConfig;                                           \
      return read;                                                                  \
@@ -100,9 +101,11 @@ struct ParamField {
        store;                                                                      \
      }                                                                             \
    },                                                                              \
-   marks}
-#define PRED_FIELD(name, read, store, marks)  \
-  {#name, &WaveParams_t::name,                \
+   marks \
+  }
+#define PRED_FIELD(name, read, store, marks) \
+  {                                          \
+#name, &WaveParams_t::name,                \
    [](const dalv& d) {                        \
      const WaveConfig& c = d.predConfig;      \
      return read;                             \
@@ -111,13 +114,17 @@ struct ParamField {
      WaveConfig& c = d.predConfig;            \
      store;                                   \
    },                                         \
-   marks}
+   marks \
+  }
 // A plain value of a configuration, stored as sent.
 #define DIAG_VALUE(name, member, marks) DIAG_FIELD(name, c.member, c.member = p.name, marks)
 #define PRED_VALUE(name, member, marks) PRED_FIELD(name, c.member, c.member = p.name, marks)
-#define DESIGN_FIELD(name, value, marks)                                \
-  {#name, &WaveParams_t::name, [](const dalv& d) { return d.name; }, \
-   [](dalv& d, const WaveParams_t& p) { d.name = value; }, marks}
+#define DESIGN_FIELD(name, value, marks)                                                           \
+  {                                                                                                \
+#name, &WaveParams_t::name,                                                                    \
+        [](const dalv& d) { return d.name; }, [](dalv & d,                                         \
+                                                 const WaveParams_t& p) { d.name = value; }, marks \
+  }
 
 // Every finite-valued field, in the record's order, which is also the order
 // the values are applied in: the rod string's SG before the depths that
@@ -129,12 +136,12 @@ const ParamField kParamFields[] = {
     DIAG_FIELD(spmDiag, c.spm, c.SetSpm(p.spmDiag), Marks::DiagRuns),
     PRED_FIELD(spmPred, c.spm, c.SetSpm(p.spmPred), Marks::PredRuns),
     // Either damping factor sets both, as SetDampingFactors takes the pair.
-    DIAG_FIELD(dampingUpDiag, c.dampingUp,
-               c.SetDampingFactors(p.dampingUpDiag, p.dampingDownDiag), Marks::DiagRuns),
+    DIAG_FIELD(dampingUpDiag, c.dampingUp, c.SetDampingFactors(p.dampingUpDiag, p.dampingDownDiag),
+               Marks::DiagRuns),
     DIAG_FIELD(dampingDownDiag, c.dampingDown,
                c.SetDampingFactors(p.dampingUpDiag, p.dampingDownDiag), Marks::DiagRuns),
-    PRED_FIELD(dampingUpPred, c.dampingUp,
-               c.SetDampingFactors(p.dampingUpPred, p.dampingDownPred), Marks::PredRuns),
+    PRED_FIELD(dampingUpPred, c.dampingUp, c.SetDampingFactors(p.dampingUpPred, p.dampingDownPred),
+               Marks::PredRuns),
     PRED_FIELD(dampingDownPred, c.dampingDown,
                c.SetDampingFactors(p.dampingUpPred, p.dampingDownPred), Marks::PredRuns),
     DIAG_FIELD(sgFluidDiag, c.sgFluid, applySg(c, p.sgFluidDiag), Marks::DiagRuns),

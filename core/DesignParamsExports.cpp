@@ -17,13 +17,11 @@ DALV_EXPORT WaveParamsReadOnly_t GetWaveParamsReadOnly(dalv_opaque* h) {
 }
 
 DALV_EXPORT int32_t SetWaveSettings(dalv_opaque* h, WaveSettings_t settings) {
-  return guarded(h, __func__, int32_t{0},
-                 [&](dalv& d) { return d.SetWaveSettings(settings); });
+  return guarded(h, __func__, int32_t{0}, [&](dalv& d) { return d.SetWaveSettings(settings); });
 }
 
 DALV_EXPORT WaveSettings_t GetWaveSettings(dalv_opaque* h) {
-  return guarded(h, __func__, WaveSettings_t{},
-                 [](dalv& d) { return d.GetWaveSettings(); });
+  return guarded(h, __func__, WaveSettings_t{}, [](dalv& d) { return d.GetWaveSettings(); });
 }
 
 }  // extern "C"

@@ -1,8 +1,8 @@
 // The design's side of the predictive runs: what the solvers and the pump
 // state machines read from the design (strokes, motion, pump values,
 // settings) and the pump events and reference displacements they leave in it.
-#include "core/DalvObject.h"
 #include "base/Log.h"
+#include "core/DalvObject.h"
 #include "wave/OldPredictiveSolver.h"
 
 PredictiveRun dalv::predictiveRun(bool experimentalPump) const {
@@ -76,8 +76,8 @@ int dalv::CalcWavePredOld(WaveConfig* pred, Fourier*) {
   return result;
 }
 
-int dalv::CalcOldPredPoint(WaveConfig* pred, int i, double* next, double* current,
-                           double* previous, int levels) {
+int dalv::CalcOldPredPoint(WaveConfig* pred, int i, double* next, double* current, double* previous,
+                           int levels) {
   if (!pred || !next || !current || !previous || levels != pred->nodeCount + 1) {
     Logme("ERROR: CalcOldPredPoint: missing levels or a level size other than the %d nodes + 1",
           pred ? pred->nodeCount : 0);
@@ -91,22 +91,22 @@ int dalv::CalcOldPredPoint(WaveConfig* pred, int i, double* next, double* curren
   return result;
 }
 
-double dalv::runPumpMachine(WaveConfig* pred, int step, const double* next,
-                            const double* current, bool experimentalPump, const char* fn) {
+double dalv::runPumpMachine(WaveConfig* pred, int step, const double* next, const double* current,
+                            bool experimentalPump, const char* fn) {
   if (!pred || !next || !current || !pred->GetFeaNodePump() || pred->nodeCount < 2) {
     Logme("ERROR: %s: needs PRED with at least 2 nodes and two levels", fn);
     return 0.0;
   }
   PumpMemory memory = loadPumpMemory(pred->pumpState);
-  const double u = PumpStateMachine(*pred, pumpFluid(), memory, experimentalPump)
-                       .Next(step, next, current);
+  const double u =
+      PumpStateMachine(*pred, pumpFluid(), memory, experimentalPump).Next(step, next, current);
   pred->pumpState = memory.state;
   keepPumpMemory(memory);
   return u;
 }
 
-double dalv::DeterminePumpStateChangeNew(WaveConfig* pred, int step, double* next,
-                                         double* current, double*) {
+double dalv::DeterminePumpStateChangeNew(WaveConfig* pred, int step, double* next, double* current,
+                                         double*) {
   return runPumpMachine(pred, step, next, current, false, "DeterminePumpStateChangeNew");
 }
 
@@ -119,9 +119,10 @@ void dalv::DeterminePumpStateChangeOld(int i, double dx, double* previous, doubl
                                        double* next, int levels, const TaperItem* last) {
   const int M = predConfig.nodeCount;
   if (!previous || !current || !next || !last || M < 2 || levels != M + 1) {
-    Logme("ERROR: DeterminePumpStateChangeOld: needs a taper, PRED with at least 2 nodes and "
-          "three levels of its %d nodes + 1",
-          M);
+    Logme(
+        "ERROR: DeterminePumpStateChangeOld: needs a taper, PRED with at least 2 nodes and "
+        "three levels of its %d nodes + 1",
+        M);
     return;
   }
   PumpMemory memory = loadPumpMemory(oldPumpState);
@@ -133,12 +134,9 @@ void dalv::DeterminePumpStateChangeOld(int i, double dx, double* previous, doubl
 
 int dalv::SolvePred() {
   switch (settings.predAlgorithmType) {
-    case 0:
-      return CalcWavePredNew(&predConfig);
-    case 1:
-      return CalcWavePredOld(&predConfig);
-    case 2:
-      return CalcWavePredExperimental(&predConfig);
+    case 0: return CalcWavePredNew(&predConfig);
+    case 1: return CalcWavePredOld(&predConfig);
+    case 2: return CalcWavePredExperimental(&predConfig);
     default:
       Logme("Warning: Unknown predAlgorithmType %d, using STANDARD", settings.predAlgorithmType);
       return CalcWavePredNew(&predConfig);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/DalvObject.h"
 #include "base/Log.h"
+#include "core/DalvObject.h"
 
 int32_t dalv::SetPuInfo(const PuInfo_t& info) {
   predDirty = true;
@@ -32,6 +32,7 @@ int32_t dalv::GetPermissibleLoads(double* positions, double* loads, int32_t n, d
   // the curve wrote are looked at: the host's entries beyond stay its own.
   const unsigned long written = pumpingUnit.PermissibleLoadPoints(static_cast<unsigned long>(n));
   for (unsigned long i = 0; i < written; ++i)
-    if (loads[i] > maxLoad || loads[i] < minLoad) loads[i] = std::numeric_limits<double>::quiet_NaN();
+    if (loads[i] > maxLoad || loads[i] < minLoad)
+      loads[i] = std::numeric_limits<double>::quiet_NaN();
   return 1;
 }

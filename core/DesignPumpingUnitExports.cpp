@@ -19,8 +19,8 @@ DALV_EXPORT int32_t SetPuByName(dalv_opaque* h, const char* name) {
   return guarded(h, __func__, int32_t{0}, [&](dalv& d) { return d.SetPuByName(name); });
 }
 
-DALV_EXPORT int32_t GetPermissibleLoads(dalv_opaque* h, double* positions, double* loads,
-                                        int32_t n, double minLoad, double maxLoad) {
+DALV_EXPORT int32_t GetPermissibleLoads(dalv_opaque* h, double* positions, double* loads, int32_t n,
+                                        double minLoad, double maxLoad) {
   return guarded(h, __func__, int32_t{0}, [&](dalv& d) {
     return d.GetPermissibleLoads(positions, loads, n, minLoad, maxLoad);
   });

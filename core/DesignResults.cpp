@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/DalvObject.h"
 #include "base/Log.h"
+#include "core/DalvObject.h"
 #include "wave/EngineConstants.h"
 #include "wave/PumpModel.h"
 
@@ -88,8 +88,8 @@ double dalv::CalcGallonsPerStroke(double, double plungerDia, double stroke) {
 
 double dalv::CalculateFo() const {
   const WaveConfig& p = predConfig;
-  return CalculateFo(p.GetPumpDepth(), p.fluidLevel, p.sgFluid, p.tubingPressure,
-                     p.casingPressure, p.plungerDiameter);
+  return CalculateFo(p.GetPumpDepth(), p.fluidLevel, p.sgFluid, p.tubingPressure, p.casingPressure,
+                     p.plungerDiameter);
 }
 
 double dalv::CalculatePumpIntakePressure() const {
@@ -160,7 +160,7 @@ WaveResult_t dalv::GetWaveResults() {
                              ? int64_t{predConfig.pointCount} * (int64_t{predStrokeCount} - 1)
                              : 0;
   for (int e = 0; e < 4; ++e)
-    r.pumpEventStep[e] = static_cast<int32_t>(
-        std::clamp<int64_t>(pumpEventStep[e] - offset, INT32_MIN, INT32_MAX));
+    r.pumpEventStep[e] =
+        static_cast<int32_t>(std::clamp<int64_t>(pumpEventStep[e] - offset, INT32_MIN, INT32_MAX));
   return r;
 }

@@ -4,8 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/DalvObject.h"
 #include "base/Log.h"
+#include "core/DalvObject.h"
 #include "wave/EngineConstants.h"
 
 namespace {
@@ -75,7 +75,7 @@ int32_t dalv::GetUpscaledRodLoading(double* depth, double* maxLoad, double* minL
   return rodLoadingTable(upscConfig, {depth, maxLoad, minLoad, maxPercent, minPercent}, __func__);
 }
 
-int32_t dalv::GetPredRodLoading(double* depth, double* maxLoad, double* minLoad,
-                                double* maxPercent, double* minPercent) const {
+int32_t dalv::GetPredRodLoading(double* depth, double* maxLoad, double* minLoad, double* maxPercent,
+                                double* minPercent) const {
   return rodLoadingTable(predConfig, {depth, maxLoad, minLoad, maxPercent, minPercent}, __func__);
 }

@@ -31,9 +31,9 @@ bool runIfDue(bool& dirty, bool skip, bool somethingToSolve, WaveConfig& config,
 }
 
 int32_t elapsedMs(std::chrono::steady_clock::time_point start) {
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::steady_clock::now() - start)
-                      .count();
+  const auto ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+          .count();
   const auto ms = ns / 1000000;
   return ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms);
 }

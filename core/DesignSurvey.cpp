@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/DalvObject.h"
 #include "base/Log.h"
+#include "core/DalvObject.h"
 
 namespace {
 

@@ -28,10 +28,10 @@ static_assert(sizeof(WaveSettings_t) == 20 &&
                   offsetof(WaveSettings_t, subtractBuoyancyForce) == 8 &&
                   offsetof(WaveSettings_t, shiftPositionsToZero) == 9 &&
                   offsetof(WaveSettings_t, extraParams) == 12 &&
-                  offsetof(WaveSettings_t, skipMeas) == 16 && offsetof(WaveSettings_t, skipPred) == 18,
+                  offsetof(WaveSettings_t, skipMeas) == 16 &&
+                  offsetof(WaveSettings_t, skipPred) == 18,
               "WaveSettings_t layout");
-static_assert(sizeof(WaveParamsReadOnly_t) == 88 &&
-                  offsetof(WaveParamsReadOnly_t, dtMeas) == 16 &&
+static_assert(sizeof(WaveParamsReadOnly_t) == 88 && offsetof(WaveParamsReadOnly_t, dtMeas) == 16 &&
                   offsetof(WaveParamsReadOnly_t, pointCountMeas) == 40 &&
                   offsetof(WaveParamsReadOnly_t, periodMeas) == 56 &&
                   offsetof(WaveParamsReadOnly_t, fluidForcePred) == 80,
@@ -45,6 +45,7 @@ static_assert(sizeof(WaveResultBlock_t) == 152 && offsetof(WaveResultBlock_t, fo
               "WaveResultBlock_t layout");
 static_assert(sizeof(WaveResult_t) == 352 && offsetof(WaveResult_t, diag) == 8 &&
                   offsetof(WaveResult_t, pred) == 160 &&
-                  offsetof(WaveResult_t, pumpEventStep) == 312 && offsetof(WaveResult_t, fo) == 328 &&
+                  offsetof(WaveResult_t, pumpEventStep) == 312 &&
+                  offsetof(WaveResult_t, fo) == 328 &&
                   offsetof(WaveResult_t, pumpDischargePressure) == 344,
               "WaveResult_t layout");

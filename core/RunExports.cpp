@@ -16,36 +16,30 @@ DALV_EXPORT double CalculateFo(dalv_opaque* h) {
 }
 
 DALV_EXPORT double CalculateKrToDepth(dalv_opaque* h, double depth) {
-  return guarded(h, __func__, 0.0,
-                 [&](dalv& d) { return d.CalculateKrToDepth(depth); });
+  return guarded(h, __func__, 0.0, [&](dalv& d) { return d.CalculateKrToDepth(depth); });
 }
 
 DALV_EXPORT int32_t GetMeasuredRodLoadingCount(dalv_opaque* h) {
-  return guarded(h, __func__, int32_t{0},
-                 [](dalv& d) { return d.GetMeasuredRodLoadingCount(); });
+  return guarded(h, __func__, int32_t{0}, [](dalv& d) { return d.GetMeasuredRodLoadingCount(); });
 }
 
 DALV_EXPORT int32_t GetUpscaledRodLoadingCount(dalv_opaque* h) {
-  return guarded(h, __func__, int32_t{0},
-                 [](dalv& d) { return d.GetUpscaledRodLoadingCount(); });
+  return guarded(h, __func__, int32_t{0}, [](dalv& d) { return d.GetUpscaledRodLoadingCount(); });
 }
 
 DALV_EXPORT int32_t GetPredRodLoadingCount(dalv_opaque* h) {
-  return guarded(h, __func__, int32_t{0},
-                 [](dalv& d) { return d.GetPredRodLoadingCount(); });
+  return guarded(h, __func__, int32_t{0}, [](dalv& d) { return d.GetPredRodLoadingCount(); });
 }
 
 DALV_EXPORT int32_t GetMeasuredRodLoading(dalv_opaque* h, double* depth, double* maxLoad,
-                                          double* minLoad, double* maxPercent,
-                                          double* minPercent) {
+                                          double* minLoad, double* maxPercent, double* minPercent) {
   return guarded(h, __func__, int32_t{0}, [&](dalv& d) {
     return d.GetMeasuredRodLoading(depth, maxLoad, minLoad, maxPercent, minPercent);
   });
 }
 
 DALV_EXPORT int32_t GetUpscaledRodLoading(dalv_opaque* h, double* depth, double* maxLoad,
-                                          double* minLoad, double* maxPercent,
-                                          double* minPercent) {
+                                          double* minLoad, double* maxPercent, double* minPercent) {
   return guarded(h, __func__, int32_t{0}, [&](dalv& d) {
     return d.GetUpscaledRodLoading(depth, maxLoad, minLoad, maxPercent, minPercent);
   });

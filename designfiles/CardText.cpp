@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/DalvObject.h"
 #include "base/FileIO.h"
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "base/Text.h"
+#include "core/DalvObject.h"
 
 namespace {
 
@@ -75,9 +75,9 @@ bool ReadCardText(std::string_view text, CardText& card) {
   int32_t stored = 0;
   while (stored < count && lines.next(line)) {
     const std::size_t comma = line.find(',');
-    const std::string_view fields[2] = {
-        line.substr(0, comma),
-        comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1)};
+    const std::string_view fields[2] = {line.substr(0, comma), comma == std::string_view::npos
+                                                                   ? std::string_view()
+                                                                   : line.substr(comma + 1)};
     double* targets[2] = {&card.positions[static_cast<std::size_t>(stored)],
                           &card.loads[static_cast<std::size_t>(stored)]};
     for (int f = 0; f < 2; ++f) {
@@ -106,14 +106,15 @@ int32_t dalv::loadCardText(std::string_view text, const char* who) {
   if (!ReadCardText(text, card)) return 0;
   const int32_t count = static_cast<int32_t>(card.positions.size());
   if (card.spm && !(*card.spm > 0)) {
-    Logme("ERROR: %s: speed %g strokes/min on the speed line; above 0 expected, nothing loaded", who,
-          *card.spm);
+    Logme("ERROR: %s: speed %g strokes/min on the speed line; above 0 expected, nothing loaded",
+          who, *card.spm);
     return 0;
   }
   if (card.missingFields)
-    Logme("Warning: %s: %d point fields missing or holding no number read as 0 (the first at point "
-          "%d)",
-          who, card.missingFields, card.firstMissingPoint);
+    Logme(
+        "Warning: %s: %d point fields missing or holding no number read as 0 (the first at point "
+        "%d)",
+        who, card.missingFields, card.firstMissingPoint);
   return ReadAllOrNothing([&card, count](dalv& d) {
     Logme("LoadDynFromFileContents() PointCount: %d", count);
     if (card.spm) {

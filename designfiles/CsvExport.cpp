@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "core/DalvObject.h"
 #include "base/FileIO.h"
 #include "base/Log.h"
 #include "base/NumberText.h"
+#include "core/DalvObject.h"
 
 namespace {
 

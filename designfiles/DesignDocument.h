@@ -17,8 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/DalvObject.h"
 #include "base/JsonText.h"
+#include "core/DalvObject.h"
 
 // Deepest nesting of arrays and objects a document text may have; the
 // documents the builder writes nest 4 deep.

@@ -307,9 +307,10 @@ void DesignDocumentReader::readSurvey(const json& doc) {
   const json* mia = findMember(doc, "mia");
   if (!mia || !mia->is_array()) return;
   if (mia->size() > static_cast<std::size_t>(kMaxDeviationSurveyPoints)) {
-    Logme("ERROR: ParseDesignFileDalv: \"mia\" holds %zu survey points, more than %d; the survey "
-          "is unchanged",
-          mia->size(), kMaxDeviationSurveyPoints);
+    Logme(
+        "ERROR: ParseDesignFileDalv: \"mia\" holds %zu survey points, more than %d; the survey "
+        "is unchanged",
+        mia->size(), kMaxDeviationSurveyPoints);
     return;
   }
   std::vector<dalv::SurveyTriple> triples;
@@ -343,9 +344,10 @@ void DesignDocumentReader::readCard(const json& D) {
   const std::size_t n = dyn->size();
   if (n == 0) return;  // the card stays, and so does the speed
   if (n > kMaxDocumentCardPairs) {
-    Logme("ERROR: ParseDesignFileDalv: \"dyn\" holds %zu pairs, more than %zu; the measured card "
-          "is unchanged",
-          n, kMaxDocumentCardPairs);
+    Logme(
+        "ERROR: ParseDesignFileDalv: \"dyn\" holds %zu pairs, more than %zu; the measured card "
+        "is unchanged",
+        n, kMaxDocumentCardPairs);
     return;
   }
   std::vector<double> positions, loads;
@@ -353,9 +355,10 @@ void DesignDocumentReader::readCard(const json& D) {
     positions.reserve(n);
     loads.reserve(n);
   } catch (const std::bad_alloc&) {
-    Logme("ERROR: ParseDesignFileDalv: no memory for a card of %zu points; the measured card is "
-          "unchanged",
-          n);
+    Logme(
+        "ERROR: ParseDesignFileDalv: no memory for a card of %zu points; the measured card is "
+        "unchanged",
+        n);
     return;
   }
   for (const json& pair : *dyn) {
@@ -401,14 +404,21 @@ void DesignDocumentReader::readPumpingUnit(const json& pu) {
     static const struct {
       const char* key;
       double PuObj::*field;
-    } kGeometry[] = {{"A", &PuObj::A},         {"P", &PuObj::P},
-                     {"C", &PuObj::C},         {"I", &PuObj::I},
-                     {"K", &PuObj::K},         {"R", &PuObj::R},
-                     {"Torque", &PuObj::Torque}, {"Structure", &PuObj::Structure},
+    } kGeometry[] = {{"A", &PuObj::A},
+                     {"P", &PuObj::P},
+                     {"C", &PuObj::C},
+                     {"I", &PuObj::I},
+                     {"K", &PuObj::K},
+                     {"R", &PuObj::R},
+                     {"Torque", &PuObj::Torque},
+                     {"Structure", &PuObj::Structure},
                      {"MaxStroke", &PuObj::MaxStroke}},
-      kBalance[] = {{"CBE", &PuObj::CBE}, {"B", &PuObj::B},
-                    {"Tau", &PuObj::Tau}, {"Cyl", &PuObj::Cyl},
-                    {"CylFactor", &PuObj::CylFactor}, {"S", &PuObj::S}};
+      kBalance[] = {{"CBE", &PuObj::CBE},
+                    {"B", &PuObj::B},
+                    {"Tau", &PuObj::Tau},
+                    {"Cyl", &PuObj::Cyl},
+                    {"CylFactor", &PuObj::CylFactor},
+                    {"S", &PuObj::S}};
     double x = 0;
     for (const auto& g : kGeometry)
       if (optionalNumber(api, g.key, x)) unit.*g.field = x;
@@ -464,14 +474,14 @@ bool readSection(const json& section, const char* what, const char* kept,
 }
 
 const NumberMember<TaperBase_t> kTaperNumbers[] = {
-    {"D", &TaperBase_t::D, 0}, {"E", &TaperBase_t::E, 0}, {"L", &TaperBase_t::L, 0},
-    {"R", &TaperBase_t::R, 0}, {"T", &TaperBase_t::T, 0}, {"W", &TaperBase_t::W, 0},
+    {"D", &TaperBase_t::D, 0},     {"E", &TaperBase_t::E, 0}, {"L", &TaperBase_t::L, 0},
+    {"R", &TaperBase_t::R, 0},     {"T", &TaperBase_t::T, 0}, {"W", &TaperBase_t::W, 0},
     {"RL", &TaperBase_t::RL, 25.0}};
 const NumberMember<TubingBase_t> kTubingNumbers[] = {
-    {"ID", &TubingBase_t::ID, 0}, {"OD", &TubingBase_t::OD, 0},
+    {"ID", &TubingBase_t::ID, 0},        {"OD", &TubingBase_t::OD, 0},
     {"E", &TubingBase_t::E, 30500000.0}, {"L", &TubingBase_t::L, 0},
-    {"R", &TubingBase_t::R, 0}, {"T", &TubingBase_t::T, 0},
-    {"W", &TubingBase_t::W, 0}, {"weight", &TubingBase_t::weight, 0}};
+    {"R", &TubingBase_t::R, 0},          {"T", &TubingBase_t::T, 0},
+    {"W", &TubingBase_t::W, 0},          {"weight", &TubingBase_t::weight, 0}};
 const NumberMember<CasingBase_t> kCasingNumbers[] = {{"L", &CasingBase_t::L, 0},
                                                      {"ID", &CasingBase_t::ID, 0},
                                                      {"OD", &CasingBase_t::OD, 0},
@@ -525,10 +535,9 @@ int DesignDocumentReader::Tubing(const json& section, bool pred, double pumpDept
     return 1;
   }
   std::vector<TubingBase_t> list;
-  const bool read = readSection(section, pred ? "PRED tubing" : "MEAS tubing", "the tubing is",
-                                list, [this](const json& e, TubingBase_t& r) {
-                                  readNumbers(e, r, kTubingNumbers);
-                                });
+  const bool read =
+      readSection(section, pred ? "PRED tubing" : "MEAS tubing", "the tubing is", list,
+                  [this](const json& e, TubingBase_t& r) { readNumbers(e, r, kTubingNumbers); });
   int32_t ok = 0;
   if (read) {
     Logme(pred ? "Setting Pred Tubing:" : "Setting Diag Tubing:");
@@ -578,8 +587,7 @@ int32_t dalv::ParseDesignFileDalvText(const char* text, std::size_t length) {
   JsonParseFailure failure;
   const json doc = ParseJsonBounded(text, text + length, kMaxDocumentDepth, failure);
   switch (failure.kind) {
-    case JsonParseFailure::kNone:
-      return ParseDesignFileDalv(doc);
+    case JsonParseFailure::kNone: return ParseDesignFileDalv(doc);
     case JsonParseFailure::kTooDeep:
       Logme("ParseDesignFileDalv: the text nests arrays and objects deeper than %d levels",
             kMaxDocumentDepth);

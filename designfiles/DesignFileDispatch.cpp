@@ -6,9 +6,9 @@
 
 #include <pugixml.hpp>
 
-#include "core/DalvObject.h"
 #include "base/FileIO.h"
 #include "base/Log.h"
+#include "core/DalvObject.h"
 #include "designfiles/DesignDocument.h"
 #include "designfiles/DesignFileTypes.h"
 #include "designfiles/QrodFile.h"
@@ -27,21 +27,17 @@ bool loadBuiltInTemplate(pugi::xml_document& doc, const char* text, const char* 
     return false;
   }
   std::size_t length = 0;
-  return BoundedTextLength(who, "the template", text, length) && LoadXmlCopy(doc, text, length, who);
+  return BoundedTextLength(who, "the template", text, length) &&
+         LoadXmlCopy(doc, text, length, who);
 }
 
 int32_t readDesignText(dalv& d, std::string_view text, char type) {
   switch (type) {
-    case kQrodFile:
-      return d.ParseDesignFileQrod(text);
-    case kRodstarFile:
-      return d.ParseDesignFileRodstar(text);
-    case kSrodFile:
-      return d.ParseDesignFileSrod(text);
-    case kDalvFile:
-      return d.ParseDesignFileDalvText(text.data(), text.size());
-    default:
-      return 0;
+    case kQrodFile: return d.ParseDesignFileQrod(text);
+    case kRodstarFile: return d.ParseDesignFileRodstar(text);
+    case kSrodFile: return d.ParseDesignFileSrod(text);
+    case kDalvFile: return d.ParseDesignFileDalvText(text.data(), text.size());
+    default: return 0;
   }
 }
 
@@ -81,8 +77,7 @@ int32_t dalv::WriteDesignFile(const char* path) {
   constexpr const char* fn = "WriteDesignFile";
   if (!CheckPathArgument(fn, "path", path)) return 0;
   switch (GetDesignFileTypeFromPath(path)) {
-    case kCsvFile:
-      return WriteDesignFileCSV(path);
+    case kCsvFile: return WriteDesignFileCSV(path);
     case kQrodFile: {
       const char* text = DesignFileTemplateQrod;
       std::size_t length = 0;
@@ -95,29 +90,32 @@ int32_t dalv::WriteDesignFile(const char* path) {
     }
     case kRodstarFile: {
       pugi::xml_document doc;
-      if (!loadBuiltInTemplate(doc, DesignFileTemplateRodstar, "WriteDesignFile: built-in Rodstar template"))
+      if (!loadBuiltInTemplate(doc, DesignFileTemplateRodstar,
+                               "WriteDesignFile: built-in Rodstar template"))
         return 0;
       return WriteDesignFileRodstar(path, doc);
     }
     case kSrodFile: {
       pugi::xml_document doc;
-      if (!loadBuiltInTemplate(doc, DesignFileTemplateSrod, "WriteDesignFile: built-in SROD template"))
+      if (!loadBuiltInTemplate(doc, DesignFileTemplateSrod,
+                               "WriteDesignFile: built-in SROD template"))
         return 0;
       return WriteDesignFileSrod(path, doc);
     }
-    case kDalvFile:
-      return WriteDesignFileDalv(path);
+    case kDalvFile: return WriteDesignFileDalv(path);
     default:
-      Logme("ERROR: %s: %s is not a design file type that can be written (.rsdx, .rsvx, .inp6, "
-            ".inp6e, .qrd, .dalv or .csv)",
-            fn, path);
+      Logme(
+          "ERROR: %s: %s is not a design file type that can be written (.rsdx, .rsvx, .inp6, "
+          ".inp6e, .qrd, .dalv or .csv)",
+          fn, path);
       return 0;
   }
 }
 
 int32_t dalv::WriteDesignFileWithTemplate(const char* path, const char* templatePath) {
   constexpr const char* fn = "WriteDesignFileWithTemplate";
-  if (!CheckPathArgument(fn, "path", path) || !CheckPathArgument(fn, "template path", templatePath)) return 0;
+  if (!CheckPathArgument(fn, "path", path) || !CheckPathArgument(fn, "template path", templatePath))
+    return 0;
   const char type = GetDesignFileTypeFromPath(path);
   if (type != GetDesignFileTypeFromPath(templatePath)) {
     Logme("Export file and template types do not match. Export Failed.");

@@ -23,8 +23,7 @@ DALV_EXPORT int32_t WriteDesignFileWithTemplate(dalv_opaque* h, const char* path
 }
 
 DALV_EXPORT int32_t LoadDynFromFileContents(dalv_opaque* h, const char* text) {
-  return guarded(h, __func__, int32_t{0},
-                 [&](dalv& d) { return d.LoadDynFromFileContents(text); });
+  return guarded(h, __func__, int32_t{0}, [&](dalv& d) { return d.LoadDynFromFileContents(text); });
 }
 
 DALV_EXPORT int32_t LoadDynFromFile(dalv_opaque* h, const char* path) {

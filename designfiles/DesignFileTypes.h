@@ -4,12 +4,12 @@
 
 // Type letters; the same letters are the type argument of
 // ParseDesignFileContents.
-constexpr char kRodstarFile = 'R';   // Rodstar XML: "rsdx", "rsvx"
-constexpr char kSrodFile = 'S';      // SROD XML: "inp6", "inp6e"
-constexpr char kQrodFile = 'Q';      // QRod key:value text: "qrd"
-constexpr char kDalvFile = 'Z';      // the JSON design document: "dalv"
-constexpr char kCsvFile = 'C';       // CSV export of the cards: "csv"
-constexpr char kNoDesignFile = 0;    // anything else
+constexpr char kRodstarFile = 'R';  // Rodstar XML: "rsdx", "rsvx"
+constexpr char kSrodFile = 'S';     // SROD XML: "inp6", "inp6e"
+constexpr char kQrodFile = 'Q';     // QRod key:value text: "qrd"
+constexpr char kDalvFile = 'Z';     // the JSON design document: "dalv"
+constexpr char kCsvFile = 'C';      // CSV export of the cards: "csv"
+constexpr char kNoDesignFile = 0;   // anything else
 
 // The type of `path` from the text after the last '.' of its final component
 // (after the last '/'), compared case-insensitively as a prefix with each

@@ -22,7 +22,8 @@ void RefinalizeTubings(dalv& d) {
 }
 
 int32_t ApplyDesignFileValues(dalv& d, const DesignFileValues& v, const char* who) {
-  if (v.tapers && !TaperObj::CheckRecords(v.tapers->data(), static_cast<int>(v.tapers->size()), who))
+  if (v.tapers &&
+      !TaperObj::CheckRecords(v.tapers->data(), static_cast<int>(v.tapers->size()), who))
     return 0;
 
   CopyText(d.designTitle, v.title.c_str());

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "core/DalvObject.h"
 #include "base/FileIO.h"
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "base/Text.h"
+#include "core/DalvObject.h"
 #include "designfiles/DesignFileValues.h"
 #include "designfiles/FileNumbers.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/DalvObject.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "core/DalvObject.h"
 #include "designfiles/DesignFileValues.h"
 #include "designfiles/FileNumbers.h"
 #include "designfiles/XmlDesignFile.h"
@@ -18,8 +18,8 @@ constexpr const char* kWriter = "WriteDesignFileRodstar";
 // Rod strings of more tapers than this are not read.
 constexpr int kMaxRodstarTapers = 99;
 
-constexpr TubingSize kTubingSizes[] = {{1.9, 1.61},   {2.375, 1.995}, {2.875, 2.441},
-                                       {3.5, 2.992},  {4.0, 3.476},   {4.5, 3.958}};
+constexpr TubingSize kTubingSizes[] = {{1.9, 1.61},  {2.375, 1.995}, {2.875, 2.441},
+                                       {3.5, 2.992}, {4.0, 3.476},   {4.5, 3.958}};
 constexpr double kSizeTolerance = 0.01;  // in
 // Room for the binary rounding of decimal diameters: 2.885 - 2.875 comes out
 // a little below 0.01 in double arithmetic.
@@ -72,9 +72,10 @@ TaperBase_t readTaper(pugi::xml_node taper, int position, const RodData& rods) {
     rod.D = size;
   }
   if (rod.T != tensile)
-    Logme("Warning: %s: taper %d: the file's tensile strength %g psi differs from the grade's %g psi;"
-          " the grade's is used",
-          kReader, order, tensile, rod.T);
+    Logme(
+        "Warning: %s: taper %d: the file's tensile strength %g psi differs from the grade's %g psi;"
+        " the grade's is used",
+        kReader, order, tensile, rod.T);
   return rod;
 }
 
@@ -193,9 +194,10 @@ TubingSize RodstarTubingSize(double od, double id, const char* who) {
             id, size.OD, size.ID, size.ID);
     return size;
   }
-  Logme("Warning: %s: tubing OD %g in (ID %g in) is no tubing size; 2.875 in tubing of 2.441 in "
-        "ID is used",
-        who, od, id);
+  Logme(
+      "Warning: %s: tubing OD %g in (ID %g in) is no tubing size; 2.875 in tubing of 2.441 in "
+      "ID is used",
+      who, od, id);
   return kDefaultTubingSize;
 }
 

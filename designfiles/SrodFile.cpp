@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "core/DalvObject.h"
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "base/Text.h"
+#include "core/DalvObject.h"
 #include "designfiles/DesignFileValues.h"
 #include "designfiles/FileNumbers.h"
 #include "designfiles/RodstarFile.h"
@@ -76,9 +76,10 @@ std::vector<dalv::SurveyTriple> readSurvey(pugi::xml_node c, bool& tooLong) {
   const int32_t n = XmlInteger(c, "DeviationDataCount");
   tooLong = n > kMaxDeviationSurveyPoints;
   if (tooLong) {
-    Logme("ERROR: %s: DeviationDataCount %d is more than the %d points a survey holds; the survey "
-          "is left empty",
-          kReader, n, kMaxDeviationSurveyPoints);
+    Logme(
+        "ERROR: %s: DeviationDataCount %d is more than the %d points a survey holds; the survey "
+        "is left empty",
+        kReader, n, kMaxDeviationSurveyPoints);
     return points;
   }
   if (n < 1) return points;
@@ -97,7 +98,8 @@ std::vector<dalv::SurveyTriple> readSurvey(pugi::xml_node c, bool& tooLong) {
 
 std::vector<TaperBase_t> readTapers(pugi::xml_node c, int32_t m, bool metric, const RodData& rods) {
   const std::size_t count = static_cast<std::size_t>(m);
-  std::vector<int32_t> types = splitSrodTaperStringToInts(elementText(c, "RodTypeArray"), ':', count);
+  std::vector<int32_t> types =
+      splitSrodTaperStringToInts(elementText(c, "RodTypeArray"), ':', count);
   if (types.size() < count) {
     Logme("Warning: %s: <RodTypeArray> holds %zu of %zu values; the missing ones are 0", kReader,
           types.size(), count);
@@ -115,16 +117,18 @@ std::vector<TaperBase_t> readTapers(pugi::xml_node c, int32_t m, bool metric, co
     TaperBase_t rod = rods.GetRodFromID(types[i], diameter[i]);
     const double E = modulus[i] * kPsiPerMpsi;
     if (rod.D != diameter[i])
-      Logme("Warning: %s: taper %zu: the grade has no size %g; %g is used", kReader, i,
-            diameter[i], diameter[i]);
+      Logme("Warning: %s: taper %zu: the grade has no size %g; %g is used", kReader, i, diameter[i],
+            diameter[i]);
     if (rod.W != weight[i])
-      Logme("Warning: %s: taper %zu: the file's weight %g lb/ft differs from the grade's %g lb/ft; "
-            "the file's is used",
-            kReader, i, weight[i], rod.W);
+      Logme(
+          "Warning: %s: taper %zu: the file's weight %g lb/ft differs from the grade's %g lb/ft; "
+          "the file's is used",
+          kReader, i, weight[i], rod.W);
     if (rod.E != E)
-      Logme("Warning: %s: taper %zu: the file's modulus %g psi differs from the grade's %g psi; "
-            "the file's is used",
-            kReader, i, E, rod.E);
+      Logme(
+          "Warning: %s: taper %zu: the file's modulus %g psi differs from the grade's %g psi; "
+          "the file's is used",
+          kReader, i, E, rod.E);
     rod.L = metric ? length[i] * kFeetPerMetre : length[i];
     rod.D = metric ? diameter[i] / kMmPerInch : diameter[i];
     rod.W = weight[i];
@@ -254,9 +258,8 @@ std::vector<int32_t> splitSrodTaperStringToInts(std::string_view text, char sep,
 
 int32_t dalv::ParseDesignFileSrod(std::string_view text) {
   Logme("%s: reading an SROD design", kReader);
-  return ReadAllOrNothing([text](dalv& staged) {
-    return ReadXmlDesignFile(staged, text, "Case", kReader, readSrod);
-  });
+  return ReadAllOrNothing(
+      [text](dalv& staged) { return ReadXmlDesignFile(staged, text, "Case", kReader, readSrod); });
 }
 
 int32_t dalv::WriteDesignFileSrod(const char* path, pugi::xml_document& filledTemplate) {

@@ -161,9 +161,18 @@ class Solver {
     for (int k = std::max(next.hi, spare_.lo); k < spare_.hi; ++k) next.u[k] = kNaN;
 
     const NodeLoad load = loadOf(j);
-    DiagnosticLevel level{current.u, upper.u, next.u, next.lo, next.hi, top_, N_,
-                          stepOf(node, true), stepOf(node, false), c_.dampCoefUpDt,
-                          c_.dampCoefDownDt, load};
+    DiagnosticLevel level{current.u,
+                          upper.u,
+                          next.u,
+                          next.lo,
+                          next.hi,
+                          top_,
+                          N_,
+                          stepOf(node, true),
+                          stepOf(node, false),
+                          c_.dampCoefUpDt,
+                          c_.dampCoefDownDt,
+                          load};
     if (storeLoads_) {
       level.rowLoads = storeLoads_[j + 1];
       level.rowPositions = storePositions_[j + 1];

@@ -21,7 +21,8 @@
 namespace {
 
 constexpr double kStabilityTolerance = 1e-9;
-constexpr double kMassFactor = kSquareInchesPerSquareFoot * kGravity;  // 4633.0416: A R / this is mass per ft
+constexpr double kMassFactor =
+    kSquareInchesPerSquareFoot * kGravity;  // 4633.0416: A R / this is mass per ft
 constexpr double kInverseGravity = 1.0 / kGravity;
 // The older predictive algorithm always uses this many nodes.
 constexpr int kAlgorithm1Nodes = 23;
@@ -41,9 +42,10 @@ int countForLog(double n) {
 
 bool WaveConfig::storePredStep(double step, double points) {
   if (!(points >= 0 && points <= kMaxCardPoints)) {
-    Logme("ERROR: %s predictive point count %.0f (time step %g s at %g spm) is beyond the %d a "
-          "card holds: refused",
-          name, points, step, spm, kMaxCardPoints);
+    Logme(
+        "ERROR: %s predictive point count %.0f (time step %g s at %g spm) is beyond the %d a "
+        "card holds: refused",
+        name, points, step, spm, kMaxCardPoints);
     return false;
   }
   dt = step;

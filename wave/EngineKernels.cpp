@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // ---------------------------------------------------------------------------
 // Vector lanes: W doubles a register.  The helpers are always inlined and
 // local to this file, so no vector ever crosses a call (GCC's note on the
@@ -170,8 +169,8 @@ DALV_BODY void levelRun(const DiagnosticLevel& level, const LevelTerms& t, int b
   // stay in registers.
   const DiagnosticLevel l = level;
   const int toColumn = column - begin;
-  if constexpr (kPump) std::fill(l.pumpColor + column, l.pumpColor + column + (end - begin),
-                                 l.pumpColorWord);
+  if constexpr (kPump)
+    std::fill(l.pumpColor + column, l.pumpColor + column + (end - begin), l.pumpColorWord);
   if (end - begin < W) {
     Extremes<double> e{r.strainMax, r.strainMin, r.pumpLoadMax, r.pumpLoadMin, r.pumpPositionMin};
     for (int k = begin; k < end; ++k) levelPoint<kStroke, kStore, kPump>(l, t, k, k + toColumn, e);
@@ -213,8 +212,8 @@ DALV_BODY DiagnosticLevelExtremes marchLevel(const DiagnosticLevel& l) {
                      broadcast<W>(r.pumpPositionMin)};
   const int strokeEnd = l.strokeBegin + l.N;
   ForEachStrokeHalf(
-      l.lo, l.hi, l.N,
-      [&](int begin, int end, bool upstroke, int column) __attribute__((always_inline)) {
+      l.lo, l.hi,
+      l.N, [&](int begin, int end, bool upstroke, int column) __attribute__((always_inline)) {
         const LevelTerms t(l, upstroke);
         const int first = std::max(begin, l.strokeBegin), last = std::min(end, strokeEnd);
         if (first >= last) {

@@ -145,8 +145,8 @@ int Fourier::CalculateCoefficients(FourierCoeffs_t* set, const double* x, int N,
 
   const int fitted = std::min(n, N / 2 + N % 2);  // the terms with 2k < N
   if (fitted < n)
-    Logme("Warning: %d samples carry %d Fourier terms: terms %d to %d set to 0", N, fitted,
-          fitted, n - 1);
+    Logme("Warning: %d samples carry %d Fourier terms: terms %d to %d set to 0", N, fitted, fitted,
+          n - 1);
 
   const double* const cosTable = fitTable_.Cos();
   const double* const sinTable = fitTable_.Sin();
@@ -221,8 +221,7 @@ int Fourier::EvaluateCard(int N, double* positions, double* loads) {
 
 void Fourier::DumpCoeffs(FourierCoeffs_t set) {
   if (!set.A || !set.B) return;
-  for (int32_t k = 0; k < set.count; ++k)
-    Logme("\tA[%i]:%lf\tB[%i]:%lf", k, set.A[k], k, set.B[k]);
+  for (int32_t k = 0; k < set.count; ++k) Logme("\tA[%i]:%lf\tB[%i]:%lf", k, set.A[k], k, set.B[k]);
 }
 
 void Fourier::DumpPositionsMeasured() const { Logme("\n\n\n\nMeasured Position:"); }

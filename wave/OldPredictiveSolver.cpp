@@ -51,7 +51,8 @@ double OldPumpStateMachine::pickup(double base, double uk) const {
 
 double OldPumpStateMachine::unloading(double base, double uk) const {
   if (PartialFillageApplies(m_, fillage_, n_))
-    return strained(base, PartialFillageStrain(false, m_, fillage_, n_, q_, -kInchesPerFoot * uk, false));
+    return strained(base,
+                    PartialFillageStrain(false, m_, fillage_, n_, q_, -kInchesPerFoot * uk, false));
   if (s_ == 0) return uk;
   return strained(base, q_ * (1.0 - (uk - m_.P3()) / s_));
 }
@@ -93,8 +94,7 @@ double OldPumpStateMachine::Next(int i, const double* previous, const double* cu
       }
       return f >= fo_ ? fullLoad : u;
     }
-    default:
-      return 0.0;
+    default: return 0.0;
   }
 }
 
@@ -166,9 +166,10 @@ int OldPredictiveSolver::Run() {
   for (int i = 0; i < static_cast<int>(steps); ++i) advance(i, next, current, previous);
 
   if (nonFinite_) {
-    Logme("ERROR: %s older predictive run produced values that are not numbers; they are "
-          "stored as 0",
-          c_.name);
+    Logme(
+        "ERROR: %s older predictive run produced values that are not numbers; they are "
+        "stored as 0",
+        c_.name);
     return 0;
   }
   return 1;
@@ -207,12 +208,11 @@ void OldPredictiveSolver::advance(int i, double* next, double* current, double* 
 
   // Loads along the string: entries 1 and 2 from the points below, the
   // others from the three points above their own.
-  RecordAlongString(c_, j, u, surfacePos, surfaceLoad, pumpPos, pumpLoad, i > lastStrokeStart_,
-                    [&](int r) {
-                      return (r <= 2 ? -stiff_[r] * ThreePoint(u, r, 1)
-                                     : stiff_[r] * ThreePoint(u, r - 1, -1)) +
-                             rwfBelow_[r];
-                    });
+  RecordAlongString(
+      c_, j, u, surfacePos, surfaceLoad, pumpPos, pumpLoad, i > lastStrokeStart_, [&](int r) {
+        return (r <= 2 ? -stiff_[r] * ThreePoint(u, r, 1) : stiff_[r] * ThreePoint(u, r - 1, -1)) +
+               rwfBelow_[r];
+      });
 
   c_.surfacePosition[j] = stored(surfacePos, nonFinite_);
   c_.surfaceLoad[j] = stored(surfaceLoad, nonFinite_);

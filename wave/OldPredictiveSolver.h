@@ -75,7 +75,7 @@ class OldPredictiveSolver {
   int N_ = 0, M_ = 0;
   int64_t lastStrokeStart_ = 0;  // first global step of the last stroke
   std::vector<double> motion_;
-  std::vector<NodeUpdate> up_, down_;  // per node, index 0 unused
+  std::vector<NodeUpdate> up_, down_;     // per node, index 0 unused
   std::vector<double> stiff_, rwfBelow_;  // stiffBelow and RwfBelow per node
   double rwf_ = 0;
   std::optional<OldPumpStateMachine> pump_;  // once prepared

@@ -21,8 +21,8 @@ class PuObj;
 // position series of the measured card's Fourier fit.  Both repeat every
 // stroke.
 struct PolishedRodMotion {
-  const PuObj* unit = nullptr;        // when set, the unit's motion
-  const Fourier* fourier = nullptr;   // otherwise this series (none: still)
+  const PuObj* unit = nullptr;       // when set, the unit's motion
+  const Fourier* fourier = nullptr;  // otherwise this series (none: still)
 
   // Position (in) at column j of a stroke of N points of dt s.
   double At(int j, int N, double dt) const;
@@ -59,16 +59,15 @@ struct NodeUpdate {
 // rod-load extremes; when the intermediate cards are on (and sized for the
 // run), positions (-12 u) and loads fill their column j.
 template <class LoadAt>
-void RecordAlongString(WaveConfig& c, int j, const double* u, double surfacePos,
-                       double surfaceLoad, double pumpPos, double pumpLoad, bool extremes,
-                       LoadAt loadAt) {
+void RecordAlongString(WaveConfig& c, int j, const double* u, double surfacePos, double surfaceLoad,
+                       double pumpPos, double pumpLoad, bool extremes, LoadAt loadAt) {
   const int M = c.nodeCount;
   double* loadMax = c.rodLoadMax.get();
   double* loadMin = c.rodLoadMin.get();
   extremes = extremes && loadMax && loadMin;
   IntermediateCards& cards = c.intermediateCards;
-  const bool rows = cards.enabled && cards.positions && cards.loads && cards.rows == M + 1 &&
-                    j < cards.points;
+  const bool rows =
+      cards.enabled && cards.positions && cards.loads && cards.rows == M + 1 && j < cards.points;
   if (!extremes && !rows) return;
   for (int r = 0; r <= M; ++r) {
     const double position = r == 0 ? surfacePos : r == M ? pumpPos : -kInchesPerFoot * u[r];

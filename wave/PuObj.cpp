@@ -160,11 +160,8 @@ int PuObj::RecalcParams() {
       beltCycleAngle = beltLength / sprocketRadius;
       beltStroke = 2.0 * sprocketRadius + sprocketDistance;
       break;
-    case 'H':
-      break;
-    default:
-      Logme("Unsupported Pumping Unit Type: %s", typeText(Type).text);
-      break;
+    case 'H': break;
+    default: Logme("Unsupported Pumping Unit Type: %s", typeText(Type).text); break;
   }
 
   tauRad = degreesToRadians(Tau);
@@ -173,9 +170,10 @@ int PuObj::RecalcParams() {
   strokeLength = CalcStrokeLength();
 
   if (!std::isfinite(strokeLength) || !std::isfinite(torqueFactor90))
-    Logme("Warning: pumping unit %s cannot be followed: stroke %g in, torque factor %g in at "
-          "90 degrees (a linkage that does not close or a dimension that is not a number)",
-          typeText(Type).text, strokeLength, torqueFactor90);
+    Logme(
+        "Warning: pumping unit %s cannot be followed: stroke %g in, torque factor %g in at "
+        "90 degrees (a linkage that does not close or a dimension that is not a number)",
+        typeText(Type).text, strokeLength, torqueFactor90);
   return 1;
 }
 
@@ -192,10 +190,8 @@ PositionParms PuObj::CalcPositionParms(double theta) const {
   const double crankSide = std::asin(R * std::sin(d) / J);
   switch (Type) {
     case 'C':
-    case 'R':
-      return {std::acos((cSquared + J * J - pSquared) / (2.0 * C * J)) - crankSide, J};
-    case 'A':
-      return {std::asin(P * std::sin(betaAt(theta)) / J) + crankSide, J};
+    case 'R': return {std::acos((cSquared + J * J - pSquared) / (2.0 * C * J)) - crankSide, J};
+    case 'A': return {std::asin(P * std::sin(betaAt(theta)) / J) + crankSide, J};
     default:  // 'M'
       return {std::asin(P * std::sin(betaAt(theta)) / J) - crankSide, J};
   }
@@ -204,15 +200,11 @@ PositionParms PuObj::CalcPositionParms(double theta) const {
 double PuObj::alphaAt(double theta, double beta, double psi) const {
   const double d = theta - phi;
   switch (Type) {
-    case 'A':
-      return d + beta + psi;
+    case 'A': return d + beta + psi;
     case 'C':
-    case 'R':
-      return beta + psi - d;
-    case 'M':
-      return d - beta - psi;
-    default:
-      return 0.0;
+    case 'R': return beta + psi - d;
+    case 'M': return d - beta - psi;
+    default: return 0.0;
   }
 }
 
@@ -224,8 +216,7 @@ TorqueParams PuObj::CalcTorqueParams(double thetaDegrees) const {
   t.psi = linkage.psi;
   t.J = linkage.J;
   t.alpha = alphaAt(t.theta, t.beta, t.psi);
-  t.torqueFactor =
-      isBeam() ? std::sin(t.alpha) * (A * R * Rotate / C) / std::sin(t.beta) : 0.0;
+  t.torqueFactor = isBeam() ? std::sin(t.alpha) * (A * R * Rotate / C) / std::sin(t.beta) : 0.0;
   return t;
 }
 
@@ -235,14 +226,10 @@ double PuObj::CalcCbeM() {
       CBE = CylFactor * (Cyl - S);
       B = CylFactor * S;
       return torqueFactor90 * (CBE - B);
-    case 'C':
-      return std::fabs(torqueFactor90 * (CBE - B));
-    case 'M':
-      return std::fabs(torqueFactor90 * (CBE - B) / std::sin(tauRad + kHalfPi));
-    case 'R':
-      return std::fabs(torqueFactor90 * (CBE - B) / std::sin(kHalfPi - tauRad));
-    default:
-      return 0.0;
+    case 'C': return std::fabs(torqueFactor90 * (CBE - B));
+    case 'M': return std::fabs(torqueFactor90 * (CBE - B) / std::sin(tauRad + kHalfPi));
+    case 'R': return std::fabs(torqueFactor90 * (CBE - B) / std::sin(kHalfPi - tauRad));
+    default: return 0.0;
   }
 }
 
@@ -250,14 +237,10 @@ double PuObj::CalcCbeTorque(double theta) const {
   const double m = counterbalanceMoment * Rotate;
   switch (Type) {
     case 'A':
-    case 'C':
-      return m * std::sin(theta);
-    case 'M':
-      return m * std::sin(theta + tauRad);
-    case 'R':
-      return m * std::sin(theta - tauRad);
-    default:
-      return 0.0;
+    case 'C': return m * std::sin(theta);
+    case 'M': return m * std::sin(theta + tauRad);
+    case 'R': return m * std::sin(theta - tauRad);
+    default: return 0.0;
   }
 }
 
@@ -310,8 +293,7 @@ RotaflexPosition PuObj::CalcRotaflexPosition(double theta, double spm) const {
   if (theta > L / 2.0 + kHalfPi && theta <= L - kHalfPi)  // straight run down
     return {S - r - r * (theta - L / 2.0 - kHalfPi), -r, 0.0};
   if (theta > L - kHalfPi && theta <= L)  // quarter turn down to the bottom
-    return {r * (1.0 - std::cos(L - theta)), -r * std::sin(L - theta),
-            rw2 * std::cos(L - theta)};
+    return {r * (1.0 - std::cos(L - theta)), -r * std::sin(L - theta), rw2 * std::cos(L - theta)};
   return {0.0, 0.0, 0.0};
 }
 
@@ -361,8 +343,7 @@ int PuObj::CalcPermissibleLoadRotaflex(double spm, double* positions, double* lo
   return 1;
 }
 
-int PuObj::CalcPermissibleLoadHydraulic(double* positions, double* loads,
-                                        unsigned long n) const {
+int PuObj::CalcPermissibleLoadHydraulic(double* positions, double* loads, unsigned long n) const {
   if (n == 0) return 1;
   if (!buffersGiven(__func__, positions, loads, n)) return 0;
   const double load = std::round(Structure);  // halves away from zero

@@ -119,29 +119,29 @@ class PuObj {
   static constexpr unsigned long kBeamCurvePoints = 72;
 
   // --- The description: exactly the layout of PuInfo_t. ---
-  int32_t Rotate;      // sign of crank rotation
-  double A;            // in
-  double P;            // in
-  double C;            // in
-  double I;            // in
-  double K;            // in
-  double R;            // in
-  double Torque;       // gear reducer rating, in-lb
-  double Structure;    // structure rating, lb; cap of every permissible load
-  double MaxStroke;    // in; the stroke of an 'H' unit
-  char Type;           // family letter
+  int32_t Rotate;             // sign of crank rotation
+  double A;                   // in
+  double P;                   // in
+  double C;                   // in
+  double I;                   // in
+  double K;                   // in
+  double R;                   // in
+  double Torque;              // gear reducer rating, in-lb
+  double Structure;           // structure rating, lb; cap of every permissible load
+  double MaxStroke;           // in; the stroke of an 'H' unit
+  char Type;                  // family letter
   dalv_bool isDoubleReducer;  // stored only
-  double CBE;          // counterbalance effect, lb
-  double B;            // structural unbalance, lb
-  double Tau;          // crank phase angle, degrees
-  double Cyl;          // air-balance values, read only for 'A'; DBL_MIN = unset
+  double CBE;                 // counterbalance effect, lb
+  double B;                   // structural unbalance, lb
+  double Tau;                 // crank phase angle, degrees
+  double Cyl;                 // air-balance values, read only for 'A'; DBL_MIN = unset
   double CylFactor;
   double S;
 
   // --- Stored and serialised only. ---
-  char unitId[32] = {};      // catalogue unit identifier
+  char unitId[32] = {};  // catalogue unit identifier
   int32_t crankHoleIndex = 0;
-  char inputMode = 'B';      // how the unit was entered
+  char inputMode = 'B';  // how the unit was entered
 
   double strokeLength = 100.0;  // in, set by RecalcParams
 
@@ -161,11 +161,11 @@ class PuObj {
   double twoKC = 0;
   double psiBottom = 0, psiTop = 0;  // beam angles at the two ends of the stroke
   double tauRad = 0;
-  double counterbalanceMoment = 0;   // M, in-lb
-  double torqueFactor90 = 0;         // in, at a crank angle of 90 degrees
-  double beltLength = 0;             // 'X'
-  double beltCycleAngle = 0;         // 'X': sprocket angle of one cycle, rad
-  double beltStroke = 0;             // 'X'
+  double counterbalanceMoment = 0;  // M, in-lb
+  double torqueFactor90 = 0;        // in, at a crank angle of 90 degrees
+  double beltLength = 0;            // 'X'
+  double beltCycleAngle = 0;        // 'X': sprocket angle of one cycle, rad
+  double beltStroke = 0;            // 'X'
 
  private:
   bool isBeam() const;

@@ -24,8 +24,8 @@ constexpr double kMinStretch = 0.01;
 constexpr double kAtmospherePsi = 14.7;
 
 void logSlippage(double spm, double pdia, double pc, double pl, double lv, double dpsi) {
-  Logme("Invalid Slippage value spm:%lf, pdia:%lf, pc:%lf, pl:%lf, lv:%lf, dpsi:%lf", spm, pdia,
-        pc, pl, lv, dpsi);
+  Logme("Invalid Slippage value spm:%lf, pdia:%lf, pc:%lf, pl:%lf, lv:%lf, dpsi:%lf", spm, pdia, pc,
+        pl, lv, dpsi);
 }
 
 }  // namespace
@@ -138,8 +138,7 @@ double CalculatePumpChamberPressure(double x1, double x2, double area, double pd
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (p < 0) p = 0;
   if (p < intake) p = intake;
@@ -171,9 +170,10 @@ PumpStateMachine::PumpStateMachine(const WaveConfig& pred, const PumpFluid& flui
   fullLoad_ = fo_;
   double slipFactor = 1.0;
   if (experimental_) {
-    const double dP = std::max(
-        pred.tubingPressure + pred.GetPumpDepth() * pred.sgFluid * kFluidGradient - pred.casingPressure,
-        0.0);
+    const double dP =
+        std::max(pred.tubingPressure + pred.GetPumpDepth() * pred.sgFluid * kFluidGradient -
+                     pred.casingPressure,
+                 0.0);
     double h = 0.0;
     if (pred.plungerFit > 0 && pred.plungerLength > 0 && pred.viscosity > 0 && dP > 0)
       h = CalcSlippage(pred.spm, pred.plungerDiameter, pred.plungerFit, pred.plungerLength,
@@ -206,14 +206,15 @@ double PumpStateMachine::pickup(double base, double u1) const {
     double u = spring(base, kPickup_, m_.lastDispNoLoad);
     const double span = (m_.P3() - m_.P1()) * (1.0 - fillage_);
     if (gas_ && span != 0.0) {
-      const double t = (-kInchesPerFoot * u1 + kInchesPerFoot * m_.P1()) / (span * -kInchesPerFoot) + 1.0;
+      const double t =
+          (-kInchesPerFoot * u1 + kInchesPerFoot * m_.P1()) / (span * -kInchesPerFoot) + 1.0;
       if (t > 0) u += dx_ * F_ * (std::pow(t, n_) - 1.0) / (kInchesPerFoot * A_ * E_) / 1.5;
     }
     return u;
   }
   if (fillageEA_ > 0 && PartialFillageApplies(m_, fillage_, n_)) {
-    const double D = PartialFillageStrain(true, m_, fillage_, n_, fo_ / fillageEA_, -kInchesPerFoot * u1,
-                                          true);
+    const double D =
+        PartialFillageStrain(true, m_, fillage_, n_, fo_ / fillageEA_, -kInchesPerFoot * u1, true);
     return (base + dx_ * std::fabs(D)) / 1.5;
   }
   return spring(base, k_, m_.lastDispNoLoad);
@@ -225,14 +226,16 @@ double PumpStateMachine::unloading(double base, double u1) const {
     const double travel = -kInchesPerFoot * (m_.P3() - m_.P1());
     const double span = (1.0 - fillage_) * travel;
     if (gas_ && span != 0.0) {
-      const double t = (-kInchesPerFoot * u1 - (-kInchesPerFoot * m_.P1() + fillage_ * travel)) / span;
-      if (t > 0 && t < 1) u += dx_ * F_ * (1.0 - std::pow(t, n_)) / (-kInchesPerFoot * A_ * E_) / 1.5;
+      const double t =
+          (-kInchesPerFoot * u1 - (-kInchesPerFoot * m_.P1() + fillage_ * travel)) / span;
+      if (t > 0 && t < 1)
+        u += dx_ * F_ * (1.0 - std::pow(t, n_)) / (-kInchesPerFoot * A_ * E_) / 1.5;
     }
     return u;
   }
   if (fillageEA_ > 0 && PartialFillageApplies(m_, fillage_, n_)) {
-    const double D = PartialFillageStrain(false, m_, fillage_, n_, fo_ / fillageEA_, -kInchesPerFoot * u1,
-                                          true);
+    const double D =
+        PartialFillageStrain(false, m_, fillage_, n_, fo_ / fillageEA_, -kInchesPerFoot * u1, true);
     return (base + dx_ * D) / 1.5;
   }
   return spring(base, k_, m_.lastDispFullLoad + s_);

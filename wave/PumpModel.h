@@ -110,11 +110,11 @@ class PumpStateMachine {
   int M_;
   double A_ = 0, E_ = 0, dx_ = 0;  // node M-1: ft2, psf, ft
   double fo_, fillage_, n_;
-  double s_ = 0.01;     // stretch of the tubing under fo, ft (at least 0.01)
-  double F_;            // fluid load of the machine, lb
-  double k_;            // F / (s A E), 1/ft
-  double kPickup_;      // k on pickup (the experimental machine lowers it by slippage)
-  double fullLoad_;     // load carried in FullLoad, lb
+  double s_ = 0.01;       // stretch of the tubing under fo, ft (at least 0.01)
+  double F_;              // fluid load of the machine, lb
+  double k_;              // F / (s A E), 1/ft
+  double kPickup_;        // k on pickup (the experimental machine lowers it by slippage)
+  double fullLoad_;       // load carried in FullLoad, lb
   double fillageEA_ = 0;  // EA of the last taper, 0 when the curve cannot be used
-  bool gas_;            // experimental: fillage < 1 and n > 0
+  bool gas_;              // experimental: fillage < 1 and n > 0
 };

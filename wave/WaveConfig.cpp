@@ -254,8 +254,8 @@ int WaveConfig::ClearAndReallocArrays() {
   // host loading card after card of one shape allocates nothing.
   if (pointCount > 0 && pointCount == arrayPointCount_ && HasValidArrays()) {
     const std::size_t n = static_cast<std::size_t>(pointCount);
-    for (double* a : {surfacePosition, surfaceLoad, pumpPosition, pumpLoad, pumpVelocity,
-                      pumpChamberPressure})
+    for (double* a :
+         {surfacePosition, surfaceLoad, pumpPosition, pumpLoad, pumpVelocity, pumpChamberPressure})
       std::fill(a, a + n, 0.0);
     std::fill(pumpColor, pumpColor + n, 0);
     return 1;

@@ -83,61 +83,61 @@ typedef uint8_t dalv_bool;
  * of 0 or less means "not given" and is replaced by the rod-string default.
  * A taper with L <= 0 stays in the list but is not part of the string. */
 typedef struct TaperBase_t {
-    char id[32];                 /* rod name, at most 31 characters */
-    double L;                    /* taper length, ft */
-    double D;                    /* rod diameter, in */
-    double W;                    /* weight in air, lb/ft */
-    double T;                    /* tensile strength, psi */
-    double E;                    /* modulus of elasticity, psi */
-    double R;                    /* rod density, lb/ft3 */
-    double RL;                   /* length of one rod, ft */
-    double tensileSlope;         /* divisor of T in the allowable stress */
-    double stressAllowableSlope; /* factor of the minimum stress */
+  char id[32];                 /* rod name, at most 31 characters */
+  double L;                    /* taper length, ft */
+  double D;                    /* rod diameter, in */
+  double W;                    /* weight in air, lb/ft */
+  double T;                    /* tensile strength, psi */
+  double E;                    /* modulus of elasticity, psi */
+  double R;                    /* rod density, lb/ft3 */
+  double RL;                   /* length of one rod, ft */
+  double tensileSlope;         /* divisor of T in the allowable stress */
+  double stressAllowableSlope; /* factor of the minimum stress */
 } TaperBase_t;
 
 /* One tubing section, 64 bytes.  The engine uses L, ID, OD and E. */
 typedef struct TubingBase_t {
-    double L;      /* length, ft */
-    double ID;     /* inside diameter, in */
-    double OD;     /* outside diameter, in */
-    double weight; /* lb/ft */
-    double W;
-    double T;
-    double E;      /* modulus of elasticity, psi */
-    double R;      /* density */
+  double L;      /* length, ft */
+  double ID;     /* inside diameter, in */
+  double OD;     /* outside diameter, in */
+  double weight; /* lb/ft */
+  double W;
+  double T;
+  double E; /* modulus of elasticity, psi */
+  double R; /* density */
 } TubingBase_t;
 
 /* One casing section, 96 bytes; stored and handed back only. */
 typedef struct CasingBase_t {
-    double L;      /* length, ft */
-    double ID;     /* inside diameter, in */
-    double OD;     /* outside diameter, in */
-    double weight; /* lb/ft */
-    char type[32];
-    char grade[32];
+  double L;      /* length, ft */
+  double ID;     /* inside diameter, in */
+  double OD;     /* outside diameter, in */
+  double weight; /* lb/ft */
+  char type[32];
+  char grade[32];
 } CasingBase_t;
 
 /* The pumping unit, 136 bytes.  PuApi_t is the same record under the name
  * used when the unit comes from an API geometry designation. */
 typedef struct PuInfo_t {
-    int32_t Rotate;            /* sign of crank rotation, default 1 */
-    double A;                  /* geometry dimension A, in */
-    double P;                  /* pitman length, in */
-    double C;                  /* geometry dimension C, in */
-    double I;                  /* geometry dimension I, in */
-    double K;                  /* geometry dimension K, in */
-    double R;                  /* crank radius, in */
-    double Torque;             /* gear reducer rating, in-lb */
-    double Structure;          /* structure rating, lb */
-    double MaxStroke;          /* longest stroke, in */
-    char Type;                 /* unit family letter, default 'C' */
-    dalv_bool isDoubleReducer; /* double-reduction gearbox */
-    double CBE;                /* counterbalance effect, lb */
-    double B;                  /* structural unbalance, lb */
-    double Tau;                /* crank phase angle, degrees */
-    double Cyl;                /* air-balance value */
-    double CylFactor;          /* air-balance factor */
-    double S;                  /* air-balance value */
+  int32_t Rotate;            /* sign of crank rotation, default 1 */
+  double A;                  /* geometry dimension A, in */
+  double P;                  /* pitman length, in */
+  double C;                  /* geometry dimension C, in */
+  double I;                  /* geometry dimension I, in */
+  double K;                  /* geometry dimension K, in */
+  double R;                  /* crank radius, in */
+  double Torque;             /* gear reducer rating, in-lb */
+  double Structure;          /* structure rating, lb */
+  double MaxStroke;          /* longest stroke, in */
+  char Type;                 /* unit family letter, default 'C' */
+  dalv_bool isDoubleReducer; /* double-reduction gearbox */
+  double CBE;                /* counterbalance effect, lb */
+  double B;                  /* structural unbalance, lb */
+  double Tau;                /* crank phase angle, degrees */
+  double Cyl;                /* air-balance value */
+  double CylFactor;          /* air-balance factor */
+  double S;                  /* air-balance value */
 } PuInfo_t;
 typedef PuInfo_t PuApi_t;
 
@@ -211,66 +211,66 @@ DALV_EXPORT const char* GetDesignID(dalv_opaque* h);
  * CalculateFo() once those are set (the result record's fo reports that
  * figure, not the fo the pump model applied). */
 typedef struct WaveParams_t {
-    double wellDepth;           /* ft */
-    double spmDiag;             /* strokes per minute */
-    double spmPred;
-    double dampingUpDiag;       /* upstroke damping factor */
-    double dampingDownDiag;     /* downstroke damping factor */
-    double dampingUpPred;
-    double dampingDownPred;
-    double sgFluidDiag;         /* fluid specific gravity */
-    double sgFluidPred;
-    double viscosityDiag;       /* fluid viscosity */
-    double viscosityPred;
-    double plungerDiameterDiag; /* in */
-    double plungerLengthDiag;   /* in */
-    double plungerFitDiag;      /* diametral clearance, in */
-    double plungerDiameterPred;
-    double plungerLengthPred;
-    double plungerFitPred;
-    double tubingPressureDiag;  /* psi */
-    double casingPressureDiag;  /* psi */
-    double tubingPressurePred;
-    double casingPressurePred;
-    double fluidLevelDiag;      /* ft below the surface */
-    double fluidLevelPred;
-    double pumpDepthDiag;       /* ft */
-    double pumpDepthPred;
-    double anchorDepthDiag;     /* tubing anchor, ft; -1 without tubing */
-    double anchorDepthPred;
-    double fo;                  /* fluid load the pump model applies, lbf (see above) */
-    double fillage;             /* pump fillage, kept within 0..1 */
-    double compression;         /* gas-compression exponent of the pump model */
-    dalv_bool usePumpingUnitForPosition; /* predictive motion from the pumping unit */
+  double wellDepth; /* ft */
+  double spmDiag;   /* strokes per minute */
+  double spmPred;
+  double dampingUpDiag;   /* upstroke damping factor */
+  double dampingDownDiag; /* downstroke damping factor */
+  double dampingUpPred;
+  double dampingDownPred;
+  double sgFluidDiag; /* fluid specific gravity */
+  double sgFluidPred;
+  double viscosityDiag; /* fluid viscosity */
+  double viscosityPred;
+  double plungerDiameterDiag; /* in */
+  double plungerLengthDiag;   /* in */
+  double plungerFitDiag;      /* diametral clearance, in */
+  double plungerDiameterPred;
+  double plungerLengthPred;
+  double plungerFitPred;
+  double tubingPressureDiag; /* psi */
+  double casingPressureDiag; /* psi */
+  double tubingPressurePred;
+  double casingPressurePred;
+  double fluidLevelDiag; /* ft below the surface */
+  double fluidLevelPred;
+  double pumpDepthDiag; /* ft */
+  double pumpDepthPred;
+  double anchorDepthDiag; /* tubing anchor, ft; -1 without tubing */
+  double anchorDepthPred;
+  double fo;                           /* fluid load the pump model applies, lbf (see above) */
+  double fillage;                      /* pump fillage, kept within 0..1 */
+  double compression;                  /* gas-compression exponent of the pump model */
+  dalv_bool usePumpingUnitForPosition; /* predictive motion from the pumping unit */
 } WaveParams_t;
 
 /* The solver settings, 20 bytes. */
 typedef struct WaveSettings_t {
-    int32_t predAlgorithmType;   /* 0 standard, 1 older, 2 experimental pump model */
-    int32_t predNodesPerSection; /* nodes per rod section of the predictive run, 1..1000 */
-    dalv_bool subtractBuoyancyForce; /* rod loads less the fluid force on the node */
-    dalv_bool shiftPositionsToZero;  /* computed positions shifted to a minimum of 0 */
-    int32_t extraParams;         /* reserved: logged when not 0, never stored */
-    dalv_bool skipMeas;          /* a run leaves the measured-card configuration out */
-    dalv_bool skipUpsc;          /* ... the upscaled-card configuration */
-    dalv_bool skipPred;          /* ... the predictive configuration */
+  int32_t predAlgorithmType;       /* 0 standard, 1 older, 2 experimental pump model */
+  int32_t predNodesPerSection;     /* nodes per rod section of the predictive run, 1..1000 */
+  dalv_bool subtractBuoyancyForce; /* rod loads less the fluid force on the node */
+  dalv_bool shiftPositionsToZero;  /* computed positions shifted to a minimum of 0 */
+  int32_t extraParams;             /* reserved: logged when not 0, never stored */
+  dalv_bool skipMeas;              /* a run leaves the measured-card configuration out */
+  dalv_bool skipUpsc;              /* ... the upscaled-card configuration */
+  dalv_bool skipPred;              /* ... the predictive configuration */
 } WaveSettings_t;
 
 /* What the engine derived for the three configurations, 88 bytes. */
 typedef struct WaveParamsReadOnly_t {
-    int32_t nodeCountMeas;
-    int32_t nodeCountUpsc;
-    int32_t nodeCountPred;
-    double dtMeas;              /* time step, s */
-    double dtUpsc;
-    double dtPred;
-    int32_t pointCountMeas;     /* points per stroke */
-    int32_t pointCountUpsc;
-    int32_t pointCountPred;
-    double periodMeas;          /* stroke period, s */
-    double periodPred;
-    double fluidForceMeas;      /* fluid force on the bottom node */
-    double fluidForcePred;
+  int32_t nodeCountMeas;
+  int32_t nodeCountUpsc;
+  int32_t nodeCountPred;
+  double dtMeas; /* time step, s */
+  double dtUpsc;
+  double dtPred;
+  int32_t pointCountMeas; /* points per stroke */
+  int32_t pointCountUpsc;
+  int32_t pointCountPred;
+  double periodMeas; /* stroke period, s */
+  double periodPred;
+  double fluidForceMeas; /* fluid force on the bottom node */
+  double fluidForcePred;
 } WaveParamsReadOnly_t;
 
 /* The parameters in force: Diag values from the measured-card configuration,
@@ -360,12 +360,12 @@ DALV_EXPORT TaperBase_t BuildTaperBase_t(const char* id, double L, double D, dou
 
 /* One survey point, 64 bytes. */
 typedef struct DeviationSurveyPoint_t {
-    int32_t index;              /* position in the survey, from 0 */
-    int32_t reservedInt;        /* always 0 */
-    double md;                  /* measured depth, ft */
-    double inclination;         /* degrees */
-    double azimuth;             /* degrees */
-    double reservedValues[4];   /* always 0 */
+  int32_t index;            /* position in the survey, from 0 */
+  int32_t reservedInt;      /* always 0 */
+  double md;                /* measured depth, ft */
+  double inclination;       /* degrees */
+  double azimuth;           /* degrees */
+  double reservedValues[4]; /* always 0 */
 } DeviationSurveyPoint_t;
 
 DALV_EXPORT int32_t GetDeviationSurveyCount(dalv_opaque* h);
@@ -409,8 +409,8 @@ DALV_EXPORT int32_t SetPuByName(dalv_opaque* h, const char* name);
  * finite, every written load above maxLoad or below minLoad becomes a quiet
  * NaN, a gap in a plot.  n <= 0 writes nothing and returns 1; NULL buffers
  * with n > 0 are refused (0, one line, nothing written).  Else 1. */
-DALV_EXPORT int32_t GetPermissibleLoads(dalv_opaque* h, double* positions, double* loads,
-                                        int32_t n, double minLoad, double maxLoad);
+DALV_EXPORT int32_t GetPermissibleLoads(dalv_opaque* h, double* positions, double* loads, int32_t n,
+                                        double minLoad, double maxLoad);
 
 /* ------------------------------------------------------------------------ */
 /* Cards, point counts and Fourier terms                                    */
@@ -545,37 +545,37 @@ DALV_EXPORT int32_t RunDesign(dalv_opaque* h);
  * measured-card configuration, the predictive side from the predictive one.
  * D is that side's plunger diameter, N its spm. */
 typedef struct WaveResultBlock_t {
-    double rodWeightAir;        /* weight of the rod string in air, lb */
-    double rodWeightBuoyant;    /* buoyant weight of the rod string, Rwf, lb */
-    double roundTripTime;       /* wave round trip 2 x sum(L / c), s */
-    double meanWaveVelocity;    /* length-weighted wave velocity, ft/s */
-    double kr;                  /* rod-string spring constant, lb/in */
-    double kt;                  /* tubing, anchor to pump, lb/in; 0 without tubing */
-    double ktPump;              /* tubing, surface to pump, lb/in; 0 without tubing */
-    double foMax;               /* Fo with the fluid level at the pump, lb */
-    double foOverSkr;           /* diagnostic -1; predictive fo / skr (0 when skr is 0) */
-    double nOverNo;             /* N x rod length / 245000 */
-    double skr;                 /* surfaceStroke x kr, lb; 0 without a stroke */
-    double surfaceStroke;       /* polished-rod stroke, in; -DBL_MAX without a card */
-    double productionBblPerDay; /* 0.1166 x D x D x pumpStroke x N */
-    double gallonsPerStroke;    /* pi / 4 x D x D x pumpStroke / 231 */
-    double pumpStroke;          /* pumpPosMax - pumpPosMin, in; 0 without a pump card */
-    double reserved;            /* always 0 */
-    double pumpPosMin;          /* in; DBL_MAX without a pump card */
-    double pumpPosMax;          /* in; -DBL_MAX without a pump card */
-    double slippage;            /* plunger slippage, bbl/day; 0 when not a finite number */
+  double rodWeightAir;        /* weight of the rod string in air, lb */
+  double rodWeightBuoyant;    /* buoyant weight of the rod string, Rwf, lb */
+  double roundTripTime;       /* wave round trip 2 x sum(L / c), s */
+  double meanWaveVelocity;    /* length-weighted wave velocity, ft/s */
+  double kr;                  /* rod-string spring constant, lb/in */
+  double kt;                  /* tubing, anchor to pump, lb/in; 0 without tubing */
+  double ktPump;              /* tubing, surface to pump, lb/in; 0 without tubing */
+  double foMax;               /* Fo with the fluid level at the pump, lb */
+  double foOverSkr;           /* diagnostic -1; predictive fo / skr (0 when skr is 0) */
+  double nOverNo;             /* N x rod length / 245000 */
+  double skr;                 /* surfaceStroke x kr, lb; 0 without a stroke */
+  double surfaceStroke;       /* polished-rod stroke, in; -DBL_MAX without a card */
+  double productionBblPerDay; /* 0.1166 x D x D x pumpStroke x N */
+  double gallonsPerStroke;    /* pi / 4 x D x D x pumpStroke / 231 */
+  double pumpStroke;          /* pumpPosMax - pumpPosMin, in; 0 without a pump card */
+  double reserved;            /* always 0 */
+  double pumpPosMin;          /* in; DBL_MAX without a pump card */
+  double pumpPosMax;          /* in; -DBL_MAX without a pump card */
+  double slippage;            /* plunger slippage, bbl/day; 0 when not a finite number */
 } WaveResultBlock_t;
 
 /* The results of the last run, 352 bytes. */
 typedef struct WaveResult_t {
-    int32_t runTimeMs;          /* wall time of the last RunDesign, whole ms */
-    /* 4 bytes of padding */
-    WaveResultBlock_t diag;     /* offset 8 */
-    WaveResultBlock_t pred;     /* offset 160 */
-    int32_t pumpEventStep[4];   /* offset 312: step of pump events 1..4 in the stored stroke */
-    double fo;                  /* offset 328: CalculateFo(), lb; not WaveParams_t.fo */
-    double pumpIntakePressure;  /* psi */
-    double pumpDischargePressure; /* psi */
+  int32_t runTimeMs; /* wall time of the last RunDesign, whole ms */
+  /* 4 bytes of padding */
+  WaveResultBlock_t diag;       /* offset 8 */
+  WaveResultBlock_t pred;       /* offset 160 */
+  int32_t pumpEventStep[4];     /* offset 312: step of pump events 1..4 in the stored stroke */
+  double fo;                    /* offset 328: CalculateFo(), lb; not WaveParams_t.fo */
+  double pumpIntakePressure;    /* psi */
+  double pumpDischargePressure; /* psi */
 } WaveResult_t;
 
 /* The record of the last run.  Rod-string figures come from each side's rod
@@ -619,11 +619,9 @@ DALV_EXPORT int32_t GetMeasuredRodLoadingCount(dalv_opaque* h);
 DALV_EXPORT int32_t GetUpscaledRodLoadingCount(dalv_opaque* h);
 DALV_EXPORT int32_t GetPredRodLoadingCount(dalv_opaque* h);
 DALV_EXPORT int32_t GetMeasuredRodLoading(dalv_opaque* h, double* depth, double* maxLoad,
-                                          double* minLoad, double* maxPercent,
-                                          double* minPercent);
+                                          double* minLoad, double* maxPercent, double* minPercent);
 DALV_EXPORT int32_t GetUpscaledRodLoading(dalv_opaque* h, double* depth, double* maxLoad,
-                                          double* minLoad, double* maxPercent,
-                                          double* minPercent);
+                                          double* minLoad, double* maxPercent, double* minPercent);
 DALV_EXPORT int32_t GetPredRodLoading(dalv_opaque* h, double* depth, double* maxLoad,
                                       double* minLoad, double* maxPercent, double* minPercent);
 
@@ -639,23 +637,23 @@ DALV_EXPORT int32_t GetPredRodLoading(dalv_opaque* h, double* depth, double* max
 
 /* One size of a grade, 24 bytes.  An empty slot is all zero. */
 typedef struct RodSize {
-    double OD;     /* outside diameter, in */
-    double weight; /* weight in air, lb/ft */
-    uint64_t flag; /* 1 in the size tables of grades of 28 Mpsi or more; not read */
+  double OD;     /* outside diameter, in */
+  double weight; /* weight in air, lb/ft */
+  uint64_t flag; /* 1 in the size tables of grades of 28 Mpsi or more; not read */
 } RodSize;
 
 /* One grade, 456 bytes. */
 typedef struct RodSpec {
-    const char* name;            /* at most 31 characters; owned by the library */
-    const char* altName;         /* a second name it is found by, or NULL */
-    int32_t id;                  /* grade number: -1 on the default grade, else 0 ... 65 */
-    double E;                    /* modulus of elasticity, millions of psi */
-    double tensile;              /* tensile strength, psi; -1 when the grade has none */
-    double R;                    /* weight density, lb/ft3 */
-    uint32_t color;              /* display colour 0xRRGGBB */
-    double tensileSlope;         /* divisor of the tensile strength in the allowable stress */
-    double stressAllowableSlope; /* factor of the minimum stress in the allowable stress */
-    RodSize sizes[16];           /* the sizes it comes in, from slot 0 on */
+  const char* name;            /* at most 31 characters; owned by the library */
+  const char* altName;         /* a second name it is found by, or NULL */
+  int32_t id;                  /* grade number: -1 on the default grade, else 0 ... 65 */
+  double E;                    /* modulus of elasticity, millions of psi */
+  double tensile;              /* tensile strength, psi; -1 when the grade has none */
+  double R;                    /* weight density, lb/ft3 */
+  uint32_t color;              /* display colour 0xRRGGBB */
+  double tensileSlope;         /* divisor of the tensile strength in the allowable stress */
+  double stressAllowableSlope; /* factor of the minimum stress in the allowable stress */
+  RodSize sizes[16];           /* the sizes it comes in, from slot 0 on */
 } RodSpec;
 
 /* The grade table itself, 30552 bytes, constant while the library is loaded. */
@@ -677,10 +675,10 @@ DALV_EXPORT double RodData_GetSizeWeight(int32_t index, int32_t sizeIndex);
  * Refused, with 0 and *out untouched: index > 66, out NULL, diameter NaN. */
 DALV_EXPORT int32_t RodData_GetRodByIndex(int32_t index, TaperBase_t* out, double diameter);
 /* Field getters; 0 when index > 66 unless given. */
-DALV_EXPORT int32_t RodData_GetSpecColor(int32_t index);    /* 0xRRGGBB */
-DALV_EXPORT double RodData_GetSpecTensile(int32_t index);   /* psi */
-DALV_EXPORT double RodData_GetSpecE(int32_t index);         /* Mpsi */
-DALV_EXPORT double RodData_GetSpecR(int32_t index);         /* lb/ft3 */
+DALV_EXPORT int32_t RodData_GetSpecColor(int32_t index);               /* 0xRRGGBB */
+DALV_EXPORT double RodData_GetSpecTensile(int32_t index);              /* psi */
+DALV_EXPORT double RodData_GetSpecE(int32_t index);                    /* Mpsi */
+DALV_EXPORT double RodData_GetSpecR(int32_t index);                    /* lb/ft3 */
 DALV_EXPORT double RodData_GetSpecTensileSlope(int32_t index);         /* 2.8 when out of range */
 DALV_EXPORT double RodData_GetSpecStressAllowableSlope(int32_t index); /* 0.375 when out of range */
 
@@ -698,24 +696,24 @@ DALV_EXPORT double RodData_GetSpecStressAllowableSlope(int32_t index); /* 0.375 
 /* One unit, 124 bytes, 4-byte alignment.  Stroke and R entries past
  * CrankHoles are kept as the catalogue has them and carry no meaning. */
 typedef struct PumpingUnitRecord {
-    uint16_t id;                /* catalogue number: the position, plus 1 from position 3176 on */
-    uint16_t UnitIDIdx;         /* unit-identifier text, 0 ... 3272 */
-    uint8_t ManufIDIdx;         /* manufacturer, 0 ... 63 */
-    uint16_t APIDesignationIdx; /* API designation text, 0 ... 784 */
-    uint16_t UnitNameIdx;       /* unit-name text, 0 ... 2273 */
-    uint16_t OtherInfoIdx;      /* other-information text, 0 ... 137 */
-    uint8_t CrankHoles;         /* 1 ... 5 */
-    float Stroke[5];            /* stroke per crank hole, hole 1 (longest) first, in */
-    float R[5];                 /* crank radius per crank hole, in */
-    float A, C, I, K, P;        /* beam geometry, in */
-    float M, S, V0;             /* air-cylinder factor, pressure and volume */
-    float DrumDiamRatio, SprocketRadius, SprocketDistance; /* belt units */
-    float Unbalance;            /* structural unbalance, lb */
-    float Tau;                  /* crank phase angle, degrees */
-    float StructRating;         /* structure rating, hundreds of lb */
-    float GearboxRating;        /* gear reducer rating, thousands of in-lb */
-    float MaxStroke;            /* longest stroke, in */
-    float ArtInertia;           /* articulating inertia */
+  uint16_t id;                /* catalogue number: the position, plus 1 from position 3176 on */
+  uint16_t UnitIDIdx;         /* unit-identifier text, 0 ... 3272 */
+  uint8_t ManufIDIdx;         /* manufacturer, 0 ... 63 */
+  uint16_t APIDesignationIdx; /* API designation text, 0 ... 784 */
+  uint16_t UnitNameIdx;       /* unit-name text, 0 ... 2273 */
+  uint16_t OtherInfoIdx;      /* other-information text, 0 ... 137 */
+  uint8_t CrankHoles;         /* 1 ... 5 */
+  float Stroke[5];            /* stroke per crank hole, hole 1 (longest) first, in */
+  float R[5];                 /* crank radius per crank hole, in */
+  float A, C, I, K, P;        /* beam geometry, in */
+  float M, S, V0;             /* air-cylinder factor, pressure and volume */
+  float DrumDiamRatio, SprocketRadius, SprocketDistance; /* belt units */
+  float Unbalance;                                       /* structural unbalance, lb */
+  float Tau;                                             /* crank phase angle, degrees */
+  float StructRating;                                    /* structure rating, hundreds of lb */
+  float GearboxRating; /* gear reducer rating, thousands of in-lb */
+  float MaxStroke;     /* longest stroke, in */
+  float ArtInertia;    /* articulating inertia */
 } PumpingUnitRecord;
 
 /* 3278 and 64. */
@@ -891,23 +889,23 @@ DALV_EXPORT extern const char* DesignFileTemplateRodstar;
  * to back.  Each text is NUL-terminated and cut to fit (at a UTF-8 character
  * boundary); a text the service did not send stays empty. */
 typedef struct DesignInfo_t {
-    char designId[36];      /* the service's identifier, at most 35 bytes */
-    char updatedAt[24];     /* time of the last change, as the service writes it */
-    char designTitle[64];   /* title, at most 63 bytes */
-    char shortcomment[128]; /* short comment, at most 127 bytes */
+  char designId[36];      /* the service's identifier, at most 35 bytes */
+  char updatedAt[24];     /* time of the last change, as the service writes it */
+  char designTitle[64];   /* title, at most 63 bytes */
+  char shortcomment[128]; /* short comment, at most 127 bytes */
 } DesignInfo_t;
 
 /* Build-time settings of the cloud link, set before any design exists and
  * never changed.  AWS_USERNAME, AWS_PASSWORD and AWS_REFRESH_TOKEN are the
  * names of InitiateAuth's parameters, not a user's secrets. */
-DALV_EXPORT extern const char* AWS_CLIENT_ID;               /* user-pool app client */
+DALV_EXPORT extern const char* AWS_CLIENT_ID; /* user-pool app client */
 DALV_EXPORT extern const char* AWS_USERNAME;
 DALV_EXPORT extern const char* AWS_PASSWORD;
 DALV_EXPORT extern const char* AWS_REFRESH_TOKEN;
 DALV_EXPORT extern const char* AWS_ACCOUNT_ID;
 DALV_EXPORT extern const char* AWS_IDENTITY_POOL_REGION_ID; /* identity pool */
 DALV_EXPORT extern const char* AWS_USER_POOL_REGION_ID;
-DALV_EXPORT extern const char* AWS_LOGIN_USER_POOL_URL;     /* user pool's provider name */
+DALV_EXPORT extern const char* AWS_LOGIN_USER_POOL_URL; /* user pool's provider name */
 
 /* Signs in.  With a password (at most 256 bytes; user at most 128 bytes):
  * status 51, then 53 "Login Success" and 1; or 0 after 50 and 54 "Login

@@ -55,11 +55,13 @@ class AccessLog : public CloudTest {
     d = std::make_unique<DesignHandle>();
     ASSERT_TRUE(SignInAs(*d, "bob"));  // no other test logs bob's accesses
     const AwsCredentials c = Link(*d).Credentials();
-    db = std::make_unique<DynamoDbClient>(address, c.accessKeyId, c.secretKey, c.sessionToken, 5000, 30000);
+    db = std::make_unique<DynamoDbClient>(address, c.accessKeyId, c.secretKey, c.sessionToken, 5000,
+                                          30000);
     const AwsReply created = db->Call(
         "CreateTable",
         {{"TableName", cloudsettings::kAccessLogTable},
-         {"KeySchema", {{{"AttributeName", cloudsettings::kAccessLogIdAttribute}, {"KeyType", "HASH"}}}},
+         {"KeySchema",
+          {{{"AttributeName", cloudsettings::kAccessLogIdAttribute}, {"KeyType", "HASH"}}}},
          {"AttributeDefinitions",
           {{{"AttributeName", cloudsettings::kAccessLogIdAttribute}, {"AttributeType", "S"}}}},
          {"ProvisionedThroughput", {{"ReadCapacityUnits", 5}, {"WriteCapacityUnits", 5}}}});
@@ -89,7 +91,8 @@ TEST_F(AccessLog, EachCallWritesOneItem) {
     EXPECT_NE(std::string("89AB").find(id[19]), std::string::npos) << id;
     ids.insert(id);
     EXPECT_EQ(item["thename"]["S"], "bob");
-    EXPECT_TRUE(Shaped(item["ts"]["S"].get<std::string>(), "dddd-dd-ddTdd:dd:dd.ddd")) << item.dump();
+    EXPECT_TRUE(Shaped(item["ts"]["S"].get<std::string>(), "dddd-dd-ddTdd:dd:dd.ddd"))
+        << item.dump();
     EXPECT_EQ(item.size(), 4u);
   }
   EXPECT_EQ(ids.size(), items.size());
@@ -114,18 +117,21 @@ TEST_F(AccessLog, MissingTableIsLogged) {
 
 TEST_F(CloudTest, TableThatStaysCreatingIsGivenUpAfter20Answers) {
   int sleeps = 0;
-  ClockOverride clock([] { return int64_t{1700000000000}; }, [&](int64_t ms) {
-    EXPECT_EQ(ms, 1000);
-    ++sleeps;
-  });
+  ClockOverride clock([] { return int64_t{1700000000000}; },
+                      [&](int64_t ms) {
+                        EXPECT_EQ(ms, 1000);
+                        ++sleeps;
+                      });
   const ServiceAddress slow = Loopback(Peers()->dynamodbSlow);
   const DynamoDbClient db(slow, "AKIDTEST", "secret", "", 5000, 30000);
   const std::string table = "creating_" + std::to_string(::getpid());
-  ASSERT_TRUE(db.Call("CreateTable", {{"TableName", table},
-                                      {"KeySchema", {{{"AttributeName", "id"}, {"KeyType", "HASH"}}}},
-                                      {"AttributeDefinitions", {{{"AttributeName", "id"}, {"AttributeType", "S"}}}},
-                                      {"ProvisionedThroughput", {{"ReadCapacityUnits", 1}, {"WriteCapacityUnits", 1}}}})
-                  .ok());
+  ASSERT_TRUE(
+      db.Call("CreateTable",
+              {{"TableName", table},
+               {"KeySchema", {{{"AttributeName", "id"}, {"KeyType", "HASH"}}}},
+               {"AttributeDefinitions", {{{"AttributeName", "id"}, {"AttributeType", "S"}}}},
+               {"ProvisionedThroughput", {{"ReadCapacityUnits", 1}, {"WriteCapacityUnits", 1}}}})
+          .ok());
   EXPECT_FALSE(waitTableActive(table, db));
   EXPECT_EQ(sleeps, 20);
 }
@@ -181,12 +187,12 @@ RawRequest Parse(const std::string& raw) {
 }
 
 // Signature Version 4 of a captured request, computed independently.
-std::string ExpectedSignature(const RawRequest& r, const std::string& secret, const std::string& region,
-                              const std::string& service) {
+std::string ExpectedSignature(const RawRequest& r, const std::string& secret,
+                              const std::string& region, const std::string& service) {
   const std::string auth = r.headers.at("authorization");
-  const std::string signedHeaders = auth.substr(auth.find("SignedHeaders=") + 14,
-                                                auth.find(',', auth.find("SignedHeaders=")) -
-                                                    auth.find("SignedHeaders=") - 14);
+  const std::string signedHeaders =
+      auth.substr(auth.find("SignedHeaders=") + 14,
+                  auth.find(',', auth.find("SignedHeaders=")) - auth.find("SignedHeaders=") - 14);
   std::string canonicalHeaders;
   std::istringstream names(signedHeaders);
   std::string name;
@@ -197,7 +203,8 @@ std::string ExpectedSignature(const RawRequest& r, const std::string& secret, co
                                 canonicalHeaders + "\n" + signedHeaders + "\n" + Sha256Hex(r.body);
   const std::string date = r.headers.at("x-amz-date");
   const std::string scope = date.substr(0, 8) + "/" + region + "/" + service + "/aws4_request";
-  const std::string toSign = "AWS4-HMAC-SHA256\n" + date + "\n" + scope + "\n" + Sha256Hex(canonical);
+  const std::string toSign =
+      "AWS4-HMAC-SHA256\n" + date + "\n" + scope + "\n" + Sha256Hex(canonical);
   std::string key = Hmac("AWS4" + secret, date.substr(0, 8));
   key = Hmac(key, region);
   key = Hmac(key, service);
@@ -230,7 +237,8 @@ TEST(SigV4, PublishedExampleSignatureThroughOurTransport) {
 TEST(SigV4, DynamoDbRequestWithSessionTokenMatchesAnOpenSslSignature) {
   LoopbackCapture capture;
   const ServiceAddress address = Loopback(capture.Port());
-  const DynamoDbClient db(address, "ASIAEXAMPLEKEY", "example/secret+key", "session-token-123", 5000, 30000);
+  const DynamoDbClient db(address, "ASIAEXAMPLEKEY", "example/secret+key", "session-token-123",
+                          5000, 30000);
   EXPECT_TRUE(db.Call("PutItem", {{"TableName", "t"}, {"Item", {{"id", {{"S", "x"}}}}}}).ok());
   const RawRequest sent = Parse(capture.Request());
   EXPECT_EQ(sent.method, "POST");
@@ -240,7 +248,8 @@ TEST(SigV4, DynamoDbRequestWithSessionTokenMatchesAnOpenSslSignature) {
   EXPECT_EQ(sent.headers.count("expect"), 0u);
   const std::string auth = sent.headers.at("authorization");
   EXPECT_NE(auth.find("Credential=ASIAEXAMPLEKEY/"), std::string::npos) << auth;
-  EXPECT_NE(auth.find(std::string("/") + cloudsettings::kRegion + "/dynamodb/aws4_request"), std::string::npos);
+  EXPECT_NE(auth.find(std::string("/") + cloudsettings::kRegion + "/dynamodb/aws4_request"),
+            std::string::npos);
   EXPECT_NE(auth.find("x-amz-security-token"), std::string::npos) << auth;
   EXPECT_EQ(auth.substr(auth.find("Signature=") + 10),
             ExpectedSignature(sent, "example/secret+key", cloudsettings::kRegion, "dynamodb"));

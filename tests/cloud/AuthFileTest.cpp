@@ -232,9 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnusableHome,
     ::testing::Values(HomeCase{"Unset", [](const std::string&) { return std::string("<unset>"); }},
                       HomeCase{"Empty", [](const std::string&) { return std::string(); }},
-                      HomeCase{"FolderPathOf502", [](const std::string& b) {
-                                 return HomeOfFolderLength(b, 502);
-                               }}),
+                      HomeCase{"FolderPathOf502",
+                               [](const std::string& b) { return HomeOfFolderLength(b, 502); }}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(SavedSignInFile, FolderPathOf501IsStillUsed) {
@@ -261,13 +260,13 @@ TEST_P(Truncate, CutsTo127BytesAtACharacterBoundary) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Truncate,
-    ::testing::Values(
-        TruncateCase{"Long", std::string(200, 'c'), std::string(124, 'c') + "..."},
-        TruncateCase{"Exactly127", std::string(127, 'c'), std::string(127, 'c')},
-        TruncateCase{"Short", "abc", "abc"},
-        // U+00E9 takes bytes 124 and 125: the cut backs off before it.
-        TruncateCase{"SplitCharacter", std::string(123, 'c') + "\xC3\xA9" + std::string(50, 'd'),
-                     std::string(123, 'c') + "..."}),
+    ::testing::Values(TruncateCase{"Long", std::string(200, 'c'), std::string(124, 'c') + "..."},
+                      TruncateCase{"Exactly127", std::string(127, 'c'), std::string(127, 'c')},
+                      TruncateCase{"Short", "abc", "abc"},
+                      // U+00E9 takes bytes 124 and 125: the cut backs off before it.
+                      TruncateCase{"SplitCharacter",
+                                   std::string(123, 'c') + "\xC3\xA9" + std::string(50, 'd'),
+                                   std::string(123, 'c') + "..."}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

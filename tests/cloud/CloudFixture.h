@@ -37,7 +37,8 @@ class ChannelRecorder {
   std::vector<std::string> Lines() const;
   std::size_t LinesContaining(const std::string& needle) const;
   // Waits until `count` statuses with code have come; false after timeout.
-  bool WaitFor(int code, std::size_t count = 1, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  bool WaitFor(int code, std::size_t count = 1,
+               std::chrono::milliseconds timeout = std::chrono::seconds(20));
   void Clear();
   void OnStatus(std::function<void(int code)> hook);
 

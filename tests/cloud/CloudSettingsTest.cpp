@@ -17,11 +17,14 @@ namespace {
 using json = nlohmann::json;
 
 TEST(CloudSettings, PublishedTextsFitTheirStorage) {
-  const std::pair<const char*, std::size_t> settings[] = {
-      {AWS_CLIENT_ID, 26},           {AWS_USERNAME, 9},
-      {AWS_PASSWORD, 9},             {AWS_REFRESH_TOKEN, 14},
-      {AWS_ACCOUNT_ID, 13},          {AWS_IDENTITY_POOL_REGION_ID, 47},
-      {AWS_USER_POOL_REGION_ID, 20}, {AWS_LOGIN_USER_POOL_URL, 56}};
+  const std::pair<const char*, std::size_t> settings[] = {{AWS_CLIENT_ID, 26},
+                                                          {AWS_USERNAME, 9},
+                                                          {AWS_PASSWORD, 9},
+                                                          {AWS_REFRESH_TOKEN, 14},
+                                                          {AWS_ACCOUNT_ID, 13},
+                                                          {AWS_IDENTITY_POOL_REGION_ID, 47},
+                                                          {AWS_USER_POOL_REGION_ID, 20},
+                                                          {AWS_LOGIN_USER_POOL_URL, 56}};
   for (const auto& s : settings) {
     ASSERT_NE(s.first, nullptr);
     EXPECT_LT(std::strlen(s.first), s.second) << s.first;
@@ -110,7 +113,8 @@ TEST(DeviceId, IsTheKeyedHashOfTheTrimmedMachineId) {
   spit(path, "  " + machineId + "\n");
   unsigned char mac[EVP_MAX_MD_SIZE];
   unsigned int n = 0;
-  HMAC(EVP_sha256(), cloudsettings::kDeviceIdKey, static_cast<int>(std::strlen(cloudsettings::kDeviceIdKey)),
+  HMAC(EVP_sha256(), cloudsettings::kDeviceIdKey,
+       static_cast<int>(std::strlen(cloudsettings::kDeviceIdKey)),
        reinterpret_cast<const unsigned char*>(machineId.data()), machineId.size(), mac, &n);
   unsigned char first[16];
   std::memcpy(first, mac, 16);
@@ -142,8 +146,9 @@ TEST(Uuid, RandomUuidsAreVersion4AndDiffer) {
 
 std::string B64Url(const std::string& s) {
   std::string out(4 * ((s.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[0]),
-                                reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()));
+  const int n =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[0]),
+                      reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()));
   out.resize(static_cast<std::size_t>(n));
   while (!out.empty() && out.back() == '=') out.pop_back();
   for (char& c : out) c = c == '+' ? '-' : c == '/' ? '_' : c;
@@ -171,7 +176,8 @@ TEST_P(JwtPayload, DecodesTheMiddlePart) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JwtPayload,
     ::testing::Values(
-        TokenCase{"Claims", "h." + B64Url("{\"sub\":\"s-1\",\"cognito:username\":\"alice\"}") + ".sig",
+        TokenCase{"Claims",
+                  "h." + B64Url("{\"sub\":\"s-1\",\"cognito:username\":\"alice\"}") + ".sig",
                   {{"sub", "s-1"}, {"cognito:username", "alice"}}},
         TokenCase{"UrlAlphabet", "h." + B64Url("{\"x\":\"\xff\xfe?>\"}") + ".s",
                   json(json::value_t::discarded)},  // not UTF-8 once decoded
@@ -210,22 +216,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"LoginNullHandle", [](dalv_opaque*) { return Login(nullptr, "a", "b"); }, 0},
         BadCall{"LoginNullUser", [](dalv_opaque* h) { return Login(h, nullptr, "b"); }, 0},
         BadCall{"LoginNullPassword", [](dalv_opaque* h) { return Login(h, "a", nullptr); }, 0},
-        BadCall{"LoginLongUser", [](dalv_opaque* h) { return Login(h, kLongUser.c_str(), "b"); }, 0},
-        BadCall{"LoginLongPassword", [](dalv_opaque* h) { return Login(h, "a", kLongPassword.c_str()); }, 0},
+        BadCall{"LoginLongUser", [](dalv_opaque* h) { return Login(h, kLongUser.c_str(), "b"); },
+                0},
+        BadCall{"LoginLongPassword",
+                [](dalv_opaque* h) { return Login(h, "a", kLongPassword.c_str()); }, 0},
         BadCall{"LogoutNullHandle", [](dalv_opaque*) { return Logout(nullptr); }, 0},
         BadCall{"FetchNullHandle", [](dalv_opaque*) { return FetchDesigns(nullptr, 1); }, 0},
-        BadCall{"GetDesignsNullHandle", [](dalv_opaque*) {
+        BadCall{"GetDesignsNullHandle",
+                [](dalv_opaque*) {
                   DesignInfo_t out[1];
                   return GetDesigns(nullptr, out);
-                }, 0},
+                },
+                0},
         BadCall{"GetDesignsNullOut", [](dalv_opaque* h) { return GetDesigns(h, nullptr); }, 0},
         BadCall{"DeleteNullHandle", [](dalv_opaque*) { return DeleteDesign(nullptr, "x"); }, 0},
         BadCall{"DeleteNullId", [](dalv_opaque* h) { return DeleteDesign(h, nullptr); }, 0},
         BadCall{"DeleteLongId", [](dalv_opaque* h) { return DeleteDesign(h, kLongId.c_str()); }, 0},
-        BadCall{"TestNullHandle", [](dalv_opaque*) {
+        BadCall{"TestNullHandle",
+                [](dalv_opaque*) {
                   ::Test(nullptr);
                   return 0;
-                }, 0}),
+                },
+                0}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(CloudExports, UserOf128AndPasswordOf256BytesAreAccepted) {

@@ -250,7 +250,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoReply,
 
 TEST_F(CloudTest, SelfSignedServiceIsRefused) {
   setenv("DALV_DESIGN_SERVICE_URL",
-         ("https://127.0.0.1:" + std::to_string(Peers()->designTls) + "/s/" + TestSessionName()).c_str(), 1);
+         ("https://127.0.0.1:" + std::to_string(Peers()->designTls) + "/s/" + TestSessionName())
+             .c_str(),
+         1);
   DesignHandle d;
   ASSERT_TRUE(SignInAs(d, "alice"));
   const HttpResult_t r = Link(d).DoHttpRequest("GET", "/designs", "");
@@ -272,7 +274,8 @@ TEST_F(CloudTest, HttpToAnotherHostIsRefusedUnsent) {
 TEST_F(CloudTest, ReplyOverTheSizeCapIsRefused) {
   DesignHandle d;
   ASSERT_TRUE(SignInAs(d, "alice"));
-  session.SwitchDesign({{"replies", json::array({{{"status", 200}, {"body", std::string(17 << 20, 'x')}}})}});
+  session.SwitchDesign(
+      {{"replies", json::array({{{"status", 200}, {"body", std::string(17 << 20, 'x')}}})}});
   const HttpResult_t r = Link(d).DoHttpRequest("GET", "/designs", "");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "HTTP reply larger than the library accepts");
@@ -299,7 +302,8 @@ TEST_F(Refresh401, SecondUnauthorizedIsFinal) {
   ChannelRecorder rec;
   DesignHandle d;
   ASSERT_TRUE(SignInAs(d, "alice"));
-  session.SwitchDesign({{"replies", json::array({{{"status", 401}}, {{"status", 401}}, {{"status", 200}}})}});
+  session.SwitchDesign(
+      {{"replies", json::array({{{"status", 401}}, {{"status", 401}}, {{"status", 200}}})}});
   rec.Clear();
   EXPECT_FALSE(Link(d).FetchDesigns());
   EXPECT_EQ(session.DesignLog().size(), 2u);

@@ -1,9 +1,9 @@
 // The design-storage calls: listing, fetching, saving and deleting designs,
 // with plain JSON documents, against the design-service fake.
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "core/DalvObject.h"
 #include "tests/cloud/CloudFixture.h"
@@ -28,9 +28,7 @@ class Storage : public CloudTest {
     d = owned->h;
     ASSERT_TRUE(SignInAs(d, "alice"));
   }
-  void Script(std::vector<json> replies) {
-    session.SwitchDesign({{"replies", json(replies)}});
-  }
+  void Script(std::vector<json> replies) { session.SwitchDesign({{"replies", json(replies)}}); }
   json Log() const { return session.DesignLog(); }
   json LastBody() const { return json::parse(Log().back()["body"].get<std::string>()); }
 
@@ -53,7 +51,8 @@ TEST_F(Storage, ListCutsTextsToTheirFields) {
   EXPECT_EQ(std::string(out[0].updatedAt), std::string(23, 'u'));
   EXPECT_STREQ(out[0].designTitle, "Well 7");
   EXPECT_EQ(std::string(out[0].shortcomment), std::string(127, 'c'));
-  for (const char* field : {out[1].designId, out[1].updatedAt, out[1].designTitle, out[1].shortcomment})
+  for (const char* field :
+       {out[1].designId, out[1].updatedAt, out[1].designTitle, out[1].shortcomment})
     EXPECT_STREQ(field, "");
   EXPECT_STREQ(out[2].designId, "b");
   EXPECT_STREQ(out[2].designTitle, "");  // not a text
@@ -91,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ListFailure{"ServerError", {{"status", 500}}},
                       ListFailure{"NotJson", {{"status", 200}, {"body", "<html>"}}},
                       ListFailure{"NoList", {{"status", 200}, {"body", "{\"designs\": {}}"}}},
-                      ListFailure{"TooDeep", {{"status", 200}, {"body", std::string(5000, '[') + std::string(5000, ']')}}}),
+                      ListFailure{"TooDeep",
+                                  {{"status", 200},
+                                   {"body", std::string(5000, '[') + std::string(5000, ']')}}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(StorageSignedOut, ListingKeepsThePreviousCount) {
@@ -129,9 +130,11 @@ TEST_P(Fetch, ReadsTheDocument) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Fetch,
     ::testing::Values(
-        FetchCase{"Wrapper", Reply(200, {{"design", {{"designTitle", "W"}, {"design", {{"pred", 1}}}}}}),
+        FetchCase{"Wrapper",
+                  Reply(200, {{"design", {{"designTitle", "W"}, {"design", {{"pred", 1}}}}}}),
                   {{"pred", 1}, {"designtitle", "W"}, {"designid", "id1"}}},
-        FetchCase{"DocumentItself", Reply(200, {{"design", {{"pred", {{"fo", 2}}}}}}),
+        FetchCase{"DocumentItself",
+                  Reply(200, {{"design", {{"pred", {{"fo", 2}}}}}}),
                   {{"pred", {{"fo", 2}}}, {"designid", "id1"}}},
         FetchCase{"NeitherDesignNorSections", Reply(200, {{"design", {{"x", 1}}}}), nullptr},
         FetchCase{"NoDesignMember", Reply(200, {{"other", 1}}), nullptr},
@@ -161,24 +164,40 @@ TEST_P(Save, ChoosesMethodAndPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Save,
-    ::testing::Values(
-        SaveCase{"OverwriteWithId", true, {{"designtitle", "T"}, {"designid", "x/y"}}, "PUT", "/designs/x%2Fy"},
-        SaveCase{"OverwriteWithEmptyId", true, {{"designtitle", "T"}, {"designid", ""}}, "PUT", "/designs/"},
-        SaveCase{"OverwriteWithoutId", true, {{"designtitle", "T"}}, "POST", "/designs"},
-        SaveCase{"NewAlwaysPosts", false, {{"designtitle", "T"}, {"designid", "x"}}, "POST", "/designs"}),
+    ::testing::Values(SaveCase{"OverwriteWithId",
+                               true,
+                               {{"designtitle", "T"}, {"designid", "x/y"}},
+                               "PUT",
+                               "/designs/x%2Fy"},
+                      SaveCase{"OverwriteWithEmptyId",
+                               true,
+                               {{"designtitle", "T"}, {"designid", ""}},
+                               "PUT",
+                               "/designs/"},
+                      SaveCase{
+                          "OverwriteWithoutId", true, {{"designtitle", "T"}}, "POST", "/designs"},
+                      SaveCase{"NewAlwaysPosts",
+                               false,
+                               {{"designtitle", "T"}, {"designid", "x"}},
+                               "POST",
+                               "/designs"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Storage, SaveBodyCarriesTheSectionsAndAShortComment) {
   const std::string comment(200, 'c');
-  const json doc = {{"designtitle", "T"}, {"designid", "x"}, {"comment", comment}, {"well_depth", 5000},
-                    {"diag", {{"spm", 7}}}, {"pred", {{"fo", 1}}}, {"mia", 3}, {"unknown", 1}};
+  const json doc = {{"designtitle", "T"}, {"designid", "x"},      {"comment", comment},
+                    {"well_depth", 5000}, {"diag", {{"spm", 7}}}, {"pred", {{"fo", 1}}},
+                    {"mia", 3},           {"unknown", 1}};
   Script({Reply(200, {{"designId", "n"}})});
   ASSERT_TRUE(Link(d).SaveDesign(false, doc));
   const json body = LastBody();
   EXPECT_EQ(body["designTitle"], "T");
   EXPECT_EQ(body["comment"], std::string(124, 'c') + "...");
-  EXPECT_EQ(body["design"], (json{{"comment", comment}, {"well_depth", 5000}, {"diag", {{"spm", 7}}},
-                                  {"pred", {{"fo", 1}}}, {"mia", 3}}));
+  EXPECT_EQ(body["design"], (json{{"comment", comment},
+                                  {"well_depth", 5000},
+                                  {"diag", {{"spm", 7}}},
+                                  {"pred", {{"fo", 1}}},
+                                  {"mia", 3}}));
   EXPECT_EQ(Log().back()["body"], body.dump());  // compact, keys in order
 }
 
@@ -210,12 +229,13 @@ TEST_P(SaveRefused, SendsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveRefused,
-    ::testing::Values(RefusedSave{"NoTitle", false, {{"diag", 1}}},
-                      RefusedSave{"NumericTitle", false, {{"designtitle", 5}}},
-                      RefusedSave{"NotAnObject", false, json::array()},
-                      RefusedSave{"DotDotId", true, {{"designtitle", "T"}, {"designid", ".."}}},
-                      RefusedSave{"ControlByteId", true, {{"designtitle", "T"}, {"designid", "a\nb"}}},
-                      RefusedSave{"LongId", true, {{"designtitle", "T"}, {"designid", std::string(512, 'i')}}}),
+    ::testing::Values(
+        RefusedSave{"NoTitle", false, {{"diag", 1}}},
+        RefusedSave{"NumericTitle", false, {{"designtitle", 5}}},
+        RefusedSave{"NotAnObject", false, json::array()},
+        RefusedSave{"DotDotId", true, {{"designtitle", "T"}, {"designid", ".."}}},
+        RefusedSave{"ControlByteId", true, {{"designtitle", "T"}, {"designid", "a\nb"}}},
+        RefusedSave{"LongId", true, {{"designtitle", "T"}, {"designid", std::string(512, 'i')}}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Storage, DeleteSucceedsOn200And204AndFailsOn404) {
@@ -262,8 +282,11 @@ TEST_F(Storage, An511ByteIdIsSent) {
 }
 
 TEST_F(Storage, PlainDocumentRoundTrip) {
-  const json doc = {{"designtitle", "Reference well"}, {"comment", "first"}, {"well_depth", 7000.5},
-                    {"diag", {{"spm", 8.5}, {"taper", {{{"L", 1000}}}}}}, {"pred", {{"fo", 3000}}}};
+  const json doc = {{"designtitle", "Reference well"},
+                    {"comment", "first"},
+                    {"well_depth", 7000.5},
+                    {"diag", {{"spm", 8.5}, {"taper", {{{"L", 1000}}}}}},
+                    {"pred", {{"fo", 3000}}}};
   ASSERT_TRUE(Link(d).SaveDesign(false, doc));
   ASSERT_EQ(FetchDesigns(d, 1), 1);
   DesignInfo_t listed[1];
@@ -286,7 +309,6 @@ TEST_F(Storage, PlainDocumentRoundTrip) {
   EXPECT_EQ(DeleteDesign(d, id.c_str()), 1);
   EXPECT_EQ(FetchDesigns(d, 1), 0);
 }
-
 
 // ---------------------------------------------------------------------------
 // The design's own document through the service: SaveCurrentDesign and
@@ -390,11 +412,19 @@ TEST_P(GetDesignFails, KeepsTheIdentifier) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GetDesignFails,
     ::testing::Values(
-        GetDesignFailure{"UnknownId", "no-such-design", {}, "GetDesign failed. id:no-such-design was empty", true},
-        GetDesignFailure{"DocumentWithoutLib", "stored-1",
-                         {Reply(200, {{"design", {{"designTitle", "T"},
-                                                   {"design", {{"diag", json::object()}, {"pred", json::object()}}}}}})},
-                         "lib", true},
+        GetDesignFailure{"UnknownId",
+                         "no-such-design",
+                         {},
+                         "GetDesign failed. id:no-such-design was empty",
+                         true},
+        GetDesignFailure{
+            "DocumentWithoutLib",
+            "stored-1",
+            {Reply(200, {{"design",
+                          {{"designTitle", "T"},
+                           {"design", {{"diag", json::object()}, {"pred", json::object()}}}}}})},
+            "lib",
+            true},
         GetDesignFailure{"NullId", nullptr, {}, "null design id", false},
         GetDesignFailure{"DotDot", "..", {}, "..", false}),
     [](const auto& i) { return std::string(i.param.name); });

@@ -53,21 +53,24 @@ const json kMissing = json(json::value_t::discarded);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MemberSetters,
-    ::testing::Values(
-        SetterCase{"FloatOfFloat", SetFloatOnMapAttr, 0.5, 1, Type::N, "0.500000", 0},
-        SetterCase{"FloatOfInteger", SetFloatOnMapAttr, 3, 1, Type::N, "3.000000", 0},
-        SetterCase{"FloatOfText", SetFloatOnMapAttr, "3", 0, Type::N, "", 1},
-        SetterCase{"FloatMissing", SetFloatOnMapAttr, kMissing, 0, Type::N, "", 1},
-        SetterCase{"IntOfInteger", SetIntOnMapAttr, 42, 1, Type::N, "42", 0},
-        SetterCase{"IntOfFloat", SetIntOnMapAttr, 3.0, 0, Type::N, "", 1},
-        SetterCase{"IntBeyond32Bits", SetIntOnMapAttr, int64_t{5000000000}, 1, Type::N, "5000000000", 0},
-        SetterCase{"IntNegative64Bits", SetIntOnMapAttr, INT64_MIN, 1, Type::N, "-9223372036854775808", 0},
-        SetterCase{"IntUnsigned64Bits", SetIntOnMapAttr, UINT64_MAX, 1, Type::N, "18446744073709551615", 0},
-        SetterCase{"BoolOfBool", SetBoolOnMapAttr, true, 1, Type::BOOL, "true", 0},
-        SetterCase{"BoolOfNumber", SetBoolOnMapAttr, 1, 0, Type::BOOL, "", 0},
-        SetterCase{"StringOfString", SetStringOnMapAttr, "Well 7", 1, Type::S, "Well 7", 0},
-        SetterCase{"StringOfNull", SetStringOnMapAttr, nullptr, 0, Type::S, "", 0},
-        SetterCase{"StringMissing", SetStringOnMapAttr, kMissing, 0, Type::S, "", 0}),
+    ::testing::Values(SetterCase{"FloatOfFloat", SetFloatOnMapAttr, 0.5, 1, Type::N, "0.500000", 0},
+                      SetterCase{"FloatOfInteger", SetFloatOnMapAttr, 3, 1, Type::N, "3.000000", 0},
+                      SetterCase{"FloatOfText", SetFloatOnMapAttr, "3", 0, Type::N, "", 1},
+                      SetterCase{"FloatMissing", SetFloatOnMapAttr, kMissing, 0, Type::N, "", 1},
+                      SetterCase{"IntOfInteger", SetIntOnMapAttr, 42, 1, Type::N, "42", 0},
+                      SetterCase{"IntOfFloat", SetIntOnMapAttr, 3.0, 0, Type::N, "", 1},
+                      SetterCase{"IntBeyond32Bits", SetIntOnMapAttr, int64_t{5000000000}, 1,
+                                 Type::N, "5000000000", 0},
+                      SetterCase{"IntNegative64Bits", SetIntOnMapAttr, INT64_MIN, 1, Type::N,
+                                 "-9223372036854775808", 0},
+                      SetterCase{"IntUnsigned64Bits", SetIntOnMapAttr, UINT64_MAX, 1, Type::N,
+                                 "18446744073709551615", 0},
+                      SetterCase{"BoolOfBool", SetBoolOnMapAttr, true, 1, Type::BOOL, "true", 0},
+                      SetterCase{"BoolOfNumber", SetBoolOnMapAttr, 1, 0, Type::BOOL, "", 0},
+                      SetterCase{"StringOfString", SetStringOnMapAttr, "Well 7", 1, Type::S,
+                                 "Well 7", 0},
+                      SetterCase{"StringOfNull", SetStringOnMapAttr, nullptr, 0, Type::S, "", 0},
+                      SetterCase{"StringMissing", SetStringOnMapAttr, kMissing, 0, Type::S, "", 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(MemberSettersInput, NullMapOrNonObjectIsRefused) {
@@ -82,7 +85,8 @@ TEST(MemberSettersInput, NullMapOrNonObjectIsRefused) {
 TEST(MapOnAttr, ConvertsEachMemberByItsType) {
   auto attr = AttributeValue::MakeM();
   LogCapture log;
-  EXPECT_EQ(SetMapOnAttr(attr, {{"a", 1.5}, {"b", 2}, {"c", true}, {"d", "text"}, {"e", nullptr}}), 1);
+  EXPECT_EQ(SetMapOnAttr(attr, {{"a", 1.5}, {"b", 2}, {"c", true}, {"d", "text"}, {"e", nullptr}}),
+            1);
   const auto& m = attr->GetM();
   EXPECT_EQ(m.at("a")->GetN(), "1.500000000000000e+00");
   EXPECT_EQ(m.at("b")->GetN(), "2");
@@ -105,7 +109,8 @@ TEST(ListOnMapAttr, KeepsNumbersAndMaps) {
   AttributeValue map;
   LogCapture log;
   EXPECT_EQ(SetListOnMapAttr("k", &map, {{"k", json::array({"s", 1, {{"k", 2}}, 0.25})}}), 1);
-  EXPECT_EQ(log.countContaining("SetListOnMapAttr unsupported type: k list loop"), 1u) << log.text();
+  EXPECT_EQ(log.countContaining("SetListOnMapAttr unsupported type: k list loop"), 1u)
+      << log.text();
   const auto& l = map.GetM().at("k")->GetL();
   ASSERT_EQ(l.size(), 3u);
   EXPECT_EQ(l[0]->GetN(), "1");
@@ -165,24 +170,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase{"Integer", AttributeValue::MakeN("12"), 12, 0},
         ReadCase{"Float", AttributeValue::MakeN("12.5"), 12.5, 0},
-        ReadCase{"FloatIsSinglePrecision", AttributeValue::MakeN("0.1"), static_cast<double>(0.1f), 0},
+        ReadCase{"FloatIsSinglePrecision", AttributeValue::MakeN("0.1"), static_cast<double>(0.1f),
+                 0},
         ReadCase{"NotANumber", AttributeValue::MakeN("abc"), 0, 1},
         ReadCase{"NotAFloat", AttributeValue::MakeN(".x"), 0.0, 1},
         ReadCase{"FloatOverflow", AttributeValue::MakeN("1e99.0"), 0.0, 1},
-        ReadCase{"IntegerBeyond32Bits", AttributeValue::MakeN("5000000000"), int64_t{5000000000}, 0},
+        ReadCase{"IntegerBeyond32Bits", AttributeValue::MakeN("5000000000"), int64_t{5000000000},
+                 0},
         ReadCase{"IntegerBeyond64Bits", AttributeValue::MakeN("99999999999999999999"), 0, 1},
         ReadCase{"LeadingDigits", AttributeValue::MakeN("42abc"), 42, 0},
         ReadCase{"Text", AttributeValue::MakeS("x"), "x", 0},
         ReadCase{"Bool", AttributeValue::MakeBool(false), false, 0},
         ReadCase{"NotSet", std::make_shared<AttributeValue>(), json(json::value_t::discarded), 1},
-        ReadCase{"NestedMap", [] {
+        ReadCase{"NestedMap",
+                 [] {
                    auto m = AttributeValue::MakeM();
                    m->AddMEntry("n", AttributeValue::MakeN("3"));
                    return m;
-                 }(), {{"n", 3}}, 0},
+                 }(),
+                 {{"n", 3}},
+                 0},
         ReadCase{"ListOfNumbersAndMaps",
-                 ListOf({AttributeValue::MakeN("1"), AttributeValue::MakeN("2.5"), AttributeValue::MakeM(),
-                         AttributeValue::MakeS("left out")}),
+                 ListOf({AttributeValue::MakeN("1"), AttributeValue::MakeN("2.5"),
+                         AttributeValue::MakeM(), AttributeValue::MakeS("left out")}),
                  json::array({1, 2.5, json::object()}), 1},
         ReadCase{"ListInListKeepsFloatsOnly",
                  ListOf({ListOf({AttributeValue::MakeN("1"), AttributeValue::MakeS("x")})}),
@@ -211,13 +221,26 @@ TEST(ReadBackRoot, DeepNestingIsCutOff) {
 }
 
 TEST(DesignItem, RoundTripTurnsFloatsSingle) {
-  const json doc = {
-      {"well_depth", 7000.1}, {"lib", {1, 0, 1, 10}}, {"platform", "linux"}, {"comment", "c"},
-      {"casing", json::array({{{"L", 100.5}}})}, {"mia", 1}, {"designid", "x"}, {"designtitle", "T"},
-      {"diag", {{"spm", 8.3}, {"pump", {{"diameter", 1.75}}}, {"taper", json::array({{{"L", 1000.0}}})},
-                {"tubing", json::array()}, {"dyn", {{0.0, 10000.1}, {12.5, 15000}}}}},
-      {"pred", {{"fo", 3000.2}, {"usePumpingUnitForPosition", true}, {"upsc_count", 200},
-                {"pump", {{"diameter", 1.5}}}, {"fourier", {{"terms", 10}}}}}};
+  const json doc = {{"well_depth", 7000.1},
+                    {"lib", {1, 0, 1, 10}},
+                    {"platform", "linux"},
+                    {"comment", "c"},
+                    {"casing", json::array({{{"L", 100.5}}})},
+                    {"mia", 1},
+                    {"designid", "x"},
+                    {"designtitle", "T"},
+                    {"diag",
+                     {{"spm", 8.3},
+                      {"pump", {{"diameter", 1.75}}},
+                      {"taper", json::array({{{"L", 1000.0}}})},
+                      {"tubing", json::array()},
+                      {"dyn", {{0.0, 10000.1}, {12.5, 15000}}}}},
+                    {"pred",
+                     {{"fo", 3000.2},
+                      {"usePumpingUnitForPosition", true},
+                      {"upsc_count", 200},
+                      {"pump", {{"diameter", 1.5}}},
+                      {"fourier", {{"terms", 10}}}}}};
   LogCapture log;
   const auto item = BuildDynamoDbDesignFromJson(doc);
   ASSERT_TRUE(item);
@@ -230,7 +253,7 @@ TEST(DesignItem, RoundTripTurnsFloatsSingle) {
   EXPECT_EQ(back["well_depth"], static_cast<double>(7000.1f));
   EXPECT_EQ(back["diag"]["spm"], static_cast<double>(8.3f));
   EXPECT_EQ(back["diag"]["dyn"], json::array({json::array({0.0, static_cast<double>(10000.1f)}),
-                                             json::array({12.5, 15000.0})}));
+                                              json::array({12.5, 15000.0})}));
   EXPECT_EQ(back["pred"]["upsc_count"], 200);
   EXPECT_EQ(back["pred"]["usePumpingUnitForPosition"], true);
   EXPECT_EQ(back["pred"]["pump"]["diameter"], 1.5);
@@ -251,7 +274,8 @@ TEST(DesignItem, DynamoJsonForm) {
   auto m = AttributeValue::MakeM();
   m->AddMEntry("s", AttributeValue::MakeS("x"));
   m->AddMEntry("l", ListOf({AttributeValue::MakeN("1"), AttributeValue::MakeBool(true)}));
-  EXPECT_EQ(m->ToJson(), (json{{"M", {{"s", {{"S", "x"}}}, {"l", {{"L", {{{"N", "1"}}, {{"BOOL", true}}}}}}}}}));
+  EXPECT_EQ(m->ToJson(),
+            (json{{"M", {{"s", {{"S", "x"}}}, {"l", {{"L", {{{"N", "1"}}, {{"BOOL", true}}}}}}}}}));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(Load, HostCallsWhileTheRefreshThreadRuns) {
   ASSERT_EQ(Login(d, "alice", ""), 1);
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
   while (std::chrono::steady_clock::now() < until) {
-    ::Test(d);  // the access-log export
+    ::Test(d);                          // the access-log export
     EXPECT_EQ(FetchDesigns(d, 1), -1);  // signed out until the refresh succeeds
     EXPECT_FALSE(Link(d).HasValidTokens());
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -1,8 +1,8 @@
 // Sign-in with a password, its failures, and the background refresh of a
 // resumed sign-in, against cognito-local and the identity-pool fake.
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <netinet/in.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -58,7 +58,8 @@ class SignIn : public CloudTest {
     session.SwitchDesign({{"proxyTo", Peers()->cognito}, {"drop", dropped}});
     setenv("DALV_COGNITO_IDP_ENDPOINT", (session.DesignUrl() + "/").c_str(), 1);
   }
-  static std::vector<int> CodesOn(const std::vector<RecordedStatus>& all, std::thread::id t, bool same) {
+  static std::vector<int> CodesOn(const std::vector<RecordedStatus>& all, std::thread::id t,
+                                  bool same) {
     std::vector<int> codes;
     for (const auto& s : all)
       if ((s.thread == t) == same) codes.push_back(s.code);
@@ -75,9 +76,9 @@ class SignIn : public CloudTest {
 
 TEST_F(SignIn, PasswordSignInSavesAPrivateSignIn) {
   const int64_t t = 1700000000;
-  ClockOverride clock([&] { return t * 1000 + 123; }, [](int64_t ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  });
+  ClockOverride clock(
+      [&] { return t * 1000 + 123; },
+      [](int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
   ChannelRecorder rec;
   DesignHandle d;
   ASSERT_EQ(Login(d, "alice", Password("alice").c_str()), 1);
@@ -159,31 +160,68 @@ auto nothing = [](SignIn&, const FakeSession&) {};
 INSTANTIATE_TEST_SUITE_P(
     Cases, SignInFailures,
     ::testing::Values(
-        LoginFailure{"UnknownUser", "mallory", "Some-Password-9", nothing, true, {51, 50, 54},
-                     "Login Failed", FileAfter::Gone},
-        LoginFailure{"ClosedPort", "alice", nullptr,
+        LoginFailure{"UnknownUser",
+                     "mallory",
+                     "Some-Password-9",
+                     nothing,
+                     true,
+                     {51, 50, 54},
+                     "Login Failed",
+                     FileAfter::Gone},
+        LoginFailure{"ClosedPort",
+                     "alice",
+                     nullptr,
                      [](SignIn&, const FakeSession&) {
                        setenv("DALV_COGNITO_IDP_ENDPOINT",
                               LoopbackUrl(ClosedLoopbackPort(), "/").c_str(), 1);
                      },
-                     false, {51, 50, 55}, "Login Failed - Network Error", FileAfter::Gone},
-        LoginFailure{"ServiceUnavailable", "alice", nullptr,
+                     false,
+                     {51, 50, 55},
+                     "Login Failed - Network Error",
+                     FileAfter::Gone},
+        LoginFailure{"ServiceUnavailable",
+                     "alice",
+                     nullptr,
                      [](SignIn&, const FakeSession& s) {
                        // Three answers of 503: the call and its two retries.
-                       s.SwitchDesign({{"replies", json::array({{{"status", 503}}, {{"status", 503}},
+                       s.SwitchDesign({{"replies", json::array({{{"status", 503}},
+                                                                {{"status", 503}},
                                                                 {{"status", 503}}})}});
                        setenv("DALV_COGNITO_IDP_ENDPOINT", (s.DesignUrl() + "/").c_str(), 1);
                      },
-                     false, {51}, nullptr, FileAfter::Kept},
-        LoginFailure{"WrongPassword", "alice", "Not-Her-Password", nothing, true, {51}, nullptr,
+                     false,
+                     {51},
+                     nullptr,
+                     FileAfter::Kept},
+        LoginFailure{"WrongPassword",
+                     "alice",
+                     "Not-Her-Password",
+                     nothing,
+                     true,
+                     {51},
+                     nullptr,
                      FileAfter::Kept},
         LoginFailure{"Challenge", "newbie", nullptr, nothing, true, {51}, nullptr, FileAfter::Kept},
-        LoginFailure{"GetId400", "alice", nullptr,
-                     [](SignIn&, const FakeSession& s) { s.SwitchIdentity({{"getId", 400}}); },
-                     true, {51}, nullptr, FileAfter::Kept},
-        LoginFailure{"Credentials400", "alice", nullptr,
-                     [](SignIn&, const FakeSession& s) { s.SwitchIdentity({{"credentials", 400}}); },
-                     true, {51, 54}, "Login Refresh Failed Credentials", FileAfter::Kept}),
+        LoginFailure{"GetId400",
+                     "alice",
+                     nullptr,
+                     [](SignIn&, const FakeSession& s) {
+                       s.SwitchIdentity({{"getId", 400}});
+                     },
+                     true,
+                     {51},
+                     nullptr,
+                     FileAfter::Kept},
+        LoginFailure{"Credentials400",
+                     "alice",
+                     nullptr,
+                     [](SignIn&, const FakeSession& s) {
+                       s.SwitchIdentity({{"credentials", 400}});
+                     },
+                     true,
+                     {51, 54},
+                     "Login Refresh Failed Credentials",
+                     FileAfter::Kept}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(SignIn, EmptyPasswordWithoutSavedSignInSendsNothing) {
@@ -226,31 +264,34 @@ TEST_F(SignIn, NetworkFailureIsRetriedEachInterval) {
   const std::vector<int> thread = CodesOn(all, host, false);
   // Two failed tries, each one 61 65 12, then the good one.
   ASSERT_GE(thread.size(), 8u);
-  EXPECT_EQ(std::vector<int>(thread.begin(), thread.begin() + 6), (std::vector<int>{61, 65, 12, 61, 65, 12}));
+  EXPECT_EQ(std::vector<int>(thread.begin(), thread.begin() + 6),
+            (std::vector<int>{61, 65, 12, 61, 65, 12}));
   EXPECT_EQ(std::vector<int>(thread.end() - 2, thread.end()), (std::vector<int>{61, 63}));
   EXPECT_TRUE(Link(d).HasValidTokens());
   // One try per interval: each 61 sent one InitiateAuth and its two retries.
   std::size_t tries = 0, initiateAuth = 0;
   for (int c : thread) tries += c == 61;
   for (const auto& e : session.DesignLog()) {
-    initiateAuth += e["headers"].value("x-amz-target", "").find("InitiateAuth") != std::string::npos;
+    initiateAuth +=
+        e["headers"].value("x-amz-target", "").find("InitiateAuth") != std::string::npos;
   }
   EXPECT_EQ(initiateAuth, 3 * (tries - 1) + 1);
 }
 
 TEST_F(SignIn, RevokedRefreshTokenSignsOut) {
   const std::string token = SavedSignIn("alice");
-  const PlainReply revoked = PlainHttp(
-      "POST", LoopbackUrl(Peers()->cognito, "/"),
-      json{{"Token", token}, {"ClientId", AWS_CLIENT_ID}}.dump(), "application/x-amz-json-1.1",
-      "AWSCognitoIdentityProviderService.RevokeToken");
+  const PlainReply revoked =
+      PlainHttp("POST", LoopbackUrl(Peers()->cognito, "/"),
+                json{{"Token", token}, {"ClientId", AWS_CLIENT_ID}}.dump(),
+                "application/x-amz-json-1.1", "AWSCognitoIdentityProviderService.RevokeToken");
   ASSERT_EQ(revoked.status, 200) << revoked.body;
   ChannelRecorder rec;
   DesignHandle d;
   ASSERT_EQ(Login(d, "alice", ""), 1);
   ASSERT_TRUE(WaitForLine(rec, "the refresh thread ends"));
   const auto all = rec.Statuses();
-  EXPECT_EQ(CodesOn(all, std::this_thread::get_id(), false), (std::vector<int>{61, 50, 64, 10, 50}));
+  EXPECT_EQ(CodesOn(all, std::this_thread::get_id(), false),
+            (std::vector<int>{61, 50, 64, 10, 50}));
   for (const auto& s : all) {
     if (s.code == 64) {
       EXPECT_EQ(s.text, "Login Refresh Failed");
@@ -296,7 +337,9 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"Logout", [](SignIn&, std::unique_ptr<DesignHandle>& d) { Logout(*d); }},
         StopCase{"DeleteDesign", [](SignIn&, std::unique_ptr<DesignHandle>& d) { d.reset(); }},
         StopCase{"PasswordLogin",
-                 [](SignIn& t, std::unique_ptr<DesignHandle>& d) { EXPECT_TRUE(t.SignInAs(*d, "alice")); }}),
+                 [](SignIn& t, std::unique_ptr<DesignHandle>& d) {
+                   EXPECT_TRUE(t.SignInAs(*d, "alice"));
+                 }}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(SignIn, LogoutFromACallbackOnTheRefreshThread) {
@@ -353,7 +396,8 @@ TEST_F(SignIn, DeleteFromACallbackOnTheRefreshThreadIsRefused) {
   ASSERT_TRUE(WaitForLine(rec, "the refresh thread ends"));
   rec.OnStatus(nullptr);
   EXPECT_EQ(deleteLines, 1u);
-  EXPECT_EQ(rec.LinesContaining("DeleteDalvObj: not possible on the design's own refresh thread"), 1u);
+  EXPECT_EQ(rec.LinesContaining("DeleteDalvObj: not possible on the design's own refresh thread"),
+            1u);
   EXPECT_TRUE(liveAfterDelete);
   EXPECT_TRUE(Link(h).HasValidTokens());
 

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/DalvObject.h"
 #include "base/Text.h"
+#include "core/DalvObject.h"
 #include "dalv/dalv.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/LogCapture.h"

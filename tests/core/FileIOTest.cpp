@@ -113,7 +113,9 @@ void Make(const std::string& path, const char* bytes, mode_t mode) {
   ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
 }
 
-void Link(const std::string& path, const char* to) { ASSERT_EQ(symlink(to, path.c_str()), 0) << path; }
+void Link(const std::string& path, const char* to) {
+  ASSERT_EQ(symlink(to, path.c_str()), 0) << path;
+}
 
 // A write by an unprivileged user over what was there before, as an open of
 // the path for writing would let that user.
@@ -158,18 +160,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WriteAsUnprivilegedUser,
     ::testing::Values(
         PermissionCase{"ReadOnlyFileIsRefused", 022,
-                       [](const TempFolder& d) { Make(d.file("a.txt"), "old", 0444); },
-                       false, "a.txt", "old", 0444, nullptr},
+                       [](const TempFolder& d) { Make(d.file("a.txt"), "old", 0444); }, false,
+                       "a.txt", "old", 0444, nullptr},
         PermissionCase{"OwnerOnlyFileStaysOwnerOnly", 022,
-                       [](const TempFolder& d) { Make(d.file("a.txt"), "old", 0600); },
-                       true, "a.txt", "new", 0600, nullptr},
+                       [](const TempFolder& d) { Make(d.file("a.txt"), "old", 0600); }, true,
+                       "a.txt", "new", 0600, nullptr},
         PermissionCase{"GroupWritableFileKeepsItsModeWhateverTheUmask", 077,
-                       [](const TempFolder& d) { Make(d.file("a.txt"), "old", 0664); },
-                       true, "a.txt", "new", 0664, nullptr},
-        PermissionCase{"NewFileUnderUmask022", 022, [](const TempFolder&) {},
-                       true, "a.txt", "new", 0644, nullptr},
-        PermissionCase{"NewFileUnderUmask077", 077, [](const TempFolder&) {},
-                       true, "a.txt", "new", 0600, nullptr},
+                       [](const TempFolder& d) { Make(d.file("a.txt"), "old", 0664); }, true,
+                       "a.txt", "new", 0664, nullptr},
+        PermissionCase{"NewFileUnderUmask022", 022, [](const TempFolder&) {}, true, "a.txt", "new",
+                       0644, nullptr},
+        PermissionCase{"NewFileUnderUmask077", 077, [](const TempFolder&) {}, true, "a.txt", "new",
+                       0600, nullptr},
         PermissionCase{"LinkIsFollowedAndKept", 022,
                        [](const TempFolder& d) {
                          Make(d.file("real.txt"), "old", 0640);
@@ -191,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        true, "real.txt", "new", 0644, "a.txt"},
         PermissionCase{"DanglingLinkCreatesTheFileItNames", 027,
-                       [](const TempFolder& d) { Link(d.file("a.txt"), "made.txt"); },
-                       true, "made.txt", "new", 0640, "a.txt"},
+                       [](const TempFolder& d) { Link(d.file("a.txt"), "made.txt"); }, true,
+                       "made.txt", "new", 0640, "a.txt"},
         PermissionCase{"LinkToAReadOnlyFileIsRefused", 022,
                        [](const TempFolder& d) {
                          Make(d.file("real.txt"), "old", 0444);
@@ -213,7 +215,8 @@ TEST(FileIO, OwnerOnlyWriteRefusesALink) {
   Make(dir.file("real.txt"), "old", 0644);
   Link(dir.file("a.txt"), "real.txt");
   LogCapture log;
-  EXPECT_FALSE(WriteWholeFileAtomically("test", dir.file("a.txt").c_str(), "new", FileAccess::kOwnerOnly));
+  EXPECT_FALSE(
+      WriteWholeFileAtomically("test", dir.file("a.txt").c_str(), "new", FileAccess::kOwnerOnly));
   EXPECT_EQ(log.count(), 1u) << log.text();
   EXPECT_EQ(slurp(dir.file("real.txt")), "old");
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("a.txt")));
@@ -247,9 +250,9 @@ TEST(FileIO, ReadRefusesWhatIsNotABoundedRegularFile) {
   const std::string longPath(5000, 'p');
   LogCapture log;
   std::string out = "untouched";
-  EXPECT_FALSE(ReadWholeFile("test", dir.path.c_str(), out));            // a folder
-  EXPECT_FALSE(ReadWholeFile("test", dir.file("fifo").c_str(), out));    // not regular, never blocks
-  EXPECT_FALSE(ReadWholeFile("test", dir.file("none").c_str(), out));    // missing
+  EXPECT_FALSE(ReadWholeFile("test", dir.path.c_str(), out));          // a folder
+  EXPECT_FALSE(ReadWholeFile("test", dir.file("fifo").c_str(), out));  // not regular, never blocks
+  EXPECT_FALSE(ReadWholeFile("test", dir.file("none").c_str(), out));  // missing
   EXPECT_FALSE(ReadWholeFile("test", dir.file("big.txt").c_str(), out, 99));  // over the limit
   EXPECT_FALSE(ReadWholeFile("test", "", out));
   EXPECT_FALSE(ReadWholeFile("test", nullptr, out));

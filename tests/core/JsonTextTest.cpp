@@ -82,9 +82,8 @@ TEST(JsonText, BracketsAndEscapedQuotesInStringsAreText) {
 }
 
 TEST(JsonText, ValuesAreThoseOfAnUnboundedParse) {
-  const std::string text =
-      R"({"a":[1,-2,18446744073709551615,2.5e-3,true,false,null,"t\u00e9xt"],)"
-      R"("b":{"c":{},"d":[],"e":[{"f":[[]]}]},"a2":0,"dup":1,"dup":2})";
+  const std::string text = R"({"a":[1,-2,18446744073709551615,2.5e-3,true,false,null,"t\u00e9xt"],)"
+                           R"("b":{"c":{},"d":[],"e":[{"f":[[]]}]},"a2":0,"dup":1,"dup":2})";
   JsonParseFailure failure;
   const json v = Parse(text, 64, failure);
   ASSERT_EQ(failure.kind, JsonParseFailure::kNone) << failure.why;

@@ -46,15 +46,14 @@ TEST_P(LogRouting, DeliversOneLineCutAt1023) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, LogRouting,
-    ::testing::Values(RouteCase{"StderrShort", false, 10, 10},
-                      RouteCase{"Stderr1023", false, 1023, 1023},
-                      RouteCase{"Stderr1500", false, 1500, 1023},
-                      RouteCase{"CallbackShort", true, 10, 10},
-                      RouteCase{"Callback1023", true, 1023, 1023},
-                      RouteCase{"Callback1500", true, 1500, 1023}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, LogRouting,
+                         ::testing::Values(RouteCase{"StderrShort", false, 10, 10},
+                                           RouteCase{"Stderr1023", false, 1023, 1023},
+                                           RouteCase{"Stderr1500", false, 1500, 1023},
+                                           RouteCase{"CallbackShort", true, 10, 10},
+                                           RouteCase{"Callback1023", true, 1023, 1023},
+                                           RouteCase{"Callback1500", true, 1500, 1023}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(LogChannel, FormatsLikePrintf) {
   ::testing::internal::CaptureStderr();

@@ -19,10 +19,10 @@ std::string cPrintf(double v, int decimals) {
   return buf;
 }
 
-const double kValues[] = {0.0,      -0.0,     1.0,       8.5,         -8.5,      0.005,
-                          1.23456,  0.00349,  2.5,       3.5,         1e-7,      123456789.125,
-                          1e22,     -1e300,   DBL_MAX,   -DBL_MAX,    DBL_MIN,   0.1 + 0.2,
-                          3719.6,   1.0 / 3,  2.0 / 3,   12.3456785,  1e15 + .5, 999999.9999995};
+const double kValues[] = {0.0,     -0.0,    1.0,     8.5,        -8.5,      0.005,
+                          1.23456, 0.00349, 2.5,     3.5,        1e-7,      123456789.125,
+                          1e22,    -1e300,  DBL_MAX, -DBL_MAX,   DBL_MIN,   0.1 + 0.2,
+                          3719.6,  1.0 / 3, 2.0 / 3, 12.3456785, 1e15 + .5, 999999.9999995};
 
 TEST(NumberText, FormatFixedMatchesCLocalePrintf) {
   for (double v : kValues)
@@ -65,24 +65,19 @@ TEST_P(ParseDoubleCases, ReadsLikeStrtodInTheCLocale) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseDoubleCases,
-    ::testing::Values(ParseCase{"Plain", "8.5", true, 8.5, 3},
-                      ParseCase{"LeadingSpace", " \t 8.5x", true, 8.5, 6},
-                      ParseCase{"Plus", "+2.25", true, 2.25, 5},
-                      ParseCase{"Minus", "-2.25", true, -2.25, 5},
-                      ParseCase{"Exponent", "1.5e3", true, 1500, 5},
-                      ParseCase{"DanglingExponent", "1e", true, 1, 1},
-                      ParseCase{"LeadingPoint", ".5", true, 0.5, 2},
-                      ParseCase{"TrailingPoint", "7.", true, 7, 2},
-                      ParseCase{"CommaStops", "8,5", true, 8, 1},
-                      ParseCase{"Inf", "inf", true, HUGE_VAL, 3},
-                      ParseCase{"NegInfinity", "-Infinity", true, -HUGE_VAL, 9},
-                      ParseCase{"Nan", "nan", true, NAN, 3},
-                      ParseCase{"Empty", "", false, 0, 0},
-                      ParseCase{"Letters", "abc", false, 0, 0},
-                      ParseCase{"SignOnly", "-", false, 0, 0},
-                      ParseCase{"TwoSigns", "+-1", false, 0, 0},
-                      ParseCase{"Overflow", "1e999", false, 0, 0},
-                      ParseCase{"Underflow", "1e-999", false, 0, 0}),
+    ::testing::Values(
+        ParseCase{"Plain", "8.5", true, 8.5, 3},
+        ParseCase{"LeadingSpace", " \t 8.5x", true, 8.5, 6},
+        ParseCase{"Plus", "+2.25", true, 2.25, 5}, ParseCase{"Minus", "-2.25", true, -2.25, 5},
+        ParseCase{"Exponent", "1.5e3", true, 1500, 5},
+        ParseCase{"DanglingExponent", "1e", true, 1, 1},
+        ParseCase{"LeadingPoint", ".5", true, 0.5, 2}, ParseCase{"TrailingPoint", "7.", true, 7, 2},
+        ParseCase{"CommaStops", "8,5", true, 8, 1}, ParseCase{"Inf", "inf", true, HUGE_VAL, 3},
+        ParseCase{"NegInfinity", "-Infinity", true, -HUGE_VAL, 9},
+        ParseCase{"Nan", "nan", true, NAN, 3}, ParseCase{"Empty", "", false, 0, 0},
+        ParseCase{"Letters", "abc", false, 0, 0}, ParseCase{"SignOnly", "-", false, 0, 0},
+        ParseCase{"TwoSigns", "+-1", false, 0, 0}, ParseCase{"Overflow", "1e999", false, 0, 0},
+        ParseCase{"Underflow", "1e-999", false, 0, 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(NumberText, ParseDoubleFieldNeedsTheWholeField) {
@@ -124,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"AboveMax", "2147483648", false, 0, 0},
                       IntCase{"BelowMin", "-2147483649", false, 0, 0},
                       IntCase{"ManyDigits", "99999999999999999999999", false, 0, 0},
-                      IntCase{"NoDigits", "x1", false, 0, 0},
-                      IntCase{"SignOnly", "+", false, 0, 0},
+                      IntCase{"NoDigits", "x1", false, 0, 0}, IntCase{"SignOnly", "+", false, 0, 0},
                       IntCase{"Empty", "", false, 0, 0}),
     [](const auto& i) { return std::string(i.param.name); });
 

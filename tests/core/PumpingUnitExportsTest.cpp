@@ -83,14 +83,14 @@ TEST_P(OddUnitRecord, StoredAndLoggedOnce) {
   EXPECT_EQ(log.count(), 0u) << log.text();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, OddUnitRecord,
-    ::testing::Values(OddUnit{"NotANumberGeometry", [](PuInfo_t& u) { u.A = kNaN; }, "Warning: "},
-                      OddUnit{"LinkageThatCannotClose", [](PuInfo_t& u) { u.R = 100; },
-                              "Warning: "},
-                      OddUnit{"UnknownType", [](PuInfo_t& u) { u.Type = 'Z'; },
-                              "Unsupported Pumping Unit Type: Z"}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, OddUnitRecord,
+                         ::testing::Values(OddUnit{"NotANumberGeometry",
+                                                   [](PuInfo_t& u) { u.A = kNaN; }, "Warning: "},
+                                           OddUnit{"LinkageThatCannotClose",
+                                                   [](PuInfo_t& u) { u.R = 100; }, "Warning: "},
+                                           OddUnit{"UnknownType", [](PuInfo_t& u) { u.Type = 'Z'; },
+                                                   "Unsupported Pumping Unit Type: Z"}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(PumpingUnitByName, NotSupported) {
   DesignHandle h;

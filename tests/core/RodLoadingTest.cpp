@@ -156,18 +156,18 @@ TEST_P(AllowableStress, OnANodeOfSevenEighths) {
   EXPECT_NEAR(t.minPercent[5], c.minPercent, 0.005);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loads, AllowableStress,
-    ::testing::Values(
-        // Smin 13304 psi, Sa = 41071 + 4989 = 46060 psi.
-        PercentCase{"WorkedFigure", 115000, 20000, 8000, 72.21, 28.88},
-        // A compressive minimum lowers Sa (Smin -3326 psi, Sa 39824 psi).
-        PercentCase{"CompressiveMinimum", 115000, 20000, -2000, 83.517, -8.352},
-        // Sa = 41071 - 0.375 x 116411 is below 0.
-        PercentCase{"AllowableNotAboveZero", 115000, 20000, -70000, 0, 0},
-        PercentCase{"NoTensileStrength", 0, 20000, 8000, 0, 0},
-        PercentCase{"NeverLoaded", 115000, -DBL_MAX, DBL_MAX, 0, 0}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Loads, AllowableStress,
+                         ::testing::Values(
+                             // Smin 13304 psi, Sa = 41071 + 4989 = 46060 psi.
+                             PercentCase{"WorkedFigure", 115000, 20000, 8000, 72.21, 28.88},
+                             // A compressive minimum lowers Sa (Smin -3326 psi, Sa 39824 psi).
+                             PercentCase{"CompressiveMinimum", 115000, 20000, -2000, 83.517,
+                                         -8.352},
+                             // Sa = 41071 - 0.375 x 116411 is below 0.
+                             PercentCase{"AllowableNotAboveZero", 115000, 20000, -70000, 0, 0},
+                             PercentCase{"NoTensileStrength", 0, 20000, 8000, 0, 0},
+                             PercentCase{"NeverLoaded", 115000, -DBL_MAX, DBL_MAX, 0, 0}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------
 // Tables of configurations in every state a host may read them in.

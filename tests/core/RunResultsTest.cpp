@@ -72,19 +72,18 @@ TEST_P(ReferenceWellBothBlocks, WorkedFigure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Figures, ReferenceWellBothBlocks,
-    ::testing::Values(SharedFigure{"RodWeightAir", &WaveResultBlock_t::rodWeightAir, 12687.1},
-                      SharedFigure{"RodWeightBuoyant", &WaveResultBlock_t::rodWeightBuoyant,
-                                   11078.0},
-                      SharedFigure{"RoundTripTime", &WaveResultBlock_t::roundTripTime, 0.82609},
-                      SharedFigure{"MeanWaveVelocity", &WaveResultBlock_t::meanWaveVelocity,
-                                   16947.3},
-                      SharedFigure{"Kr", &WaveResultBlock_t::kr, 174.642},
-                      SharedFigure{"NOverNo", &WaveResultBlock_t::nOverNo, 0.272571},
-                      SharedFigure{"FoMax", &WaveResultBlock_t::foMax, 3719.60},
-                      SharedFigure{"KtWithoutTubing", &WaveResultBlock_t::kt, 0},
-                      SharedFigure{"KtPumpWithoutTubing", &WaveResultBlock_t::ktPump, 0},
-                      SharedFigure{"Reserved", &WaveResultBlock_t::reserved, 0},
-                      SharedFigure{"Slippage", &WaveResultBlock_t::slippage, 26.557}),
+    ::testing::Values(
+        SharedFigure{"RodWeightAir", &WaveResultBlock_t::rodWeightAir, 12687.1},
+        SharedFigure{"RodWeightBuoyant", &WaveResultBlock_t::rodWeightBuoyant, 11078.0},
+        SharedFigure{"RoundTripTime", &WaveResultBlock_t::roundTripTime, 0.82609},
+        SharedFigure{"MeanWaveVelocity", &WaveResultBlock_t::meanWaveVelocity, 16947.3},
+        SharedFigure{"Kr", &WaveResultBlock_t::kr, 174.642},
+        SharedFigure{"NOverNo", &WaveResultBlock_t::nOverNo, 0.272571},
+        SharedFigure{"FoMax", &WaveResultBlock_t::foMax, 3719.60},
+        SharedFigure{"KtWithoutTubing", &WaveResultBlock_t::kt, 0},
+        SharedFigure{"KtPumpWithoutTubing", &WaveResultBlock_t::ktPump, 0},
+        SharedFigure{"Reserved", &WaveResultBlock_t::reserved, 0},
+        SharedFigure{"Slippage", &WaveResultBlock_t::slippage, 26.557}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ReferenceWellResults, FoAndPumpPressures) {
@@ -114,8 +113,7 @@ TEST_F(ReferenceWellResults, ProductionFollowsThePumpStroke) {
     EXPECT_EQ(b->pumpStroke, b->pumpPosMax - b->pumpPosMin);
     ExpectRelative(b->productionBblPerDay, 1.738069 * b->pumpStroke, 1e-6, "production");
     // Gallons a stroke, 1440 x 9.54 strokes a day, 42 gallons a barrel.
-    ExpectRelative(b->gallonsPerStroke * 9.54 * 1440 / 42, b->productionBblPerDay, 5e-4,
-                   "gallons");
+    ExpectRelative(b->gallonsPerStroke * 9.54 * 1440 / 42, b->productionBblPerDay, 5e-4, "gallons");
   }
 }
 
@@ -205,18 +203,17 @@ void WellWithoutUnit(dalv_opaque* h) {
   SetWaveParams(h, p);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnrunDesign,
-    ::testing::Values(Unrun{"NewDesign", [](dalv_opaque*) {}},
-                      Unrun{"RodsWithoutCard", WellWithoutUnit},
-                      // A point count whose arrays are gone is no points.
-                      Unrun{"CountWithoutArrays",
-                            [](dalv_opaque* h) {
-                              WellWithoutUnit(h);
-                              Design(h).measConfig.pointCount = 50;
-                              Design(h).predConfig.pointCount = 50;
-                            }}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UnrunDesign,
+                         ::testing::Values(Unrun{"NewDesign", [](dalv_opaque*) {}},
+                                           Unrun{"RodsWithoutCard", WellWithoutUnit},
+                                           // A point count whose arrays are gone is no points.
+                                           Unrun{"CountWithoutArrays",
+                                                 [](dalv_opaque* h) {
+                                                   WellWithoutUnit(h);
+                                                   Design(h).measConfig.pointCount = 50;
+                                                   Design(h).predConfig.pointCount = 50;
+                                                 }}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(UnrunDesign, NewDesignWarnsForBothRodStrings) {
   DesignHandle h;
@@ -256,8 +253,8 @@ TEST_P(MeasuredStroke, MaxLessMin) {
   const int N = 100;
   std::vector<double> pos(N), load(N, 12000);
   for (int i = 0; i < N; ++i)
-    pos[i] = GetParam().low + (GetParam().high - GetParam().low) * 0.5 *
-                                  (1 - std::cos(2 * M_PI * i / N));
+    pos[i] = GetParam().low +
+             (GetParam().high - GetParam().low) * 0.5 * (1 - std::cos(2 * M_PI * i / N));
   ASSERT_EQ(LoadDyn(h, pos.data(), load.data(), N, 10), 1);
   const WaveResult_t r = GetWaveResults(h);
   const double stroke = GetParam().high - GetParam().low;
@@ -381,8 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
         Calculation{"GallonsPerStroke", [] { return dalv::CalcGallonsPerStroke(-7, 2, 100); },
                     1.3600},
         Calculation{"Fo", [] { return dalv::CalculateFo(9000, 7000, 1.0, 0, 0, 1.25); }, 3719.60},
-        Calculation{"FoWithPressures",
-                    [] { return dalv::CalculateFo(0, 0, 1.0, 300, 100, 2.0); }, 200 * M_PI},
+        Calculation{"FoWithPressures", [] { return dalv::CalculateFo(0, 0, 1.0, 300, 100, 2.0); },
+                    200 * M_PI},
         Calculation{"IntakeFluidBelowPump",
                     [] { return dalv::CalculatePumpIntakePressure(5000, 6000, 1.0, 55); }, 55},
         Calculation{"IntakeFluidAbovePump",

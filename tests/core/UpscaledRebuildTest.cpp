@@ -35,7 +35,8 @@ std::vector<double> cardLoads(int n, double sharpness) {
   std::vector<double> l(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / n;
-    l[i] = 12000.0 + 4000.0 * std::tanh(sharpness * std::sin(kTwoPi * t)) + 300.0 * std::sin(6 * kTwoPi * t);
+    l[i] = 12000.0 + 4000.0 * std::tanh(sharpness * std::sin(kTwoPi * t)) +
+           300.0 * std::sin(6 * kTwoPi * t);
   }
   return l;
 }
@@ -164,8 +165,7 @@ TEST_P(UpscaledRebuild, EveryReaderSeesTheCardOfAnImmediateRebuild) {
   for (double v : l.dyno) range = std::max(range, std::abs(v));
   for (int i = 0; i < n; ++i) {
     ASSERT_NEAR(l.dyno[i], f.CalculateValueFromTimeAndPointCountPos(i, n), 1e-10 * range) << i;
-    ASSERT_NEAR(l.dyno[n + i], f.CalculateValueFromTimeAndPointCountLoad(i, n), 1e-10 * range)
-        << i;
+    ASSERT_NEAR(l.dyno[n + i], f.CalculateValueFromTimeAndPointCountLoad(i, n), 1e-10 * range) << i;
   }
 }
 

@@ -122,7 +122,8 @@ TEST(CardText, CrLfLoadsLikeLf) {
   // A blank CR LF line is skipped too.
   DesignHandle blank;
   prepare(blank);
-  ASSERT_EQ(LoadDynFromFileContents(blank, "3\r\n0,1000\r\n\r\n12.5,1500\r\n25,1200\r\nfree line\r\n12.5\r\n"),
+  ASSERT_EQ(LoadDynFromFileContents(
+                blank, "3\r\n0,1000\r\n\r\n12.5,1500\r\n25,1200\r\nfree line\r\n12.5\r\n"),
             1);
   EXPECT_EQ(Snapshot(blank), Snapshot(lf));
 }

@@ -48,8 +48,9 @@ TEST(CsvExport, ACardWithoutItsArraysHasEmptyCells) {
   TempFolder dir;
   const std::string path = dir.file("cards.csv");
   ASSERT_EQ(WriteDesignFile(h, path.c_str()), 1);
-  EXPECT_EQ(slurp(path), std::string(kHeader) + ",,12.345679,1500.46,100.00\n"
-                                                ",,13.345679,1501.46,101.00\n");
+  EXPECT_EQ(slurp(path), std::string(kHeader) +
+                             ",,12.345679,1500.46,100.00\n"
+                             ",,13.345679,1501.46,101.00\n");
 }
 
 TEST(CsvExport, NoPointsWritesNothing) {

@@ -42,7 +42,9 @@ class Mutator {
  public:
   explicit Mutator(uint32_t seed) : rng_(seed) {}
 
-  std::size_t below(std::size_t n) { return n ? std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_) : 0; }
+  std::size_t below(std::size_t n) {
+    return n ? std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_) : 0;
+  }
 
   std::string randomBytes() {
     std::string s(below(300), '\0');
@@ -52,8 +54,9 @@ class Mutator {
 
   // Byte-level damage to a document text.
   std::string mutateText(std::string s) {
-    static const char* const kTokens[] = {"null", "[", "]", "{", "}", ",", ":", "\"", "1e400", "-0",
-                                          "4294967296", "\\u0000", "\xC3", "\xFF", "true", "[[[[[[[["};
+    static const char* const kTokens[] = {
+        "null",  "[",  "]",          "{",       "}",    ",",    ":",    "\"",
+        "1e400", "-0", "4294967296", "\\u0000", "\xC3", "\xFF", "true", "[[[[[[[["};
     const std::size_t edits = 1 + below(4);
     for (std::size_t e = 0; e < edits && !s.empty(); ++e) {
       const std::size_t at = below(s.size());
@@ -79,8 +82,10 @@ class Mutator {
       json& parent = doc[at.parent_pointer()];
       switch (below(4)) {
         case 0:
-          if (parent.is_object()) parent.erase(at.back());
-          else doc[at] = randomValue();
+          if (parent.is_object())
+            parent.erase(at.back());
+          else
+            doc[at] = randomValue();
           break;
         case 1:
           if (doc[at].is_array() && !doc[at].empty()) {

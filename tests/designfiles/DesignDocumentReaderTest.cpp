@@ -256,7 +256,8 @@ json card(int n) {
 
 json tapers(int n) {
   json list = json::array();
-  for (int i = 0; i < n; ++i) list.push_back({{"id", "T" + std::to_string(i)}, {"L", 10.0}, {"D", 0.75}});
+  for (int i = 0; i < n; ++i)
+    list.push_back({{"id", "T" + std::to_string(i)}, {"L", 10.0}, {"D", 0.75}});
   return list;
 }
 
@@ -663,20 +664,31 @@ TEST_P(DocumentFailures, ZeroAndTheDesignUnchanged) {
 std::string nestedArrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 const FailureCase kFailures[] = {
-    {"NotJson", [](json&) { return std::string(R"({"lib":[1,0,1,10],)"); }, "A JSON error occurred"},
+    {"NotJson", [](json&) { return std::string(R"({"lib":[1,0,1,10],)"); },
+     "A JSON error occurred"},
     {"TokenAfterTheObject", [](json&) { return std::string("{} {}"); }, "A JSON error occurred"},
     {"HundredThousandLevels", [](json&) { return nestedArrays(100000); }, "A JSON error occurred"},
     {"EmptyObject", [](json&) { return std::string("{}"); }, "JSON type error"},
     {"NotAnObject", [](json&) { return std::string("[1,0,1,10]"); }, "JSON type error"},
-    {"NoLib", [](json& d) { return edited(d, [](json& x) { x.erase("lib"); }); }, "JSON type error"},
-    {"LibShort", [](json& d) { return edited(d, [](json& x) { x["lib"] = {1, 0, 1}; }); },
+    {"NoLib", [](json& d) { return edited(d, [](json& x) { x.erase("lib"); }); },
      "JSON type error"},
-    {"LibNotIntegers", [](json& d) { return edited(d, [](json& x) { x["lib"] = {1, 0, 1.5, 10}; }); },
+    {"LibShort", [](json& d) { return edited(d, [](json& x) {
+                                 x["lib"] = {1, 0, 1};
+                               }); },
+     "JSON type error"},
+    {"LibNotIntegers",
+     [](json& d) { return edited(d, [](json& x) {
+                     x["lib"] = {1, 0, 1.5, 10};
+                   }); },
      "JSON type error"},
     {"LibBeyondInt32",
-     [](json& d) { return edited(d, [](json& x) { x["lib"] = {1, 0, 1, 4294967296ll}; }); },
+     [](json& d) { return edited(d, [](json& x) {
+                     x["lib"] = {1, 0, 1, 4294967296ll};
+                   }); },
      "JSON type error"},
-    {"MiaOfNumbers", [](json& d) { return edited(d, [](json& x) { x["mia"] = {1, 2}; }); },
+    {"MiaOfNumbers", [](json& d) { return edited(d, [](json& x) {
+                                     x["mia"] = {1, 2};
+                                   }); },
      "JSON type error"},
     {"MiaEntryShort",
      [](json& d) { return edited(d, [](json& x) { x["mia"] = json::parse("[[1,2]]"); }); },
@@ -685,7 +697,8 @@ const FailureCase kFailures[] = {
      "JSON type error"},
     {"NoDiag", [](json& d) { return edited(d, [](json& x) { x.erase("diag"); }); },
      "JSON type error"},
-    {"DiagWithoutSg", [](json& d) { return edited(d, [](json& x) { x["diag"].erase("sg_fluid"); }); },
+    {"DiagWithoutSg",
+     [](json& d) { return edited(d, [](json& x) { x["diag"].erase("sg_fluid"); }); },
      "JSON type error"},
     {"DiagNotAnObject", [](json& d) { return edited(d, [](json& x) { x["diag"] = 7; }); },
      "JSON type error"},
@@ -693,7 +706,8 @@ const FailureCase kFailures[] = {
      [](json& d) { return edited(d, [](json& x) { x["diag"]["taper"][1].erase("id"); }); },
      "JSON type error"},
     {"TaperEntryNotAnObject",
-     [](json& d) { return edited(d, [](json& x) { x["diag"]["taper"] = {5}; }); }, "JSON type error"},
+     [](json& d) { return edited(d, [](json& x) { x["diag"]["taper"] = {5}; }); },
+     "JSON type error"},
     {"TaperValueNotANumber",
      [](json& d) { return edited(d, [](json& x) { x["diag"]["taper"][0]["L"] = "2000"; }); },
      "JSON type error"},

@@ -21,9 +21,7 @@ using json = nlohmann::json;
 
 dalv& design(const DesignHandle& h) { return *reinterpret_cast<dalv*>(h.h); }
 
-std::string documentText(const DesignHandle& h) {
-  return DumpJson(design(h).BuildDesignJson());
-}
+std::string documentText(const DesignHandle& h) { return DumpJson(design(h).BuildDesignJson()); }
 
 // The document of a design fresh from CreateDalvObj, written out by hand from
 // the format: members in byte order of their keys, whole floats with ".0",
@@ -92,12 +90,21 @@ TEST(DesignDocument, TubingDepthsWinOverTheRodString) {
   EXPECT_EQ(doc["pred"]["pump_depth"], 6100.0);
   EXPECT_EQ(doc["pred"]["anchor_depth"], 5000.0);
   ASSERT_EQ(doc["diag"]["tubing"].size(), 2u);
-  EXPECT_EQ(doc["diag"]["tubing"][1],
-            json({{"L", 3250.0}, {"ID", 1.995}, {"OD", 2.375}, {"weight", 4.7}, {"W", 4.6},
-                  {"E", 30e6}, {"R", 490.0}, {"T", 80000.0}}));
+  EXPECT_EQ(doc["diag"]["tubing"][1], json({{"L", 3250.0},
+                                            {"ID", 1.995},
+                                            {"OD", 2.375},
+                                            {"weight", 4.7},
+                                            {"W", 4.6},
+                                            {"E", 30e6},
+                                            {"R", 490.0},
+                                            {"T", 80000.0}}));
   ASSERT_EQ(doc["casing"].size(), 2u);
-  EXPECT_EQ(doc["casing"][1], json({{"L", 2300.0}, {"ID", 4.892}, {"OD", 5.5}, {"weight", 17.0},
-                                    {"type", "liner"}, {"grade", "N-80"}}));
+  EXPECT_EQ(doc["casing"][1], json({{"L", 2300.0},
+                                    {"ID", 4.892},
+                                    {"OD", 5.5},
+                                    {"weight", 17.0},
+                                    {"type", "liner"},
+                                    {"grade", "N-80"}}));
 }
 
 TEST(DesignDocument, NonFiniteNumbersAreNull) {

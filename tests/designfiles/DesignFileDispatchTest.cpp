@@ -61,9 +61,11 @@ const BadCall kBadCalls[] = {
      [](dalv_opaque*) { return WriteDesignFileWithTemplate(nullptr, "a.qrd", "b.qrd"); }},
     {"ParseNullPath", [](dalv_opaque* h) { return ParseDesignFile(h, nullptr); }},
     {"ParseEmptyPath", [](dalv_opaque* h) { return ParseDesignFile(h, ""); }},
-    {"ParseLongPath", [](dalv_opaque* h) { return ParseDesignFile(h, (kLongPath + ".qrd").c_str()); }},
+    {"ParseLongPath",
+     [](dalv_opaque* h) { return ParseDesignFile(h, (kLongPath + ".qrd").c_str()); }},
     {"ContentsNullText", [](dalv_opaque* h) { return ParseDesignFileContents(h, nullptr, 'Q'); }},
-    {"ContentsUnknownType", [](dalv_opaque* h) { return ParseDesignFileContents(h, "Title:x", 'X'); }},
+    {"ContentsUnknownType",
+     [](dalv_opaque* h) { return ParseDesignFileContents(h, "Title:x", 'X'); }},
     {"ContentsCsvType", [](dalv_opaque* h) { return ParseDesignFileContents(h, "Title:x", 'C'); }},
     {"ContentsZeroType", [](dalv_opaque* h) { return ParseDesignFileContents(h, "Title:x", 0); }},
     {"ContentsOver64MiB",
@@ -73,7 +75,8 @@ const BadCall kBadCalls[] = {
      [](dalv_opaque* h) { return ParseDesignFileContents(h, hugeText(), 'Z'); }},
     {"WriteNullPath", [](dalv_opaque* h) { return WriteDesignFile(h, nullptr); }},
     {"WriteEmptyPath", [](dalv_opaque* h) { return WriteDesignFile(h, ""); }},
-    {"WriteLongPath", [](dalv_opaque* h) { return WriteDesignFile(h, (kLongPath + ".qrd").c_str()); }},
+    {"WriteLongPath",
+     [](dalv_opaque* h) { return WriteDesignFile(h, (kLongPath + ".qrd").c_str()); }},
     {"WriteUnknownType", [](dalv_opaque* h) { return WriteDesignFile(h, "/tmp/none/design.xml"); }},
     {"TemplateWriteNullPath",
      [](dalv_opaque* h) { return WriteDesignFileWithTemplate(h, nullptr, "b.qrd"); }},
@@ -223,8 +226,8 @@ TEST(DesignFileDispatch, EmptyTemplateElementsGetTheirValues) {
 
 struct NonFiniteCase {
   const char* extension;
-  const char* speed;     // what the written speed looks like
-  const char* plunger;   // and the written plunger diameter
+  const char* speed;    // what the written speed looks like
+  const char* plunger;  // and the written plunger diameter
 };
 void PrintTo(const NonFiniteCase& c, std::ostream* os) { *os << c.extension; }
 
@@ -248,10 +251,10 @@ TEST_P(NonFiniteValues, AreWrittenAsZeroWithAWarning) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, NonFiniteValues,
-    ::testing::Values(
-        NonFiniteCase{"qrd", "\nStrokeRate:0.000000\n", "\nPumpDiameter:0.000000\n"},
-        NonFiniteCase{"inp6", "<PumpingSpeed>0.000000<", "<PumpDiameter>0.000000<"},
-        NonFiniteCase{"rsdx", "<r:pumping-speed>0.000000<", "<r:plunger-size>0.000000<"}),
+    ::testing::Values(NonFiniteCase{"qrd", "\nStrokeRate:0.000000\n", "\nPumpDiameter:0.000000\n"},
+                      NonFiniteCase{"inp6", "<PumpingSpeed>0.000000<", "<PumpDiameter>0.000000<"},
+                      NonFiniteCase{"rsdx", "<r:pumping-speed>0.000000<",
+                                    "<r:plunger-size>0.000000<"}),
     [](const auto& info) { return std::string(info.param.extension); });
 
 class OutputIsTheTemplate : public ::testing::TestWithParam<const char*> {};

@@ -38,24 +38,82 @@ const int kIterations = static_cast<int>(envNumber("DALV_FUZZ_ITERATIONS", 2000)
 // the edges of what a double holds, counts beyond every limit, and bytes
 // that end or break texts.
 const char* const kTokens[] = {
-    "<", ">", "</", "/>", "<r:input>", "</r:input>", "<Case>", "</Case>", "<r:rod-taper Order=\"1\">",
-    "<r:survey-point Order=\"-7\">", "<r:taper-size>", "<TaperCount>99</TaperCount>",
-    "<DeviationDataCount>20001</DeviationDataCount>", "<UnitsSelection>2</UnitsSelection>",
-    "<![CDATA[", "]]>", "&#0;", "&#x10FFFF;", "&amp;", "&undefined;", "<!DOCTYPE a [<!ENTITY e SYSTEM \"/etc/passwd\">]>",
-    ":", "::::", "\n", "\r\n", "\r", "\"", " ", "\t", ",", ",,", "'", "-", "+", ".", "e",
-    "nan", "-inf", "inf", "1e308", "1e309", "-1e308", "4.9e-324", "2147483647", "2147483648",
-    "-2147483649", "0", "-1", "19999", "20000", "99", "100", "1000000000", "0.434",
-    "Title:", "StrokeRate:", "PumpDepth:", "AnchorDepth:", "\xC3", "\xA9", "\xEF\xBB\xBF",
-    "\xFF\xFE", "\xFE\xFF", "\x00",
+    "<",
+    ">",
+    "</",
+    "/>",
+    "<r:input>",
+    "</r:input>",
+    "<Case>",
+    "</Case>",
+    "<r:rod-taper Order=\"1\">",
+    "<r:survey-point Order=\"-7\">",
+    "<r:taper-size>",
+    "<TaperCount>99</TaperCount>",
+    "<DeviationDataCount>20001</DeviationDataCount>",
+    "<UnitsSelection>2</UnitsSelection>",
+    "<![CDATA[",
+    "]]>",
+    "&#0;",
+    "&#x10FFFF;",
+    "&amp;",
+    "&undefined;",
+    "<!DOCTYPE a [<!ENTITY e SYSTEM \"/etc/passwd\">]>",
+    ":",
+    "::::",
+    "\n",
+    "\r\n",
+    "\r",
+    "\"",
+    " ",
+    "\t",
+    ",",
+    ",,",
+    "'",
+    "-",
+    "+",
+    ".",
+    "e",
+    "nan",
+    "-inf",
+    "inf",
+    "1e308",
+    "1e309",
+    "-1e308",
+    "4.9e-324",
+    "2147483647",
+    "2147483648",
+    "-2147483649",
+    "0",
+    "-1",
+    "19999",
+    "20000",
+    "99",
+    "100",
+    "1000000000",
+    "0.434",
+    "Title:",
+    "StrokeRate:",
+    "PumpDepth:",
+    "AnchorDepth:",
+    "\xC3",
+    "\xA9",
+    "\xEF\xBB\xBF",
+    "\xFF\xFE",
+    "\xFE\xFF",
+    "\x00",
     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "x",
 };
 
 class Mutator {
  public:
   explicit Mutator(uint64_t seed) : rng_(seed) {}
 
-  std::size_t below(std::size_t n) { return n ? std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_) : 0; }
+  std::size_t below(std::size_t n) {
+    return n ? std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_) : 0;
+  }
 
   std::string randomBytes() {
     std::string s(below(1024), '\0');
@@ -78,18 +136,12 @@ class Mutator {
           text.insert(at, *token ? token : std::string(1, '\0'));
           break;
         }
-        case 2:
-          text.erase(at, below(64));
-          break;
+        case 2: text.erase(at, below(64)); break;
         case 3:
           if (at < text.size()) text.insert(below(text.size() + 1), text.substr(at, below(256)));
           break;
-        case 4:
-          text.resize(at);
-          break;
-        default:
-          text.insert(at, std::string(1, static_cast<char>(below(256))));
-          break;
+        case 4: text.resize(at); break;
+        default: text.insert(at, std::string(1, static_cast<char>(below(256)))); break;
       }
     }
     return text;
@@ -118,8 +170,7 @@ class Mutator {
           value = std::to_string(static_cast<int64_t>(below(1u << 20)) - (1 << 19)) + "." +
                   std::to_string(below(1000000));
           break;
-        default:
-          break;
+        default: break;
       }
       text.replace(open + 1, close - open - 1, value);
     }
@@ -238,7 +289,7 @@ TEST_P(DesignFileFuzz, NoCrashRefusalsChangeNothingDesignStillWrites) {
     }
     const std::string& seed = seeds[m.below(seeds.size())];
     const bool xml = t.type == 'R' || t.type == 'S';
-    const std::string text = i % 4 == 0           ? m.randomBytes()
+    const std::string text = i % 4 == 0          ? m.randomBytes()
                              : xml && i % 4 != 1 ? m.mutateValues(seed)
                                                  : m.mutate(seed);
     const std::string before = Snapshot(*design), beforeDocument = documentText(*design);
@@ -267,10 +318,10 @@ TEST_P(DesignFileFuzz, NoCrashRefusalsChangeNothingDesignStillWrites) {
 }
 
 const Target kTargets[] = {
-    {"QrodText", 'Q', false},    {"RodstarText", 'R', false}, {"SrodText", 'S', false},
-    {"QrodFile", 'Q', true},     {"RodstarFile", 'R', true},  {"SrodFile", 'S', true},
-    {"DocumentText", 'Z', false}, {"DocumentFile", 'Z', true},
-    {"CardText", 'D', false},    {"CardFile", 'D', true},
+    {"QrodText", 'Q', false},     {"RodstarText", 'R', false}, {"SrodText", 'S', false},
+    {"QrodFile", 'Q', true},      {"RodstarFile", 'R', true},  {"SrodFile", 'S', true},
+    {"DocumentText", 'Z', false}, {"DocumentFile", 'Z', true}, {"CardText", 'D', false},
+    {"CardFile", 'D', true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Readers, DesignFileFuzz, ::testing::ValuesIn(kTargets),

@@ -71,7 +71,7 @@ TEST(DesignFileLocale, CommaDecimalHostReadsCardTextsWithPoints) {
   EXPECT_EQ(Design(inGerman).measConfig.surfacePosition[1], 12.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DesignFileLocale,
-                         ::testing::Values("rsdx", "inp6", "qrd", "csv"), ExtensionName);
+INSTANTIATE_TEST_SUITE_P(Formats, DesignFileLocale, ::testing::Values("rsdx", "inp6", "qrd", "csv"),
+                         ExtensionName);
 
 }  // namespace

@@ -38,7 +38,8 @@ inline std::string Snapshot(const dalv& d) {
     std::snprintf(buf, sizeof buf, "%s=%a\n", name, v);
     s += buf;
   };
-  s += std::string("title=") + d.designTitle + "\ncomment=" + d.comment + "\nid=" + d.designId + "\n";
+  s += std::string("title=") + d.designTitle + "\ncomment=" + d.comment + "\nid=" + d.designId +
+       "\n";
   add("wellDepth", d.wellDepth);
   for (const DeviationSurveyPoint_t& p : d.deviationSurvey) {
     add("md", p.md);

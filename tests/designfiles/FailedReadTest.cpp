@@ -56,8 +56,8 @@ std::string withFile(const TempFolder& dir, const char* name, const std::string&
 // A text read by the design-file dispatch, by text or through a file.
 struct Input {
   enum How { kText, kFile, kCardText, kCardFile, kDocument } how;
-  char type;              // for kText
-  const char* file;       // the name of the file for kFile and kCardFile
+  char type;         // for kText
+  const char* file;  // the name of the file for kFile and kCardFile
   std::string text;
 };
 
@@ -71,16 +71,11 @@ void PrintTo(const FailedRead& c, std::ostream* os) { *os << c.name; }
 
 int32_t read(dalv_opaque* h, const Input& in, const TempFolder& dir) {
   switch (in.how) {
-    case Input::kText:
-      return ParseDesignFileContents(h, in.text.c_str(), in.type);
-    case Input::kFile:
-      return ParseDesignFile(h, withFile(dir, in.file, in.text).c_str());
-    case Input::kCardText:
-      return LoadDynFromFileContents(h, in.text.c_str());
-    case Input::kCardFile:
-      return LoadDynFromFile(h, withFile(dir, in.file, in.text).c_str());
-    case Input::kDocument:
-      return Design(h).ParseDesignFileDalv(json::parse(in.text));
+    case Input::kText: return ParseDesignFileContents(h, in.text.c_str(), in.type);
+    case Input::kFile: return ParseDesignFile(h, withFile(dir, in.file, in.text).c_str());
+    case Input::kCardText: return LoadDynFromFileContents(h, in.text.c_str());
+    case Input::kCardFile: return LoadDynFromFile(h, withFile(dir, in.file, in.text).c_str());
+    case Input::kDocument: return Design(h).ParseDesignFileDalv(json::parse(in.text));
   }
   return -1;
 }
@@ -104,13 +99,18 @@ TEST_P(ReadFails, ZeroAndTheDesignUnchanged) {
 
 const FailedRead kFailedReads[] = {
     {"DocumentTextWithTitleAndDepthOnly",
-     [] { return Input{Input::kText, 'Z', nullptr, kTitleAndDepthOnly}; }, "JSON type error"},
+     [] {
+       return Input{Input::kText, 'Z', nullptr, kTitleAndDepthOnly};
+     },
+     "JSON type error"},
     {"DocumentFileWithTitleAndDepthOnly",
-     [] { return Input{Input::kFile, 0, "changed.dalv", kTitleAndDepthOnly}; }, "JSON type error"},
+     [] {
+       return Input{Input::kFile, 0, "changed.dalv", kTitleAndDepthOnly};
+     },
+     "JSON type error"},
     {"DocumentWithATypeErrorDeepInPred",
      [] {
-       return Input{Input::kText, 'Z', nullptr,
-                    fullDocument([](json& d) {
+       return Input{Input::kText, 'Z', nullptr, fullDocument([](json& d) {
                       d["designtitle"] = "CHANGED";
                       d["pred"]["tubing"][0]["OD"] = "2.875";
                     })};
@@ -128,8 +128,7 @@ const FailedRead kFailedReads[] = {
      "JSON type error"},
     {"ParsedDocumentWithAShortCardPair",
      [] {
-       return Input{Input::kDocument, 0, nullptr,
-                    fullDocument([](json& d) {
+       return Input{Input::kDocument, 0, nullptr, fullDocument([](json& d) {
                       d["comment"] = "CHANGED";
                       d["diag"]["damp_up"] = 0.35;
                       d["diag"]["dyn"][7] = json::array({1.0});
@@ -141,13 +140,16 @@ const FailedRead kFailedReads[] = {
     // cannot take, met after every other value of the file was read.
     {"RodstarTaperWithoutSize",
      [] {
-       return Input{Input::kText, 'R', nullptr,
-                    replaced(replaced(Fixture("well.rsdx"), "<r:taper-size>0.875<", "<r:taper-size>0<"),
-                             "API Grade D", "No Such Grade")};
+       return Input{
+           Input::kText, 'R', nullptr,
+           replaced(replaced(Fixture("well.rsdx"), "<r:taper-size>0.875<", "<r:taper-size>0<"),
+                    "API Grade D", "No Such Grade")};
      },
      "D must be above 0"},
     {"RodstarFileNotWellFormed",
-     [] { return Input{Input::kFile, 0, "cut.rsdx", Fixture("well.rsdx").substr(0, 400)}; },
+     [] {
+       return Input{Input::kFile, 0, "cut.rsdx", Fixture("well.rsdx").substr(0, 400)};
+     },
      "not a well-formed XML document"},
     {"SrodTaperWithoutDiameter",
      [] {
@@ -163,12 +165,20 @@ const FailedRead kFailedReads[] = {
      },
      "holds no <Case> element"},
     // A QRod text always reads; only a file that gives no text is refused.
-    {"QrodFileEmpty", [] { return Input{Input::kFile, 0, "empty.qrd", ""}; }, "is empty"},
+    {"QrodFileEmpty",
+     [] {
+       return Input{Input::kFile, 0, "empty.qrd", ""};
+     },
+     "is empty"},
     {"CardTextWithSpeedZero",
-     [] { return Input{Input::kCardText, 0, nullptr, "3\n0,100\n5,200\n10,150\nfree\n0\n"}; },
+     [] {
+       return Input{Input::kCardText, 0, nullptr, "3\n0,100\n5,200\n10,150\nfree\n0\n"};
+     },
      "speed 0 strokes/min"},
     {"CardFileWithTooManyPoints",
-     [] { return Input{Input::kCardFile, 0, "card.txt", "20000\n0,100\n"}; },
+     [] {
+       return Input{Input::kCardFile, 0, "card.txt", "20000\n0,100\n"};
+     },
      "Invalid file point count"},
 };
 

@@ -106,14 +106,13 @@ TEST_P(OutsideRoundTrip, WhatTheFormatKeepsComesBack) {
 
 TEST_P(OutsideRoundTrip, TemplateContentTheDesignDoesNotFillPassesThrough) {
   const FormatCase& f = GetParam();
-  const std::string extra = std::string(f.name) == "Qrod" ? "Operator:ACME Oil\n"
-                            : std::string(f.name) == "Srod"
-                                ? "<Operator>ACME Oil</Operator>"
-                                : "<r:operator>ACME Oil</r:operator>";
+  const std::string extra = std::string(f.name) == "Qrod"   ? "Operator:ACME Oil\n"
+                            : std::string(f.name) == "Srod" ? "<Operator>ACME Oil</Operator>"
+                                                            : "<r:operator>ACME Oil</r:operator>";
   std::string tmpl = std::string(f.name) == "Qrod"   ? DesignFileTemplateQrod
                      : std::string(f.name) == "Srod" ? DesignFileTemplateSrod
                                                      : DesignFileTemplateRodstar;
-  const std::size_t at = std::string(f.name) == "Qrod" ? tmpl.size()
+  const std::size_t at = std::string(f.name) == "Qrod"   ? tmpl.size()
                          : std::string(f.name) == "Srod" ? tmpl.find("</Case>")
                                                          : tmpl.find("</r:input>");
   tmpl.insert(at, extra);

@@ -112,8 +112,9 @@ TEST(QrodRead, DepthsWithoutTubing) {
 TEST(QrodRead, NonFiniteValuesLeaveTheirTargets) {
   DesignHandle h;
   LogCapture log;
-  ASSERT_EQ(ParseDesignFileContents(h, "PumpDiameter:nan\nFluidViscosity:-inf\nClearance:1e999\n", 'Q'),
-            1);
+  ASSERT_EQ(
+      ParseDesignFileContents(h, "PumpDiameter:nan\nFluidViscosity:-inf\nClearance:1e999\n", 'Q'),
+      1);
   EXPECT_EQ(Design(h).predConfig.plungerDiameter, 1.5);
   EXPECT_EQ(Design(h).predConfig.viscosity, 1.0);
   EXPECT_EQ(Design(h).predConfig.plungerFit, 0.005);

@@ -184,11 +184,14 @@ TEST(RodstarRead, NinetyNineTapersAreReadAHundredAreNot) {
 TEST(RodstarRead, NonFiniteNumbersReadZero) {
   DesignHandle h;
   LogCapture log;
-  ASSERT_EQ(ParseDesignFileContents(
-                h, rodstarText("<r:pumping-speed>nan</r:pumping-speed><r:fluid-level>-inf</r:fluid-level>"
-                               "<r:fluid-spgr>1e999</r:fluid-spgr>").c_str(),
-                'R'),
-            1);
+  ASSERT_EQ(
+      ParseDesignFileContents(
+          h,
+          rodstarText("<r:pumping-speed>nan</r:pumping-speed><r:fluid-level>-inf</r:fluid-level>"
+                      "<r:fluid-spgr>1e999</r:fluid-spgr>")
+              .c_str(),
+          'R'),
+      1);
   EXPECT_EQ(Design(h).predConfig.spm, 0);
   EXPECT_EQ(Design(h).predConfig.fluidLevel, 0);
   EXPECT_EQ(Design(h).predConfig.sgFluid, 0);  // out of range: no number
@@ -218,8 +221,7 @@ const RefusedText kRefusedTexts[] = {
     {"NotXml", "this is not a design", "No document element found at byte 20"},
     {"Unclosed", "<r:design><r:input><r:well-name>x</r:input>",
      "Start-end tags mismatch at byte 35"},
-    {"NoInput", "<r:design><r:well-name>x</r:well-name></r:design>",
-     "holds no <r:input> element"},
+    {"NoInput", "<r:design><r:well-name>x</r:well-name></r:design>", "holds no <r:input> element"},
     {"InputNotUnderRoot", "<r:input><r:well-name>x</r:well-name></r:input>",
      "holds no <r:input> element"},
     {"TaperWithoutSize",

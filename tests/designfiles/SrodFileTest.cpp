@@ -136,7 +136,8 @@ TEST_P(SrodTaperCount, OutOfRangeLeavesRodsTubingAndAnchor) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, SrodTaperCount, ::testing::Values("0", "100", "-3"),
                          [](const auto& info) {
-                           return std::string("TaperCount") + (info.param[0] == '-' ? "Negative" : info.param);
+                           return std::string("TaperCount") +
+                                  (info.param[0] == '-' ? "Negative" : info.param);
                          });
 
 TEST(SrodRead, ShortListsNeverReadPastTheirEnd) {

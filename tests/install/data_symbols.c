@@ -7,19 +7,18 @@
 static void on_log(const char* line) { (void)line; }
 
 int main(void) {
-    const int32_t before = tmpruncount;
-    if (rundalv() != before + 1 || tmpruncount != before + 1) {
-        printf("tmpruncount: the host reads %d after rundalv() counted %d\n", tmpruncount,
-               before + 1);
-        return 1;
-    }
-    SetLoggingCallback(on_log);
-    const int shared = log_callback == on_log;
-    SetLoggingCallback(NULL);
-    if (!shared) {
-        printf("log_callback: the host does not read the callback the library installed\n");
-        return 1;
-    }
-    printf("data symbols shared\n");
-    return 0;
+  const int32_t before = tmpruncount;
+  if (rundalv() != before + 1 || tmpruncount != before + 1) {
+    printf("tmpruncount: the host reads %d after rundalv() counted %d\n", tmpruncount, before + 1);
+    return 1;
+  }
+  SetLoggingCallback(on_log);
+  const int shared = log_callback == on_log;
+  SetLoggingCallback(NULL);
+  if (!shared) {
+    printf("log_callback: the host does not read the callback the library installed\n");
+    return 1;
+  }
+  printf("data symbols shared\n");
+  return 0;
 }

@@ -23,7 +23,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 }  // namespace
 
 const PeerInfo* Peers() {
-  static const PeerInfo* info = [] () -> const PeerInfo* {
+  static const PeerInfo* info = []() -> const PeerInfo* {
     const char* file = std::getenv("DALV_PEERS_FILE");
     if (!file) return nullptr;
     const nlohmann::json j = nlohmann::json::parse(slurp(file));
@@ -93,11 +93,13 @@ void FakeSession::SwitchIdentity(const nlohmann::json& switches) const {
 }
 
 nlohmann::json FakeSession::DesignLog() const {
-  return nlohmann::json::parse(PlainHttp("GET", LoopbackUrl(Peers()->design, "/control/" + name_ + "/log")).body);
+  return nlohmann::json::parse(
+      PlainHttp("GET", LoopbackUrl(Peers()->design, "/control/" + name_ + "/log")).body);
 }
 
 nlohmann::json FakeSession::IdentityLog() const {
-  return nlohmann::json::parse(PlainHttp("GET", LoopbackUrl(Peers()->identity, "/control/" + name_ + "/log")).body);
+  return nlohmann::json::parse(
+      PlainHttp("GET", LoopbackUrl(Peers()->identity, "/control/" + name_ + "/log")).body);
 }
 
 std::string TestSessionName() {
@@ -140,7 +142,8 @@ LoopbackCapture::LoopbackCapture(std::string reply) : reply_(std::move(reply)) {
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t len = sizeof a;
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 1) != 0 ||
+  if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::listen(listener_, 1) != 0 ||
       ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
     throw std::runtime_error("cannot listen on loopback");
   port_ = ntohs(a.sin_port);

@@ -26,7 +26,8 @@ struct PlainReply {
   long status = 0;
   std::string body;
 };
-PlainReply PlainHttp(const std::string& method, const std::string& url, const std::string& body = "",
+PlainReply PlainHttp(const std::string& method, const std::string& url,
+                     const std::string& body = "",
                      const std::string& contentType = "application/json",
                      const std::string& target = "");
 
@@ -72,13 +73,13 @@ class TempHome {
 unsigned FileMode(const std::string& path);
 bool FileExists(const std::string& path);
 
-
 // Accepts one connection on 127.0.0.1, keeps the raw request (head and body)
 // and answers it with a fixed reply.
 class LoopbackCapture {
  public:
-  explicit LoopbackCapture(std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n"
-                                               "Connection: close\r\n\r\n{}");
+  explicit LoopbackCapture(std::string reply =
+                               "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n"
+                               "Connection: close\r\n\r\n{}");
   ~LoopbackCapture();
   int Port() const { return port_; }
   // Waits for the request and answers its raw text.

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/DalvObject.h"
 #include "base/Text.h"
+#include "core/DalvObject.h"
 #include "dalv/dalv.h"
 #include "tests/support/Records.h"
 
@@ -47,12 +47,15 @@ inline CasingBase_t MakeCasing(double L, double OD, double ID, double weight, co
 
 inline void Fill(dalv_opaque* h) {
   dalv& d = *reinterpret_cast<dalv*>(h);
-  SetDesignTitle(h, "Well 7 \xE2\x80\x93 S\xC3\xBC" "d");
+  SetDesignTitle(h,
+                 "Well 7 \xE2\x80\x93 S\xC3\xBC"
+                 "d");
   SetComment(h, "Line one\nLine \"two\"\twith a tab and a backslash \\");
   d.SetDesignID("3f1c6d2e-design");
   SetClientVersion(h, "macOS", 3, 2, 1, 77);
 
-  const double mia[] = {0, 0, 0, 1500, 2.5, 45, 3200, 12.25, 90.5, 5100, 20, 180, 6200, 18.75, 270.125};
+  const double mia[] = {0,    0,    0,  1500, 2.5,  45,    3200,   12.25,
+                        90.5, 5100, 20, 180,  6200, 18.75, 270.125};
   SetDeviationSurveyWithMIA(h, 5, const_cast<double*>(mia));
 
   const TaperBase_t diag[] = {NamedTaper("KD grade", 2000, 1.0, 115000),
@@ -62,7 +65,8 @@ inline void Fill(dalv_opaque* h) {
   const TaperBase_t pred[] = {NamedTaper("D grade", 3000, 0.875, 115000),
                               NamedTaper("D grade", 3100, 0.75, 115000)};
   SetPredTapers(h, const_cast<TaperBase_t*>(pred), 2, 1.02);
-  TubingBase_t tubing[] = {MakeTubing(3000, 2.875, 2.441, 30.5e6), MakeTubing(3250, 2.375, 1.995, 30e6)};
+  TubingBase_t tubing[] = {MakeTubing(3000, 2.875, 2.441, 30.5e6),
+                           MakeTubing(3250, 2.375, 1.995, 30e6)};
   tubing[0].weight = 6.5;
   tubing[1].weight = 4.7;
   tubing[1].W = 4.6;

@@ -35,8 +35,8 @@ inline void ExpectNullHandleRefused(const NullHandleCall& c) {
 
 // The fixture, the one test and its instantiation over `rows` under the
 // prefix Exports, each case named by its row.
-#define DALV_NULL_HANDLE_REFUSALS(Suite, rows)                                   \
-  class Suite : public ::testing::TestWithParam<NullHandleCall> {};              \
+#define DALV_NULL_HANDLE_REFUSALS(Suite, rows)                                    \
+  class Suite : public ::testing::TestWithParam<NullHandleCall> {};               \
   TEST_P(Suite, NeutralAnswerAndOneLine) { ExpectNullHandleRefused(GetParam()); } \
-  INSTANTIATE_TEST_SUITE_P(Exports, Suite, ::testing::ValuesIn(rows),            \
+  INSTANTIATE_TEST_SUITE_P(Exports, Suite, ::testing::ValuesIn(rows),             \
                            [](const auto& i) { return std::string(i.param.name); })

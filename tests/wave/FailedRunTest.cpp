@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/DalvObject.h"
 #include "base/JsonText.h"
+#include "core/DalvObject.h"
 #include "tests/support/AddressSpaceCap.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/LogCapture.h"

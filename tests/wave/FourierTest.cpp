@@ -165,10 +165,10 @@ struct FitCase {
   int N;
   int n;
   int result;
-  const char* line;   // part of the one log line expected; null: no line
-  int fitPointCount;  // afterwards
-  int count;          // load term count afterwards
-  Coeffs coeffs;      // expected load coefficients; null: the series is as before
+  const char* line;                     // part of the one log line expected; null: no line
+  int fitPointCount;                    // afterwards
+  int count;                            // load term count afterwards
+  Coeffs coeffs;                        // expected load coefficients; null: the series is as before
   std::function<double(double)> value;  // expected load series; null: not checked
 };
 
@@ -179,9 +179,7 @@ constexpr int kMissing = 7;  // the sample left out of the constant card
 const double kInstants[] = {0.0, 0.1234, 0.25, 0.5, 0.77, 1.3};
 
 double constantCard(double) { return kConstant; }
-std::pair<double, double> constantCoeffs(int k) {
-  return {k == 0 ? 2.0 * kConstant : 0.0, 0.0};
-}
+std::pair<double, double> constantCoeffs(int k) { return {k == 0 ? 2.0 * kConstant : 0.0, 0.0}; }
 std::pair<double, double> noCoeffs(int) { return {0.0, 0.0}; }
 
 // A constant card missing sample j0 of N sums to the full card less that
@@ -227,8 +225,7 @@ const FitCase kFitCases[] = {
     {"OneTermIsTheMean", harmonicLoad, 200, 1, 1, nullptr, 200, 1, harmonicLoadCoeffs, mean},
     {"OddCardOverHalfTheSamples", harmonicLoad, 41, 50, 1, "set to 0", 41, 50, harmonicLoadCoeffs,
      harmonicLoad},
-    {"AlternatingBinLeftOut", harmonicLoad, 6, 4, 1, "set to 0", 6, 4, sixPointLoadCoeffs,
-     nullptr},
+    {"AlternatingBinLeftOut", harmonicLoad, 6, 4, 1, "set to 0", 6, 4, sixPointLoadCoeffs, nullptr},
     {"NoSamples", harmonicLoad, 0, 23, 0, "no samples", 0, 23, noCoeffs, zero},
     {"NegativeSampleCount", harmonicLoad, -5, 50, 0, "no samples", 0, 50, noCoeffs, zero},
     {"NoSampleArray", nullptr, 200, 50, 0, "no samples", 0, 50, noCoeffs, zero},
@@ -252,7 +249,8 @@ class FitEdgeCase : public ::testing::TestWithParam<FitCase> {
       priorLoadValues.push_back(f.CalculateValueFromStrokeTimePercentLoad(t));
       priorPositionValues.push_back(f.CalculateValueFromStrokeTimePercentPos(t));
     }
-    for (int k = 0; k < kPriorTerms; ++k) priorLoad.emplace_back(f.loadCoeffs.A[k], f.loadCoeffs.B[k]);
+    for (int k = 0; k < kPriorTerms; ++k)
+      priorLoad.emplace_back(f.loadCoeffs.A[k], f.loadCoeffs.B[k]);
   }
 
   Fourier f;
@@ -319,8 +317,9 @@ TEST(FourierFit, AnEmptyFitEvaluatesToZero) {
     EXPECT_EQ(f.CalculateValueFromTimeAndPointCountLoad(3, 0), 0.0);
   }
   // A record claiming terms without arrays reads as no terms.
-  EXPECT_EQ(Fourier::CalculateValueFromTimePercentAndFourierCoefficients({3, nullptr, nullptr}, 0.2),
-            0.0);
+  EXPECT_EQ(
+      Fourier::CalculateValueFromTimePercentAndFourierCoefficients({3, nullptr, nullptr}, 0.2),
+      0.0);
 
   // Until a count is set, a refit with the stored count is refused.
   const std::vector<double> x = sampled(harmonicLoad, 20);
@@ -378,8 +377,8 @@ TEST_F(HarmonicCard, DumpsLogTheirLines) {
   Fourier empty;
   Fourier::DumpCoeffs(empty.loadCoeffs);
   empty.DumpPositionsCalculated(2);
-  EXPECT_EQ(log.lines(),
-            (std::vector<std::string>{"\n\n\nEstimated Position:", "0.000000", "0.000000", "Done"}));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"\n\n\nEstimated Position:", "0.000000",
+                                                   "0.000000", "Done"}));
 }
 
 // A new design's fit has not seen a card: 23 position and 50 load terms, all
@@ -439,13 +438,12 @@ TEST_P(TermCount, ZeroTermsOrRefusedWithOneLine) {
   EXPECT_EQ(set.count, c.count);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TermCount,
-    ::testing::Values(TermCountCase{"PositionOne", true, 1, 1, 1},
-                      TermCountCase{"LoadHundred", false, 100, 1, 100},
-                      TermCountCase{"ZeroRefused", true, 0, 0, 7},
-                      TermCountCase{"HundredAndOneRefused", false, 101, 0, 7}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TermCount,
+                         ::testing::Values(TermCountCase{"PositionOne", true, 1, 1, 1},
+                                           TermCountCase{"LoadHundred", false, 100, 1, 100},
+                                           TermCountCase{"ZeroRefused", true, 0, 0, 7},
+                                           TermCountCase{"HundredAndOneRefused", false, 101, 0, 7}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(TermCount, ForeignSetRefused) {
   Fourier f, other;
@@ -498,16 +496,14 @@ TEST_P(SeriesCard, EqualsThePointByPointSeriesInEveryKernelSet) {
   }
 }
 
-const CardCase kCardCases[] = {{1, 23, 50},    {2, 23, 50},    {3, 23, 50},   {17, 23, 50},
-                               {200, 23, 50},  {333, 23, 50},  {1000, 23, 50}, {4000, 23, 50},
+const CardCase kCardCases[] = {{1, 23, 50},      {2, 23, 50},    {3, 23, 50},    {17, 23, 50},
+                               {200, 23, 50},    {333, 23, 50},  {1000, 23, 50}, {4000, 23, 50},
                                {100000, 23, 50}, {1000, 1, 100}, {1000, 50, 23}};
 
-INSTANTIATE_TEST_SUITE_P(Cases, SeriesCard, ::testing::ValuesIn(kCardCases),
-                         [](const auto& i) {
-                           return "N" + std::to_string(i.param.N) + "Terms" +
-                                  std::to_string(i.param.positionTerms) + "x" +
-                                  std::to_string(i.param.loadTerms);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, SeriesCard, ::testing::ValuesIn(kCardCases), [](const auto& i) {
+  return "N" + std::to_string(i.param.N) + "Terms" + std::to_string(i.param.positionTerms) + "x" +
+         std::to_string(i.param.loadTerms);
+});
 
 TEST(SeriesCardRefusals, ZeroPointsWriteNothingNegativeOrNullRefuse) {
   Fourier f;

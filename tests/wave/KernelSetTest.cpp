@@ -33,7 +33,8 @@ using Getter = int32_t (*)(dalv_opaque*, double*);
 Cards run(int measuredPoints, int upscaledPoints) {
   DesignHandle h;
   Cards c;
-  if (!reference_well::SetWellOn(h) || !reference_well::LoadPredSurfaceAsMeasured(h, measuredPoints) ||
+  if (!reference_well::SetWellOn(h) ||
+      !reference_well::LoadPredSurfaceAsMeasured(h, measuredPoints) ||
       SetUpscaledDynoPointCount(h, upscaledPoints) != 1 || SetSaveIntermediateCards(h, 1, 1) != 1 ||
       RunDesign(h) != 1) {
     ADD_FAILURE() << "the reference well did not run";
@@ -75,8 +76,8 @@ Cards run(int measuredPoints, int upscaledPoints) {
     }
   }
   // Rod loading along each string.
-  int32_t (*const rodCounts[3])(dalv_opaque*) = {GetMeasuredRodLoadingCount,
-                                                 GetUpscaledRodLoadingCount, GetPredRodLoadingCount};
+  int32_t (*const rodCounts[3])(dalv_opaque*) = {
+      GetMeasuredRodLoadingCount, GetUpscaledRodLoadingCount, GetPredRodLoadingCount};
   int32_t (*const rods[3])(dalv_opaque*, double*, double*, double*, double*, double*) = {
       GetMeasuredRodLoading, GetUpscaledRodLoading, GetPredRodLoading};
   for (int t = 0; t < 3; ++t) {

@@ -181,12 +181,11 @@ TEST_P(QuasiStatic, OneRunOfEachStateInCycleOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     ReferenceWell, QuasiStatic,
-    ::testing::Values(
-        QuasiStaticCase{"Standard", kStandard, kUnitStroke - rodStretch(2150, 4850)},
-        // The older algorithm lays 23 nodes of 7000/22 ft by depth lookups:
-        // 6 of 7/8 in rod and 17 of 3/4 in, 7318 ft of rods.
-        QuasiStaticCase{"Older", kOlder,
-                        kUnitStroke - rodStretch(6 * 7000.0 / 22, 17 * 7000.0 / 22)}),
+    ::testing::Values(QuasiStaticCase{"Standard", kStandard, kUnitStroke - rodStretch(2150, 4850)},
+                      // The older algorithm lays 23 nodes of 7000/22 ft by depth lookups:
+                      // 6 of 7/8 in rod and 17 of 3/4 in, 7318 ft of rods.
+                      QuasiStaticCase{"Older", kOlder,
+                                      kUnitStroke - rodStretch(6 * 7000.0 / 22, 17 * 7000.0 / 22)}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // With the standard machine the pump carries exactly Fo while the standing
@@ -528,16 +527,16 @@ TEST(OlderSolver, OneStepRotatesTheCallersLevels) {
   const int levels = p.M() + 1;
   std::vector<double> next(levels, 0.0), current(levels, 0.25), previous(levels, 0.125);
   p.d.oldPumpState = 4;
-  ASSERT_EQ(p.d.CalcOldPredPoint(&p.d.predConfig, 5, next.data(), current.data(),
-                                 previous.data(), levels),
+  ASSERT_EQ(p.d.CalcOldPredPoint(&p.d.predConfig, 5, next.data(), current.data(), previous.data(),
+                                 levels),
             1);
   EXPECT_EQ(previous, std::vector<double>(levels, 0.25));
   EXPECT_EQ(current, next);
   EXPECT_EQ(next[0], p.c().surfacePosition[5] / -12.0);
   EXPECT_EQ(p.color(5), kYellow);
   LogCapture log;
-  EXPECT_EQ(p.d.CalcOldPredPoint(&p.d.predConfig, 5, next.data(), current.data(),
-                                 previous.data(), levels - 1),
+  EXPECT_EQ(p.d.CalcOldPredPoint(&p.d.predConfig, 5, next.data(), current.data(), previous.data(),
+                                 levels - 1),
             0);
   EXPECT_EQ(log.count(), 1u);
 }

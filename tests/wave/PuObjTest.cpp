@@ -342,23 +342,23 @@ class BeamTimeStep : public ::testing::TestWithParam<TimeStepCase> {};
 TEST_P(BeamTimeStep, TurnsTheCrankOncePerStroke) {
   const TimeStepCase& c = GetParam();
   const PuObj pu;
-  const double expected =
-      kDefaultUnit.A * (fourBarBottom(kDefaultUnit) - fourBarBeamAngle(kDefaultUnit, rad(c.degrees)));
+  const double expected = kDefaultUnit.A * (fourBarBottom(kDefaultUnit) -
+                                            fourBarBeamAngle(kDefaultUnit, rad(c.degrees)));
   EXPECT_NEAR(pu.CalculateSurfacePositionFromTimeStep(c.step, c.points, 0.1), expected, 1e-8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DefaultUnit, BeamTimeStep,
-    ::testing::Values(TimeStepCase{"N200Step0", 0, 200, 0}, TimeStepCase{"N200Step50", 50, 200, 90},
-                      TimeStepCase{"N200Step100", 100, 200, 180},
-                      TimeStepCase{"N200Step150", 150, 200, 270},
-                      TimeStepCase{"N7Step1", 1, 7, 360.0 / 7.0},
-                      TimeStepCase{"N200NextStroke", 250, 200, 90},
-                      TimeStepCase{"N200FifthStroke", 4 * 200 + 150, 200, 270},
-                      TimeStepCase{"N200NegativeStep", -50, 200, 270},
-                      TimeStepCase{"LargestCounts", INT_MAX - 1, INT_MAX,
-                                   360.0 * (INT_MAX - 1.0) / INT_MAX}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(DefaultUnit, BeamTimeStep,
+                         ::testing::Values(TimeStepCase{"N200Step0", 0, 200, 0},
+                                           TimeStepCase{"N200Step50", 50, 200, 90},
+                                           TimeStepCase{"N200Step100", 100, 200, 180},
+                                           TimeStepCase{"N200Step150", 150, 200, 270},
+                                           TimeStepCase{"N7Step1", 1, 7, 360.0 / 7.0},
+                                           TimeStepCase{"N200NextStroke", 250, 200, 90},
+                                           TimeStepCase{"N200FifthStroke", 4 * 200 + 150, 200, 270},
+                                           TimeStepCase{"N200NegativeStep", -50, 200, 270},
+                                           TimeStepCase{"LargestCounts", INT_MAX - 1, INT_MAX,
+                                                        360.0 * (INT_MAX - 1.0) / INT_MAX}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(BeamTimeStepWorked, FourPositionsOfAStroke) {
   const PuObj pu;
@@ -380,7 +380,8 @@ TEST(TimeStepEdges, NoPointsAndBeltUnitGiveZero) {
   belt.sprocketRadius = 20.0;
   belt.sprocketDistance = 250.0;
   belt.RecalcParams();
-  for (int step : {0, 10, 99}) EXPECT_EQ(belt.CalculateSurfacePositionFromTimeStep(step, 100, 0.1), 0.0);
+  for (int step : {0, 10, 99})
+    EXPECT_EQ(belt.CalculateSurfacePositionFromTimeStep(step, 100, 0.1), 0.0);
 }
 
 // ---------------------------------------------------------------------------
@@ -415,24 +416,23 @@ TEST_P(HydraulicMotion, FollowsTheTrapezoid) {
   EXPECT_DOUBLE_EQ(pu.CalculateSurfacePositionFromTimeStep(c.step, 40, 0.25), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Times, HydraulicMotion,
-    ::testing::Values(HydraulicCase{"Start", 2, 3, 2, 5, 0, 0.0},
-                      HydraulicCase{"HalfwayUp", 2, 3, 2, 5, 4, 60.0},
-                      HydraulicCase{"Top", 2, 3, 2, 5, 8, 120.0},
-                      HydraulicCase{"Dwell", 2, 3, 2, 5, 11, 120.0},
-                      HydraulicCase{"HalfwayDown", 2, 3, 2, 5, 16, 60.0},
-                      HydraulicCase{"Bottom", 2, 3, 2, 5, 20, 0.0},
-                      HydraulicCase{"Rest", 2, 3, 2, 5, 30, 0.0},
-                      HydraulicCase{"NextStroke", 2, 3, 2, 5, 44, 60.0},
-                      // The times the C interface leaves: no 0/0 at step 0.
-                      HydraulicCase{"ZeroTimesStep0", 0, 0, 0, 0, 0, 0.0},
-                      HydraulicCase{"ZeroTimesLater", 0, 0, 0, 0, 7, 0.0},
-                      HydraulicCase{"ZeroUpTimeStep0", 0, 3, 2, 5, 0, 0.0},
-                      HydraulicCase{"ZeroUpTimeAtTop", 0, 3, 2, 5, 1, 120.0},
-                      // A down ramp of no length: no -inf.
-                      HydraulicCase{"ZeroDownDuration", 2, 3, 0, 5, 16, 0.0}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Times, HydraulicMotion,
+                         ::testing::Values(HydraulicCase{"Start", 2, 3, 2, 5, 0, 0.0},
+                                           HydraulicCase{"HalfwayUp", 2, 3, 2, 5, 4, 60.0},
+                                           HydraulicCase{"Top", 2, 3, 2, 5, 8, 120.0},
+                                           HydraulicCase{"Dwell", 2, 3, 2, 5, 11, 120.0},
+                                           HydraulicCase{"HalfwayDown", 2, 3, 2, 5, 16, 60.0},
+                                           HydraulicCase{"Bottom", 2, 3, 2, 5, 20, 0.0},
+                                           HydraulicCase{"Rest", 2, 3, 2, 5, 30, 0.0},
+                                           HydraulicCase{"NextStroke", 2, 3, 2, 5, 44, 60.0},
+                                           // The times the C interface leaves: no 0/0 at step 0.
+                                           HydraulicCase{"ZeroTimesStep0", 0, 0, 0, 0, 0, 0.0},
+                                           HydraulicCase{"ZeroTimesLater", 0, 0, 0, 0, 7, 0.0},
+                                           HydraulicCase{"ZeroUpTimeStep0", 0, 3, 2, 5, 0, 0.0},
+                                           HydraulicCase{"ZeroUpTimeAtTop", 0, 3, 2, 5, 1, 120.0},
+                                           // A down ramp of no length: no -inf.
+                                           HydraulicCase{"ZeroDownDuration", 2, 3, 0, 5, 16, 0.0}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------
 // Belt unit
@@ -483,7 +483,8 @@ TEST(BeltUnit, TorqueFactorAndAccelerationAreDerivatives) {
   const double L = pu.beltCycleAngle, spm = 4.0, omega = L * spm / 60.0, h = 1e-4;
   auto x = [&](double t) { return pu.CalcRotaflexPosition(t, spm).position; };
   // Points inside each of the five phases.
-  for (double theta : {0.7, 1.2, 5.0, L / 2 - 1.0, L / 2 + 0.3, L / 2 + 1.4, 20.0, L - 1.0, L - 0.2}) {
+  for (double theta :
+       {0.7, 1.2, 5.0, L / 2 - 1.0, L / 2 + 0.3, L / 2 + 1.4, 20.0, L - 1.0, L - 0.2}) {
     const RotaflexPosition at = pu.CalcRotaflexPosition(theta, spm);
     EXPECT_NEAR(at.torqueFactor, (x(theta + h) - x(theta - h)) / (2 * h), 1e-6) << theta;
     const double second = (x(theta + h) - 2 * x(theta) + x(theta - h)) / (h * h);
@@ -511,10 +512,10 @@ TEST(BeamCurve, DefaultUnitWorkedFigures) {
   LogCapture log;
   ASSERT_EQ(pu.GetPermissibleLoads(8.0, pos.data(), load.data(), 72), 1);
   EXPECT_EQ(log.count(), 0u) << log.text();
-  EXPECT_NEAR(load[0], -125452.47, 0.01);   // 0 deg: negative torque factor
-  EXPECT_NEAR(load[18], 22157.47, 0.01);    // 90 deg
-  EXPECT_EQ(load[36], 29800.0);             // 180 deg: 75,649 capped
-  EXPECT_NEAR(load[54], 8156.32, 0.01);     // 270 deg
+  EXPECT_NEAR(load[0], -125452.47, 0.01);  // 0 deg: negative torque factor
+  EXPECT_NEAR(load[18], 22157.47, 0.01);   // 90 deg
+  EXPECT_EQ(load[36], 29800.0);            // 180 deg: 75,649 capped
+  EXPECT_NEAR(load[54], 8156.32, 0.01);    // 270 deg
   for (int i = 0; i < 72; ++i) EXPECT_NEAR(pos[i], positionAt(pu, rad(5.0 * i)), 1e-12) << i;
   EXPECT_NEAR(pos[18], 57.348605, 1e-5);
 }
@@ -603,14 +604,16 @@ TEST_P(CurveSize, WritesOnlyWithinTheRequest) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, CurveSize,
-    ::testing::Values(CurveSizeCase{"Beam72", 'C', 72, 72, 0}, CurveSizeCase{"Beam10", 'C', 10, 10, 1},
-                      CurveSizeCase{"Beam100", 'C', 100, 72, 1}, CurveSizeCase{"Beam0", 'C', 0, 0, 0},
-                      CurveSizeCase{"Belt0", 'X', 0, 0, 0}, CurveSizeCase{"Belt50", 'X', 50, 50, 0},
-                      CurveSizeCase{"Hydraulic0", 'H', 0, 0, 0},
-                      CurveSizeCase{"Hydraulic7", 'H', 7, 7, 0}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Families, CurveSize,
+                         ::testing::Values(CurveSizeCase{"Beam72", 'C', 72, 72, 0},
+                                           CurveSizeCase{"Beam10", 'C', 10, 10, 1},
+                                           CurveSizeCase{"Beam100", 'C', 100, 72, 1},
+                                           CurveSizeCase{"Beam0", 'C', 0, 0, 0},
+                                           CurveSizeCase{"Belt0", 'X', 0, 0, 0},
+                                           CurveSizeCase{"Belt50", 'X', 50, 50, 0},
+                                           CurveSizeCase{"Hydraulic0", 'H', 0, 0, 0},
+                                           CurveSizeCase{"Hydraulic7", 'H', 7, 7, 0}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 class CurveNullBuffer : public ::testing::TestWithParam<char> {};
 
@@ -715,23 +718,23 @@ TEST_P(BadUnit, StoredLoggedOnceCurveStaysBounded) {
   for (int step = 0; step < 10; ++step) pu.CalculateSurfacePositionFromTimeStep(step, 10, 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Units, BadUnit,
-    ::testing::Values(
-        // acos argument 1.0803 at the top of stroke
-        BadUnitCase{"CrankTooLong", [](PuObj& p) { p.R = 100.0; }, "Warning: "},
-        BadUnitCase{"NaNDimension", [](PuObj& p) { p.K = kNaN; }, "Warning: "},
-        BadUnitCase{"NaNHydraulicStroke",
-                    [](PuObj& p) {
-                      p.Type = 'H';
-                      p.MaxStroke = kNaN;
-                    },
-                    "Warning: "},
-        BadUnitCase{"UnknownType", [](PuObj& p) { p.Type = 'Z'; },
-                    "Unsupported Pumping Unit Type: Z"},
-        BadUnitCase{"UnprintableType", [](PuObj& p) { p.Type = '\x01'; },
-                    "Unsupported Pumping Unit Type: 0x01"}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Units, BadUnit,
+                         ::testing::Values(
+                             // acos argument 1.0803 at the top of stroke
+                             BadUnitCase{"CrankTooLong", [](PuObj& p) { p.R = 100.0; },
+                                         "Warning: "},
+                             BadUnitCase{"NaNDimension", [](PuObj& p) { p.K = kNaN; }, "Warning: "},
+                             BadUnitCase{"NaNHydraulicStroke",
+                                         [](PuObj& p) {
+                                           p.Type = 'H';
+                                           p.MaxStroke = kNaN;
+                                         },
+                                         "Warning: "},
+                             BadUnitCase{"UnknownType", [](PuObj& p) { p.Type = 'Z'; },
+                                         "Unsupported Pumping Unit Type: Z"},
+                             BadUnitCase{"UnprintableType", [](PuObj& p) { p.Type = '\x01'; },
+                                         "Unsupported Pumping Unit Type: 0x01"}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(BadUnitValues, LinkageThatCannotCloseKeepsItsValues) {
   PuObj pu;

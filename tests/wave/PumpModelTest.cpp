@@ -132,14 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
         ChamberCase{"PickupAtFullTravel", PumpStates::LoadPickup, 24, 1, 0, 0, 3031},
         ChamberCase{"PickupNotRisingIsIntake", PumpStates::LoadPickup, -6, 1, 0, 0, 100},
         ChamberCase{"PickupGasCompression", PumpStates::LoadPickup, 3, 0.5, 1, 0, 150},
-        ChamberCase{"PickupGasCappedAtOneAndAHalfDischarge", PumpStates::LoadPickup, 120, 0.9, 1,
-                    0, 1.5 * 3031},
+        ChamberCase{"PickupGasCappedAtOneAndAHalfDischarge", PumpStates::LoadPickup, 120, 0.9, 1, 0,
+                    1.5 * 3031},
         ChamberCase{"UnloadingFallsWithTravel", PumpStates::Unloading, -6, 1, 0, 0,
                     3031 - 2931 * 0.5},
         ChamberCase{"UnloadingNotFallingIsDischarge", PumpStates::Unloading, 6, 1, 0, 0, 3031},
         // The travel is negative, so the net volume is floored at 0.
-        ChamberCase{"UnloadingGasWithoutNetVolumeIsDischarge", PumpStates::Unloading, -6, 0.5, 1,
-                    0, 3031},
+        ChamberCase{"UnloadingGasWithoutNetVolumeIsDischarge", PumpStates::Unloading, -6, 0.5, 1, 0,
+                    3031},
         ChamberCase{"NoLoadIsIntake", PumpStates::NoLoad, 6, 1, 0, 0, 100},
         ChamberCase{"InitialIsIntake", PumpStates::Initial, 6, 1, 0, 0, 100}),
     [](const auto& i) { return std::string(i.param.name); });
@@ -259,21 +259,13 @@ TEST_P(PumpMachineStep, StateEventAndBottomLoad) {
   const double s = 0.01;  // stretch without tubing, ft
   const double fo = d.fo;
   switch (c.load) {
-    case Load::Zero:
-      EXPECT_NEAR(load(u), 0.0, 1e-6);
-      break;
-    case Load::Fo:
-      EXPECT_NEAR(load(u), fo, 1e-6);
-      break;
-    case Load::PickupSpring:
-      EXPECT_NEAR(load(u), fo / s * (c.lastNoLoad - u), 1e-6);
-      break;
+    case Load::Zero: EXPECT_NEAR(load(u), 0.0, 1e-6); break;
+    case Load::Fo: EXPECT_NEAR(load(u), fo, 1e-6); break;
+    case Load::PickupSpring: EXPECT_NEAR(load(u), fo / s * (c.lastNoLoad - u), 1e-6); break;
     case Load::UnloadingSpring:
       EXPECT_NEAR(load(u), fo / s * (c.lastFullLoad + s - u), 1e-6);
       break;
-    case Load::NotChecked:
-      EXPECT_EQ(u, 0.0);
-      break;
+    case Load::NotChecked: EXPECT_EQ(u, 0.0); break;
   }
 }
 
@@ -359,8 +351,8 @@ TEST_F(PumpMachine, ExperimentalFirstPickupWithGasStaysFinite) {
   d.predConfig.pumpState = 1;
   d.lastDispNoLoad = 0.5;
   levels(0.49, 0.48, 0.495);
-  const double u = d.DeterminePumpStateExperimental(&d.predConfig, 3, next.data(), current.data(),
-                                                    nullptr);
+  const double u =
+      d.DeterminePumpStateExperimental(&d.predConfig, 3, next.data(), current.data(), nullptr);
   EXPECT_TRUE(std::isfinite(u)) << u;
   EXPECT_EQ(d.predConfig.pumpState, 1);
 }

@@ -38,13 +38,13 @@ struct Outputs {
 
 Outputs MeasOutputs(const dalv& d) {
   const WaveConfig& m = d.measConfig;
-  return Outputs{Copy(m.surfaceLoad, m.pointCount),
-                 Copy(m.pumpPosition, m.pointCount),
-                 Copy(m.pumpLoad, m.pointCount),
-                 Copy(m.rodLoadMax.get(), m.nodeCount + 1),
-                 {d.measSurfacePosMax, d.measSurfacePosMin, d.measSurfaceLoadMax,
-                  d.measSurfaceLoadMin, d.measPumpPosMax, d.measPumpPosMin, d.measPumpLoadMax,
-                  d.measPumpLoadMin}};
+  return Outputs{
+      Copy(m.surfaceLoad, m.pointCount),
+      Copy(m.pumpPosition, m.pointCount),
+      Copy(m.pumpLoad, m.pointCount),
+      Copy(m.rodLoadMax.get(), m.nodeCount + 1),
+      {d.measSurfacePosMax, d.measSurfacePosMin, d.measSurfaceLoadMax, d.measSurfaceLoadMin,
+       d.measPumpPosMax, d.measPumpPosMin, d.measPumpLoadMax, d.measPumpLoadMin}};
 }
 
 // A measured card of n points: mean - amplitude x cos 2 pi t.
@@ -90,7 +90,7 @@ TEST_F(ReferenceWellRun, EverythingRanAndNothingIsDue) {
   EXPECT_EQ(ro.pointCountPred, 496);
   EXPECT_EQ(ro.nodeCountMeas, 280);  // 86 + 194 nodes of 25 ft
   EXPECT_EQ(ro.nodeCountUpsc, 280);
-  EXPECT_EQ(ro.nodeCountPred, 20);   // 10 a taper
+  EXPECT_EQ(ro.nodeCountPred, 20);  // 10 a taper
   EXPECT_LT(d().measPumpPosMin, d().measPumpPosMax);
   EXPECT_LT(d().predPumpPosMin, d().predPumpPosMax);
 }
@@ -294,10 +294,10 @@ TEST(NewDesign, DescribedLoadedAndRun) {
   ASSERT_EQ(GetUpscaledDyno(h, upos.data(), uload.data()), 1);
   EXPECT_NEAR(Stroke(upos), Stroke(pos), 0.01 * Stroke(pos));
   EXPECT_NEAR(Stroke(uload), Stroke(load), 0.01 * Stroke(load));
-  const std::pair<int32_t (*)(dalv_opaque*), int32_t (*)(dalv_opaque*, double*, double*)>
-      pumps[] = {{GetMeasuredDynoPointCount, GetMeasuredPump},
-                 {GetUpscaledDynoPointCount, GetUpscaledPump},
-                 {GetPredDynoPointCount, GetPredPump}};
+  const std::pair<int32_t (*)(dalv_opaque*), int32_t (*)(dalv_opaque*, double*, double*)> pumps[] =
+      {{GetMeasuredDynoPointCount, GetMeasuredPump},
+       {GetUpscaledDynoPointCount, GetUpscaledPump},
+       {GetPredDynoPointCount, GetPredPump}};
   for (const auto& [count, pump] : pumps) {
     const int n = count(h);
     std::vector<double> pp(n), pl(n);

@@ -58,8 +58,14 @@ struct Seen {
         maxLoads(values(c.rodLoadMax.get(), c.nodeCount + 1)),
         minLoads(values(c.rodLoadMin.get(), c.nodeCount + 1)),
         colors(values(c.pumpColor, c.pointCount)),
-        dt(c.dt), period(c.period), spm(c.spm), sg(c.sgFluid), rwf(c.GetRwf()),
-        kt(c.tubingObj ? c.tubingObj->Kt : -1), nodes(c.nodeCount), points(c.pointCount),
+        dt(c.dt),
+        period(c.period),
+        spm(c.spm),
+        sg(c.sgFluid),
+        rwf(c.GetRwf()),
+        kt(c.tubingObj ? c.tubingObj->Kt : -1),
+        nodes(c.nodeCount),
+        points(c.pointCount),
         tapers(c.taperObj ? c.taperObj->count : -1) {
     for (int j = 0; c.feaNodes && j < c.nodeCount; ++j) stiff.push_back(c.feaNodes[j].stiffBelow);
   }
@@ -126,7 +132,8 @@ TEST(WaveConfigState, TakingTheStateOverMovesTheArraysAndKeepsTheStore) {
 
 TEST(FourierCopy, SameSeriesInArraysOfItsOwn) {
   std::vector<double> x(64);
-  for (int j = 0; j < 64; ++j) x[j] = 10 + 3 * std::cos(2 * M_PI * j / 64) - std::sin(6 * M_PI * j / 64);
+  for (int j = 0; j < 64; ++j)
+    x[j] = 10 + 3 * std::cos(2 * M_PI * j / 64) - std::sin(6 * M_PI * j / 64);
   auto source = std::make_unique<Fourier>();
   ASSERT_EQ(source->CalculateCoefficients(&source->positionCoeffs, x.data(), 64, 5), 1);
   ASSERT_EQ(source->CalculateCoefficients(&source->loadCoeffs, x.data(), 64, 8), 1);
@@ -134,7 +141,8 @@ TEST(FourierCopy, SameSeriesInArraysOfItsOwn) {
   EXPECT_NE(copy.positionCoeffs.A, source->positionCoeffs.A);
   EXPECT_EQ(copy.fitPointCount, 64);
   std::vector<double> expected;
-  for (int i = 0; i < 16; ++i) expected.push_back(source->CalculateValueFromTimeAndPointCountLoad(i, 16));
+  for (int i = 0; i < 16; ++i)
+    expected.push_back(source->CalculateValueFromTimeAndPointCountLoad(i, 16));
   source.reset();
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(copy.CalculateValueFromTimeAndPointCountLoad(i, 16), expected[i]) << i;

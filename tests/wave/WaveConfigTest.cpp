@@ -168,7 +168,7 @@ TEST(WaveConfig, CardArrays) {
 struct AllocationCase {
   const char* name;
   bool diagnostic;
-  std::function<void(WaveConfig&)> setUp;  // before the cap
+  std::function<void(WaveConfig&)> setUp;   // before the cap
   std::function<void(WaveConfig&)> action;  // under it
 };
 

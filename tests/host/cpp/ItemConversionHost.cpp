@@ -56,6 +56,7 @@ int main() {
   print("made", map->ToJson());
   print("read", BuildJsonDesignFromDynamoDb(*map));
   std::cout << "types " << static_cast<int>(map->GetType()) << ' '
-            << static_cast<int>(map->GetM().at("list")->GetType()) << ' ' << map->GetM().size() << '\n';
+            << static_cast<int>(map->GetM().at("list")->GetType()) << ' ' << map->GetM().size()
+            << '\n';
   return 0;
 }
