@@ -1,10 +1,11 @@
 #include "tests/cloud/CloudFixture.h"
 
 #include "core/DalvObject.h"
+#include "tests/support/DesignObject.h"
 
 ChannelRecorder* ChannelRecorder::active = nullptr;
 
-awslink& Link(dalv_opaque* h) { return *reinterpret_cast<dalv*>(h)->cloud; }
+awslink& Link(dalv_opaque* h) { return *Design(h).cloud; }
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "core/DalvObject.h"
 #include "tests/cloud/CloudFixture.h"
+#include "tests/support/DesignObject.h"
 #include "tests/support/FullDesign.h"
 #include "tests/support/LogCapture.h"
 
@@ -314,8 +315,6 @@ TEST_F(Storage, PlainDocumentRoundTrip) {
 // The design's own document through the service: SaveCurrentDesign and
 // GetDesign.
 
-dalv& Obj(dalv_opaque* h) { return *reinterpret_cast<dalv*>(h); }
-
 TEST_F(Storage, SaveCurrentDesignThenGetDesignGivesTheDesignBack) {
   full_design::Fill(d);
   ASSERT_EQ(SaveCurrentDesign(d, 0), 1);
@@ -332,9 +331,9 @@ TEST_F(Storage, SaveCurrentDesignThenGetDesignGivesTheDesignBack) {
 
   // What the service handed back reads as the saved document itself does.
   DesignHandle local;
-  ASSERT_EQ(Obj(local).ParseDesignFileDalv(Obj(d).BuildDesignJson()), 1);
-  Obj(local).SetDesignID(id.c_str());
-  EXPECT_EQ(Obj(fetched).BuildDesignJson(), Obj(local).BuildDesignJson());
+  ASSERT_EQ(Design(local).ParseDesignFileDalv(Design(d).BuildDesignJson()), 1);
+  Design(local).SetDesignID(id.c_str());
+  EXPECT_EQ(Design(fetched).BuildDesignJson(), Design(local).BuildDesignJson());
 
   // Saving again with overwrite replaces that stored design, not a new one.
   ASSERT_EQ(SetDesignTitle(fetched, "Renamed"), 1);
@@ -353,7 +352,7 @@ TEST_F(Storage, FailedGetDesignKeepsTheDesignReadBefore) {
   full_design::Fill(d);
   const std::string titleA = GetDesignTitle(d);
   ASSERT_EQ(SaveCurrentDesign(d, 0), 1);
-  json b = Obj(d).BuildDesignJson();
+  json b = Design(d).BuildDesignJson();
   b["designtitle"] = "Design B";
   b["diag"]["spm"] = 11.5;
   b["casing"] = json::array({5});  // the reader's last step fails on it
@@ -368,12 +367,12 @@ TEST_F(Storage, FailedGetDesignKeepsTheDesignReadBefore) {
   DesignHandle reader;
   ASSERT_TRUE(SignInAs(reader, "alice"));
   ASSERT_EQ(GetDesign(reader, idA.c_str()), 1);
-  const json readA = Obj(reader).BuildDesignJson();
+  const json readA = Design(reader).BuildDesignJson();
   LogCapture log;
   EXPECT_EQ(GetDesign(reader, idB.c_str()), 0);
   EXPECT_EQ(log.countContaining("JSON type error"), 1u) << log.text();
   EXPECT_EQ(std::string(GetDesignID(reader)), idA);
-  EXPECT_EQ(Obj(reader).BuildDesignJson(), readA);
+  EXPECT_EQ(Design(reader).BuildDesignJson(), readA);
 
   ASSERT_EQ(SaveCurrentDesign(reader, 1), 1);
   EXPECT_EQ(Log().back()["method"], "PUT");
@@ -399,7 +398,7 @@ class GetDesignFails : public Storage, public ::testing::WithParamInterface<GetD
 
 TEST_P(GetDesignFails, KeepsTheIdentifier) {
   const GetDesignFailure& c = GetParam();
-  Obj(d).SetDesignID("previous-id");
+  Design(d).SetDesignID("previous-id");
   if (!c.replies.empty()) Script(c.replies);
   const std::size_t before = Log().size();
   LogCapture log;

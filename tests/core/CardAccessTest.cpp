@@ -16,6 +16,7 @@
 #include "core/DalvObject.h"
 #include "tests/support/AddressSpaceCap.h"
 #include "tests/support/DesignHandle.h"
+#include "tests/support/DesignObject.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NullHandleRefusal.h"
 #include "tests/support/ReferenceWell.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-dalv& design(const DesignHandle& h) { return *reinterpret_cast<dalv*>(h.h); }
 
 // The harmonic card: position 50 - 50 cos 2 pi t (in), load 12,000 +
 // 3,000 sin 2 pi t + 800 cos 6 pi t (lb), t the stroke fraction.
@@ -57,7 +56,7 @@ struct CardDesign {
     reference_well::SetOn(h);
     SetSaveIntermediateCards(h, 1, 0);
     load();
-    dalv& d = design(h);
+    dalv& d = Design(h);
     d.measConfig.UpdateCalcdConfig();
     ASSERT_EQ(d.CalcWaveDiag(&d.measConfig), 1);
   }
@@ -77,7 +76,7 @@ TEST_F(CardEdgeCase, LoadAt6SpmKeepsThePointsAndRebuildsTheUpscaledCard) {
   LogCapture log;
   ASSERT_EQ(LoadDyn(h, card.positions.data(), card.loads.data(), 200, 6.0), 1);
   EXPECT_EQ(log.count(), 0u) << log.text();
-  const dalv& d = design(h);
+  const dalv& d = Design(h);
   EXPECT_EQ(d.measConfig.period, 10.0);
   EXPECT_EQ(d.upscConfig.period, 10.0);
   EXPECT_EQ(GetMeasuredDynoPointCount(h), 200);
@@ -103,7 +102,7 @@ TEST_F(CardEdgeCase, LoadAtZeroSpmLeavesTheCard) {
   EXPECT_EQ(LoadDyn(h, other.positions.data(), other.loads.data(), 50, 0.0), 0);
   EXPECT_EQ(log.count(), 1u);
   EXPECT_EQ(GetMeasuredDynoPointCount(h), 200);
-  EXPECT_EQ(design(h).measConfig.spm, 10.0);
+  EXPECT_EQ(Design(h).measConfig.spm, 10.0);
   std::vector<double> pos(200), load(200);
   GetMeasuredDyno(h, pos.data(), load.data());
   EXPECT_EQ(load, Card(200).loads);
@@ -134,7 +133,7 @@ TEST_F(CardEdgeCase, UpscaledCardOfNoPointsIsNotCopied) {
 TEST_F(CardEdgeCase, NormalizedGettersReadTheirOwnConfiguration) {
   load(4);
   SetPredDynoPointCount(h, 3);
-  dalv& d = design(h);
+  dalv& d = Design(h);
   const double meas[4] = {-4, -1, 0, 8};
   std::copy(meas, meas + 4, d.measConfig.pumpChamberPressure);
   std::copy(meas, meas + 4, d.measConfig.pumpVelocity);
@@ -159,7 +158,7 @@ TEST_F(CardEdgeCase, IntermediateCardOfDynoType4) {
 
 TEST_F(CardEdgeCase, IntermediateCardBelowThePumpIsZeroFilled) {
   solveMeasWithStore();
-  const int M = design(h).measConfig.nodeCount;
+  const int M = Design(h).measConfig.nodeCount;
   std::vector<double> pos(201, 7.0), load(201, 7.0);
   LogCapture log;
   EXPECT_EQ(GetIntermediateCard(h, M + 1, 1, pos.data(), load.data()), 0);
@@ -170,7 +169,7 @@ TEST_F(CardEdgeCase, IntermediateCardBelowThePumpIsZeroFilled) {
 
 TEST_F(CardEdgeCase, IntermediateCardAtTheSurfaceIsTheLastRunsCard) {
   solveMeasWithStore();
-  const WaveConfig& m = design(h).measConfig;
+  const WaveConfig& m = Design(h).measConfig;
   std::vector<double> pos(200), load(200);
   ASSERT_EQ(GetIntermediateCard(h, 0, 1, pos.data(), load.data()), 1);
   EXPECT_EQ(pos, std::vector<double>(m.surfacePosition, m.surfacePosition + 200));
@@ -179,7 +178,7 @@ TEST_F(CardEdgeCase, IntermediateCardAtTheSurfaceIsTheLastRunsCard) {
 
 TEST_F(CardEdgeCase, TimeSliceAtThePointCountWritesNothing) {
   solveMeasWithStore();
-  const int M = design(h).measConfig.nodeCount;
+  const int M = Design(h).measConfig.nodeCount;
   std::vector<double> slice(M + 1, 7.0);
   LogCapture log;
   EXPECT_EQ(GetIntermediateTimeSlice(h, 200, 1, slice.data(), slice.data()), 0);
@@ -193,7 +192,7 @@ TEST_F(CardEdgeCase, TimeSliceAtThePointCountWritesNothing) {
 TEST_F(Cards, UpscaledPumpCardIsClearedByTheRebuild) {
   load();
   SetUpscaledDynoPointCount(h, 10);
-  dalv& d = design(h);
+  dalv& d = Design(h);
   d.upscConfig.pumpLoad[3] = 5.0;
   d.upscConfig.pumpColor[3] = 7;
   d.upscConfig.pumpVelocity[3] = 9.0;
@@ -218,7 +217,7 @@ TEST_F(Cards, TermsBeyondHalfTheSamplesLeaveTheCardAlone) {
   std::vector<double> pos(400), load(400);
   ASSERT_EQ(GetUpscaledDyno(h, pos.data(), load.data()), 1);
   EXPECT_NEAR(load[0], 12800.0, 1e-8);
-  EXPECT_EQ(design(h).fourier->loadCoeffs.count, 50);
+  EXPECT_EQ(Design(h).fourier->loadCoeffs.count, 50);
 }
 
 // Term counts set before any card: a fit over no samples leaves zero terms,
@@ -229,7 +228,7 @@ TEST(CardsWithoutMeasuredCard, TermCountsGiveZeroSeries) {
   LogCapture log;
   EXPECT_EQ(SetFourierCoeffCountLoad(h, 50), 0);
   EXPECT_EQ(log.count(), 1u) << log.text();
-  const Fourier& f = *design(h).fourier;
+  const Fourier& f = *Design(h).fourier;
   EXPECT_EQ(f.loadCoeffs.count, 50);
   EXPECT_EQ(f.fitPointCount, 0);
   EXPECT_EQ(f.CalculateValueFromStrokeTimePercentLoad(0.3), 0.0);
@@ -240,7 +239,7 @@ TEST(CardsWithoutMeasuredCard, TermCountsGiveZeroSeries) {
 
 TEST_F(Cards, LoadWithoutAnUpscaledCardStillMarksThePredictiveRun) {
   ASSERT_EQ(SetUpscaledDynoPointCount(h, 0), 1);
-  dalv& d = design(h);
+  dalv& d = Design(h);
   d.predDirty = false;
   load();
   EXPECT_EQ(GetUpscaledDynoPointCount(h), 0);
@@ -250,7 +249,7 @@ TEST_F(Cards, LoadWithoutAnUpscaledCardStillMarksThePredictiveRun) {
 TEST_F(Cards, LoadClearsTheOtherCards) {
   SetUpscaledDynoPointCount(h, 20);
   SetPredDynoPointCount(h, 30);
-  dalv& d = design(h);
+  dalv& d = Design(h);
   d.predConfig.pumpLoad[4] = 1.0;
   d.upscConfig.pumpChamberPressure[4] = 2.0;
   load();
@@ -276,7 +275,7 @@ TEST_F(Cards, NaNPointsAreLoadedAndSkippedByTheFit) {
 // LoadDyn and the two count setters hold the design mutex while they work
 // and release it on every way out.
 TEST_F(Cards, CardChangesHoldTheDesignMutex) {
-  dalv& d = design(h);
+  dalv& d = Design(h);
   Card c(200);
   const std::vector<std::function<int32_t()>> calls = {
       [&] { return LoadDyn(h, c.positions.data(), c.loads.data(), 200, 10.0); },
@@ -299,7 +298,7 @@ TEST_F(Cards, CardChangesHoldTheDesignMutex) {
 }
 
 TEST_F(Cards, SaveIntermediateCardsEnablesMeasAndPred) {
-  dalv& d = design(h);
+  dalv& d = Design(h);
   EXPECT_EQ(SetSaveIntermediateCards(h, 2, 0), 1);
   EXPECT_TRUE(d.measConfig.intermediateCards.enabled);
   EXPECT_FALSE(d.predConfig.intermediateCards.enabled);
@@ -311,7 +310,7 @@ TEST_F(Cards, SaveIntermediateCardsEnablesMeasAndPred) {
 
 TEST_F(Cards, RefitsFollowTheCard) {
   load();
-  dalv& d = design(h);
+  dalv& d = Design(h);
   SetUpscaledDynoPointCount(h, 100);
   std::vector<double> positions(100), loads(100);
   ASSERT_EQ(SetFourierCoeffCountPos(h, 1), 1);  // the mean alone
@@ -447,11 +446,11 @@ class CardsRefuse : public ::testing::TestWithParam<Refused> {
 };
 
 TEST_P(CardsRefuse, ZeroOneLineNothingChanged) {
-  const Snapshot before(design(h));
+  const Snapshot before(Design(h));
   LogCapture log;
   EXPECT_EQ(GetParam().call(h), 0);
   EXPECT_EQ(log.count(), 1u) << log.text();
-  EXPECT_TRUE(Snapshot(design(h)) == before);
+  EXPECT_TRUE(Snapshot(Design(h)) == before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CardsRefuse, ::testing::ValuesIn(kRefused),
@@ -531,7 +530,7 @@ TEST(CardsWithoutMeasuredCard, GettersOfEmptyCards) {
 // count set after an allocation failure): nothing is copied.
 TEST(CardsWithoutMeasuredCard, MissingArraysAreNeverRead) {
   DesignHandle h;
-  design(h).predConfig.pointCount = 5;
+  Design(h).predConfig.pointCount = 5;
   double out[5] = {7, 7, 7, 7, 7};
   int32_t colors[5] = {7, 7, 7, 7, 7};
   const std::vector<std::function<int32_t()>> getters = {
@@ -558,7 +557,7 @@ TEST_F(Cards, OutOfMemoryLeavesNoPointsAndNoRefit) {
   if (!kAddressSpaceCapUsable) GTEST_SKIP() << "address-space cap not usable under the sanitizers";
   load();
   Card big(kMaxCardPoints);
-  const Fourier& f = *design(h).fourier;
+  const Fourier& f = *Design(h).fourier;
   const double a0 = f.loadCoeffs.A[0];
   int32_t loaded, upscaled;
   LogCapture log;
@@ -626,7 +625,7 @@ TEST(NormalizeRefuses, NoValues) {
 
 TEST_F(Cards, IntermediateCardsOfTheLastRun) {
   solveMeasWithStore();
-  const dalv& d = design(h);
+  const dalv& d = Design(h);
   const int M = d.measConfig.nodeCount;
   ASSERT_EQ(M, 280);
   std::vector<double> pos(200), load(200);
@@ -662,7 +661,7 @@ TEST_F(Cards, IntermediateCardsOfConfigurationsWithoutAStore) {
 // not read, and nothing outside the caller's buffers is touched.
 TEST_F(Cards, ChangedPointCountHidesTheStoredCards) {
   solveMeasWithStore();
-  const int M = design(h).measConfig.nodeCount;
+  const int M = Design(h).measConfig.nodeCount;
   Card wider(300);
   ASSERT_EQ(LoadDyn(h, wider.positions.data(), wider.loads.data(), 300, 10.0), 1);
   std::vector<double> pos(300, 7.0), load(300, 7.0);

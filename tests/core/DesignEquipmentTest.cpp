@@ -9,13 +9,12 @@
 
 #include "core/DalvObject.h"
 #include "tests/support/DesignHandle.h"
+#include "tests/support/DesignObject.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReferenceWell.h"
 
 namespace {
-
-dalv& design(const DesignHandle& h) { return *reinterpret_cast<dalv*>(h.h); }
 
 std::vector<TaperBase_t> diagTapers(dalv_opaque* h) {
   std::vector<TaperBase_t> out(static_cast<std::size_t>(GetDiagTaperCount(h)));
@@ -37,7 +36,7 @@ TEST(Tapers, ThreeTapersOnTheDiagnosticSide) {
   LogCapture log;
   EXPECT_EQ(GetPredTaperCount(h), 0);
   EXPECT_EQ(log.countContaining("Warning: PRED Trying to get a taper before it was set"), 1u);
-  const dalv& d = design(h);
+  const dalv& d = Design(h);
   EXPECT_EQ(d.measConfig.sgFluid, 0.9);
   EXPECT_EQ(d.upscConfig.sgFluid, 0.9);
   EXPECT_EQ(d.upscConfig.taperObj->totalLength, 7000.0);
@@ -73,7 +72,7 @@ TEST(Tapers, NoRecordsClearTheStringWithAWarning) {
   TaperBase_t t = MakeTaper(100, 0.75);
   EXPECT_EQ(SetPredTapers(h, &t, -4, 1.0), 1);
   EXPECT_EQ(log.countContaining("Warning: PRED New tapercount must be valid"), 1u);
-  EXPECT_FALSE(design(h).predConfig.taperObj);
+  EXPECT_FALSE(Design(h).predConfig.taperObj);
 }
 
 struct RefusedTapers {
@@ -94,15 +93,15 @@ class TapersRefused : public ::testing::TestWithParam<RefusedTapers> {};
 TEST_P(TapersRefused, ZeroOneLineOldStringKept) {
   DesignHandle h;
   reference_well::SetOn(h);
-  design(h).measDirty = design(h).upscDirty = false;
+  Design(h).measDirty = Design(h).upscDirty = false;
   std::vector<TaperBase_t> t = GetParam().tapers;
   LogCapture log;
   EXPECT_EQ(SetDiagTapers(h, t.data(), static_cast<int>(t.size()), GetParam().sg), 0);
   EXPECT_EQ(log.count(), 1u) << log.text();
   EXPECT_EQ(lengths(diagTapers(h)), (std::vector<double>{2150, 4850}));
-  EXPECT_EQ(design(h).upscConfig.taperObj->count, 2);
-  EXPECT_EQ(design(h).measConfig.sgFluid, 1.0);
-  EXPECT_FALSE(design(h).measDirty || design(h).upscDirty);
+  EXPECT_EQ(Design(h).upscConfig.taperObj->count, 2);
+  EXPECT_EQ(Design(h).measConfig.sgFluid, 1.0);
+  EXPECT_FALSE(Design(h).measDirty || Design(h).upscDirty);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,7 +123,7 @@ TEST(ApiTapers, ReferenceWellOnTheDiagnosticSide) {
   EXPECT_EQ(t[0].D, 0.875);
   EXPECT_EQ(t[0].W, 2.224);
   EXPECT_EQ(t[1].W, 1.63);
-  const dalv& d = design(h);
+  const dalv& d = Design(h);
   EXPECT_EQ(d.measConfig.plungerDiameter, 1.25);
   EXPECT_EQ(d.upscConfig.plungerDiameter, 1.25);
   EXPECT_EQ(d.predConfig.plungerDiameter, 1.5);
@@ -136,13 +135,13 @@ TEST(ApiTapers, SgStaysWhereItWas) {
   TaperBase_t t = MakeTaper(1000, 0.75);
   SetDiagTapers(h, &t, 1, 0.85);
   SetPredTapers(h, &t, 1, 0.7);
-  design(h).upscConfig.sgFluid = 0.5;  // UPSC takes MEAS's
+  Design(h).upscConfig.sgFluid = 0.5;  // UPSC takes MEAS's
   SetDiagApiTaperByNumber(h, 76, 1.25, 7000);
   SetPredApiTaperByNumber(h, 76, 1.25, 7000);
-  EXPECT_EQ(design(h).measConfig.sgFluid, 0.85);
-  EXPECT_EQ(design(h).upscConfig.sgFluid, 0.85);
-  EXPECT_EQ(design(h).predConfig.sgFluid, 0.7);
-  EXPECT_NEAR(design(h).predConfig.GetRwf(), (2150 * 2.224 + 4850 * 1.63) * (1 - 0.7 * 62.4 / 492),
+  EXPECT_EQ(Design(h).measConfig.sgFluid, 0.85);
+  EXPECT_EQ(Design(h).upscConfig.sgFluid, 0.85);
+  EXPECT_EQ(Design(h).predConfig.sgFluid, 0.7);
+  EXPECT_NEAR(Design(h).predConfig.GetRwf(), (2150 * 2.224 + 4850 * 1.63) * (1 - 0.7 * 62.4 / 492),
               1e-9);
 }
 
@@ -180,7 +179,7 @@ class ApiRefused : public ::testing::TestWithParam<ApiRefusal> {};
 TEST_P(ApiRefused, ZeroOneLineDesignUnchanged) {
   DesignHandle h;
   reference_well::SetOn(h);
-  design(h).measDirty = design(h).upscDirty = design(h).predDirty = false;
+  Design(h).measDirty = Design(h).upscDirty = Design(h).predDirty = false;
   const ApiRefusal& c = GetParam();
   LogCapture log;
   EXPECT_EQ(SetDiagApiTaperByNumber(h, c.rodNumber, c.plunger, c.total), 0);
@@ -188,8 +187,8 @@ TEST_P(ApiRefused, ZeroOneLineDesignUnchanged) {
   EXPECT_EQ(log.count(), 2u) << log.text();
   EXPECT_EQ(lengths(diagTapers(h)), (std::vector<double>{2150, 4850}));
   EXPECT_EQ(GetPredTaperCount(h), 2);
-  EXPECT_EQ(design(h).measConfig.plungerDiameter, 1.25);
-  EXPECT_FALSE(design(h).measDirty || design(h).predDirty);
+  EXPECT_EQ(Design(h).measConfig.plungerDiameter, 1.25);
+  EXPECT_FALSE(Design(h).measDirty || Design(h).predDirty);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ApiRefused,
@@ -221,12 +220,12 @@ TEST(Tubings, RoundTripCarriesEveryValue) {
   TubingBase_t in[2] = {{5000, 2.441, 2.875, 6.5, 1, 2, 30e6, 490},
                         {3000, 1.995, 2.375, 4.7, 3, 4, 30e6, 491}};
   EXPECT_EQ(SetDiagTubings(h, in, 2), 1);
-  EXPECT_TRUE(design(h).measDirty && design(h).upscDirty);
+  EXPECT_TRUE(Design(h).measDirty && Design(h).upscDirty);
   ASSERT_EQ(GetDiagTubingCount(h), 2);
   TubingBase_t out[2];
   EXPECT_EQ(GetDiagTubings(h, out), 1);
   EXPECT_EQ(std::memcmp(in, out, sizeof in), 0);
-  EXPECT_EQ(design(h).upscConfig.tubingObj->count, 2);
+  EXPECT_EQ(Design(h).upscConfig.tubingObj->count, 2);
 }
 
 TEST(Tubings, NonFiniteSectionIsRefused) {
@@ -262,7 +261,7 @@ TEST(Casings, SetTwoThenNone) {
   CasingBase_t out[2];
   EXPECT_EQ(GetCasings(h, out), 1);
   EXPECT_EQ(std::memcmp(in, out, sizeof in), 0);
-  EXPECT_FALSE(design(h).measDirty || design(h).predDirty);
+  EXPECT_FALSE(Design(h).measDirty || Design(h).predDirty);
   EXPECT_EQ(SetCasings(h, in, 0), 1);
   EXPECT_EQ(GetCasingCount(h), 0);
   EXPECT_EQ(GetCasings(h, nullptr), 1);

@@ -10,6 +10,7 @@
 
 #include "core/DalvObject.h"
 #include "tests/support/DesignHandle.h"
+#include "tests/support/DesignObject.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReferenceWell.h"
@@ -17,8 +18,6 @@
 namespace {
 
 double half(int decimals) { return 0.5 * std::pow(10.0, -decimals); }
-
-dalv& design(const DesignHandle& h) { return *reinterpret_cast<dalv*>(h.h); }
 
 struct Flags {
   bool meas, upsc, pred;
@@ -47,7 +46,7 @@ class Params : public ::testing::Test {
     p.spmDiag = p.spmPred = 10;
     p.dampingUpDiag = p.dampingDownDiag = p.dampingUpPred = p.dampingDownPred = 0.2;
     ASSERT_EQ(SetWaveParams(h, p), 1);
-    clearDirty(design(h));
+    clearDirty(Design(h));
   }
   void addTubing() {
     TubingBase_t t = MakeTubing(10000, 2.875, 2.441, 30e6);
@@ -57,7 +56,7 @@ class Params : public ::testing::Test {
     p.pumpDepthDiag = p.pumpDepthPred = 8000;
     p.anchorDepthDiag = p.anchorDepthPred = 5000;
     SetWaveParams(h, p);
-    clearDirty(design(h));
+    clearDirty(Design(h));
   }
   DesignHandle h;
 };
@@ -69,8 +68,8 @@ TEST_F(Params, OwnRecordChangesNothingWithoutTubing) {
   EXPECT_EQ(p.anchorDepthPred, -1.0);
   EXPECT_EQ(SetWaveParams(h, p), 1);
   EXPECT_EQ(log.count(), 0u) << log.text();
-  EXPECT_EQ(dirty(design(h)), (Flags{false, false, false}));
-  EXPECT_FALSE(design(h).measConfig.needsBuildFeaNodes || design(h).predConfig.needsUpdateCDTs);
+  EXPECT_EQ(dirty(Design(h)), (Flags{false, false, false}));
+  EXPECT_FALSE(Design(h).measConfig.needsBuildFeaNodes || Design(h).predConfig.needsUpdateCDTs);
 }
 
 TEST_F(Params, OwnRecordChangesNothingWithTubing) {
@@ -81,7 +80,7 @@ TEST_F(Params, OwnRecordChangesNothingWithTubing) {
   EXPECT_EQ(p.anchorDepthPred, 5000.0);
   EXPECT_EQ(SetWaveParams(h, p), 1);
   EXPECT_EQ(log.count(), 0u) << log.text();
-  EXPECT_EQ(dirty(design(h)), (Flags{false, false, false}));
+  EXPECT_EQ(dirty(Design(h)), (Flags{false, false, false}));
 }
 
 TEST(ParamsNew, OwnRecordOnANewDesign) {
@@ -89,7 +88,7 @@ TEST(ParamsNew, OwnRecordOnANewDesign) {
   LogCapture log;
   EXPECT_EQ(SetWaveParams(h, GetWaveParams(h)), 1);
   EXPECT_EQ(log.count(), 0u) << log.text();
-  EXPECT_EQ(dirty(design(h)), (Flags{false, false, false}));
+  EXPECT_EQ(dirty(Design(h)), (Flags{false, false, false}));
 }
 
 TEST_F(Params, FillageIsClamped) {
@@ -100,8 +99,8 @@ TEST_F(Params, FillageIsClamped) {
   p.fillage = -0.2;
   SetWaveParams(h, p);
   EXPECT_EQ(GetWaveParams(h).fillage, 0.0);
-  EXPECT_TRUE(design(h).predDirty);
-  EXPECT_FALSE(design(h).measDirty);
+  EXPECT_TRUE(Design(h).predDirty);
+  EXPECT_FALSE(Design(h).measDirty);
 }
 
 // PRED: fluid level 5000 ft, pump at 4000 ft (the bottom of its rods), SG 1,
@@ -113,7 +112,7 @@ TEST_F(Params, FoAndPumpPressures) {
   p.fluidLevelPred = 5000;
   p.plungerDiameterPred = 2.0;
   SetWaveParams(h, p);
-  const dalv& d = design(h);
+  const dalv& d = Design(h);
   EXPECT_NEAR(d.resultFo, 6801.55, half(2));
   EXPECT_NEAR(d.resultFo, 5000 * 0.433 * M_PI, 1e-9);
   EXPECT_EQ(d.resultIntakePressure, 0.0);
@@ -127,7 +126,7 @@ TEST_F(Params, FoOfTheReferenceWell) {
   LogCapture log;
   SetWaveParams(h, p);
   EXPECT_EQ(log.count(), 0u) << log.text();
-  const dalv& d = design(h);
+  const dalv& d = Design(h);
   EXPECT_NEAR(d.resultFo, 3719.60, half(2));
   // The rule of thumb 0.340 G D^2 H gives 3718.75 lb.
   EXPECT_NEAR(d.resultFo / (0.340 * 1.0 * 1.25 * 1.25 * 7000), 1.0, 3e-4);
@@ -150,18 +149,18 @@ TEST_F(Params, AnchorWithoutTubingWarnsAndGoesOn) {
               1u)
         << log.text();
   }
-  EXPECT_EQ(dirty(design(h)), (Flags{true, true, true}));
+  EXPECT_EQ(dirty(Design(h)), (Flags{true, true, true}));
   EXPECT_EQ(GetWaveParams(h).anchorDepthDiag, -1.0);
 }
 
 TEST_F(Params, PumpAndAnchorMoveTheTubingSprings) {
   addTubing();
-  EXPECT_NEAR(design(h).upscConfig.tubingObj->Kt, 1510.02, 0.005);
+  EXPECT_NEAR(Design(h).upscConfig.tubingObj->Kt, 1510.02, 0.005);
   WaveParams_t p = GetWaveParams(h);
   p.anchorDepthPred = -1;
   SetWaveParams(h, p);
-  EXPECT_NEAR(design(h).predConfig.tubingObj->Kt, 566.26, 0.005);
-  EXPECT_EQ(dirty(design(h)), (Flags{false, false, true}));
+  EXPECT_NEAR(Design(h).predConfig.tubingObj->Kt, 566.26, 0.005);
+  EXPECT_EQ(dirty(Design(h)), (Flags{false, false, true}));
 }
 
 struct PumpValueCase {
@@ -180,7 +179,7 @@ TEST_P(PumpValues, PredictivePumpModelValuesRunPredAgain) {
   LogCapture log;
   EXPECT_EQ(SetWaveParams(h, p), 1);
   EXPECT_EQ(log.count(), 0u) << log.text();
-  EXPECT_EQ(dirty(design(h)), GetParam().marked);
+  EXPECT_EQ(dirty(Design(h)), GetParam().marked);
   EXPECT_EQ(GetWaveParams(h).*GetParam().field, GetParam().value);
 }
 
@@ -207,10 +206,10 @@ TEST_F(Params, SpeedSetsPeriodAndFlagsOnlyAboveZero) {
   WaveParams_t p = GetWaveParams(h);
   p.spmDiag = 8;
   SetWaveParams(h, p);
-  const dalv& d = design(h);
+  const dalv& d = Design(h);
   EXPECT_DOUBLE_EQ(d.upscConfig.period, 7.5);
   EXPECT_TRUE(d.upscConfig.needsUpdateCDTs && d.upscConfig.needsBuildFeaNodes);
-  clearDirty(design(h));
+  clearDirty(Design(h));
   p.spmDiag = 0;
   SetWaveParams(h, p);
   EXPECT_EQ(d.measConfig.spm, 0.0);
@@ -224,7 +223,7 @@ TEST_F(Params, UsePumpingUnitByteIsTrueWhenNotZero) {
   p.usePumpingUnitForPosition = 2;
   SetWaveParams(h, p);
   EXPECT_EQ(GetWaveParams(h).usePumpingUnitForPosition, 1);
-  EXPECT_TRUE(design(h).predDirty);
+  EXPECT_TRUE(Design(h).predDirty);
 }
 
 // Every double of the record refuses NaN and infinity, by name.
@@ -288,7 +287,7 @@ TEST_P(NonFiniteParam, RefusedWithOneLineAndNothingChanged) {
   EXPECT_NE(log.lines()[0].find(field + " is not a finite number"), std::string::npos)
       << log.lines()[0];
   EXPECT_TRUE(sameParams(GetWaveParams(h), before));
-  EXPECT_EQ(dirty(design(h)), (Flags{false, false, false}));
+  EXPECT_EQ(dirty(Design(h)), (Flags{false, false, false}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, NonFiniteParam, ::testing::ValuesIn(everyField()),
@@ -298,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, NonFiniteParam, ::testing::ValuesIn(everyField(
 // below and fluid forces, so the nodes are rebuilt.
 TEST(ParamsSg, NewSgRebuildsTheNodes) {
   DesignHandle h;
-  dalv& d = design(h);
+  dalv& d = Design(h);
   const TaperBase_t rods = MakeTaper(5000, 0.75);
   SetDiagTapers(h, const_cast<TaperBase_t*>(&rods), 1, 1.0);
   WaveParams_t p = GetWaveParams(h);
@@ -337,7 +336,7 @@ TEST(ParamsSg, PredSgWithoutRodsWarns) {
                                   " Trying to get a taper before it was set"),
               1u);
   EXPECT_EQ(GetWaveParams(h).sgFluidPred, 0.9);
-  EXPECT_TRUE(design(h).predConfig.needsBuildFeaNodes);
+  EXPECT_TRUE(Design(h).predConfig.needsBuildFeaNodes);
 }
 
 TEST(ReadOnly, NewDesign) {
@@ -356,7 +355,7 @@ TEST(ReadOnly, NewDesign) {
 }
 
 TEST_F(Params, ReadOnlyAfterPreparation) {
-  dalv& d = design(h);
+  dalv& d = Design(h);
   d.measConfig.SetPointCount(200);
   d.measConfig.UpdateCalcdConfig();
   d.predConfig.needsBuildFeaNodes = true;
@@ -383,7 +382,7 @@ TEST(Settings, NewDesign) {
   EXPECT_EQ(s.subtractBuoyancyForce, 0);
   EXPECT_EQ(s.skipPred, 0);
   EXPECT_EQ(s.extraParams, 0);
-  EXPECT_EQ(design(h).predConfig.minNodesPerTaper, 10);
+  EXPECT_EQ(Design(h).predConfig.minNodesPerTaper, 10);
 }
 
 // Solver settings as a new design holds them, changed field by field.
@@ -440,15 +439,15 @@ TEST_P(SettingsCases, StoredLoggedAndMarked) {
   EXPECT_EQ(s.skipMeas, e.skipMeas);
   EXPECT_EQ(s.skipUpsc, e.skipUpsc);
   EXPECT_EQ(s.skipPred, e.skipPred);
-  EXPECT_EQ(design(h).predConfig.algorithm, e.predAlgorithmType);
-  EXPECT_EQ(design(h).predConfig.minNodesPerTaper, e.predNodesPerSection);
+  EXPECT_EQ(Design(h).predConfig.algorithm, e.predAlgorithmType);
+  EXPECT_EQ(Design(h).predConfig.minNodesPerTaper, e.predNodesPerSection);
   if (GetParam().line) {
     ASSERT_EQ(log.count(), 1u) << log.text();
     EXPECT_EQ(log.lines()[0], GetParam().line);
   } else {
     EXPECT_EQ(log.count(), 0u) << log.text();
   }
-  EXPECT_EQ(dirty(design(h)), GetParam().marked);
+  EXPECT_EQ(dirty(Design(h)), GetParam().marked);
 }
 
 // clang-format off
@@ -495,8 +494,8 @@ TEST(Settings, AlgorithmRaisesPredRecomputeFlags) {
   WaveSettings_t s = GetWaveSettings(h);
   s.predAlgorithmType = 2;
   SetWaveSettings(h, s);
-  EXPECT_TRUE(design(h).predConfig.needsUpdateCDTs && design(h).predConfig.needsBuildFeaNodes);
-  EXPECT_FALSE(design(h).measConfig.needsUpdateCDTs);
+  EXPECT_TRUE(Design(h).predConfig.needsUpdateCDTs && Design(h).predConfig.needsBuildFeaNodes);
+  EXPECT_FALSE(Design(h).measConfig.needsUpdateCDTs);
 }
 
 }  // namespace

@@ -7,12 +7,11 @@
 
 #include "core/DalvObject.h"
 #include "tests/support/DesignHandle.h"
+#include "tests/support/DesignObject.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ReferenceWell.h"
 
 namespace {
-
-dalv& design(const DesignHandle& h) { return *reinterpret_cast<dalv*>(h.h); }
 
 std::vector<DeviationSurveyPoint_t> survey(dalv_opaque* h) {
   std::vector<DeviationSurveyPoint_t> out(static_cast<std::size_t>(GetDeviationSurveyCount(h)));
@@ -46,7 +45,7 @@ TEST(Survey, ThreeArraysKeepTheWellDepth) {
     EXPECT_EQ(p.reservedInt, 0);
     for (double r : p.reservedValues) EXPECT_EQ(r, 0.0);
   }
-  EXPECT_EQ(design(h).wellDepth, 10000.0);
+  EXPECT_EQ(Design(h).wellDepth, 10000.0);
 }
 
 TEST(Survey, TriplesSetTheWellDepth) {
@@ -58,7 +57,7 @@ TEST(Survey, TriplesSetTheWellDepth) {
   EXPECT_EQ(s[0].index, 0);
   EXPECT_EQ(s[1].index, 1);
   EXPECT_EQ(s[1].azimuth, 45.0);
-  EXPECT_EQ(design(h).wellDepth, 8000.0);
+  EXPECT_EQ(Design(h).wellDepth, 8000.0);
 }
 
 TEST(Survey, CountZeroEmptiesWithoutArrays) {
@@ -135,7 +134,7 @@ TEST(Survey, TriplesRefused) {
   EXPECT_EQ(SetDeviationSurveyWithMIA(h, 2, bad), 0);
   EXPECT_EQ(SetDeviationSurveyWithMIA(h, 20001, bad), 0);
   EXPECT_EQ(log.count(), 3u) << log.text();
-  EXPECT_EQ(design(h).wellDepth, 8000.0);
+  EXPECT_EQ(Design(h).wellDepth, 8000.0);
   EXPECT_EQ(survey(h)[1].azimuth, 45.0);
 }
 

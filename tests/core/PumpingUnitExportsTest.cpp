@@ -12,6 +12,7 @@
 
 #include "core/DalvObject.h"
 #include "tests/support/DesignHandle.h"
+#include "tests/support/DesignObject.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NullHandleRefusal.h"
 
@@ -21,8 +22,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kSentinel = 1e9;  // outside every bound below
 constexpr int kBeamPoints = 72;
-
-dalv& design(dalv_opaque* h) { return *reinterpret_cast<dalv*>(h); }
 
 bool sameBytes(const PuInfo_t& a, const PuInfo_t& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -39,12 +38,12 @@ TEST(PumpingUnitRecord, NewDesignHoldsTheDefaultUnit) {
 TEST(PumpingUnitRecord, SetThenGetGivesTheSameBytesAndMarksThePredictiveRun) {
   DesignHandle h;
   const PuInfo_t before = GetPuInfo(h);
-  EXPECT_FALSE(design(h).predDirty);
+  EXPECT_FALSE(Design(h).predDirty);
   LogCapture log;
   EXPECT_EQ(SetPuInfo(h, before), 1);
   EXPECT_EQ(log.count(), 0u) << log.text();
   EXPECT_TRUE(sameBytes(GetPuInfo(h), before));
-  EXPECT_TRUE(design(h).predDirty);
+  EXPECT_TRUE(Design(h).predDirty);
 }
 
 TEST(PumpingUnitRecord, ApiRecordGivesTheSameUnit) {
@@ -54,8 +53,8 @@ TEST(PumpingUnitRecord, ApiRecordGivesTheSameUnit) {
   ASSERT_EQ(SetPuInfo(byInfo, unit), 1);
   ASSERT_EQ(SetPuApi(byApi, unit), 1);
   EXPECT_TRUE(sameBytes(GetPuInfo(byInfo), GetPuInfo(byApi)));
-  EXPECT_EQ(design(byInfo).pumpingUnit.strokeLength, design(byApi).pumpingUnit.strokeLength);
-  EXPECT_TRUE(design(byApi).predDirty);
+  EXPECT_EQ(Design(byInfo).pumpingUnit.strokeLength, Design(byApi).pumpingUnit.strokeLength);
+  EXPECT_TRUE(Design(byApi).predDirty);
 }
 
 // A record is stored as given; what the model cannot use is logged once.
@@ -102,7 +101,7 @@ TEST(PumpingUnitByName, NotSupported) {
   EXPECT_EQ(log.lines()[0], "TODO: SetPuByName(C-320D-256-120)");
   EXPECT_EQ(log.lines()[1].rfind("TODO: SetPuByName(", 0), 0u) << log.lines()[1];
   EXPECT_TRUE(sameBytes(GetPuInfo(h), before));
-  EXPECT_FALSE(design(h).predDirty);
+  EXPECT_FALSE(Design(h).predDirty);
 }
 
 // ---------------------------------------------------------------------------
@@ -166,7 +165,7 @@ TEST(PermissibleLoads, BeamCurveLeavesEntriesPast72) {
 // The predictive spm drives the belt unit's curve.
 TEST(PermissibleLoads, BeltCurveAtThePredictiveSpeed) {
   DesignHandle h;
-  dalv& d = design(h);
+  dalv& d = Design(h);
   PuInfo_t unit = GetPuInfo(h);
   unit.Type = 'X';
   SetPuInfo(h, unit);

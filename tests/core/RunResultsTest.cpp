@@ -11,13 +11,12 @@
 
 #include "core/DalvObject.h"
 #include "tests/support/DesignHandle.h"
+#include "tests/support/DesignObject.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReferenceWell.h"
 
 namespace {
-
-dalv& Design(dalv_opaque* h) { return *reinterpret_cast<dalv*>(h); }
 
 // Every slot of a block, in record order, for the checks that go over all.
 std::vector<double> Slots(const WaveResultBlock_t& b) {

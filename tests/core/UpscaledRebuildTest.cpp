@@ -16,13 +16,12 @@
 #include "core/DalvObject.h"
 #include "tests/support/AddressSpaceCap.h"
 #include "tests/support/DesignHandle.h"
+#include "tests/support/DesignObject.h"
 #include "tests/support/ReferenceWell.h"
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586476925286766559;
-
-dalv& design(dalv_opaque* h) { return *reinterpret_cast<dalv*>(h); }
 
 // Two measured cards of different shapes: a sine-like stroke and the same
 // with a sharper load step, at 200 and 150 points.
@@ -62,13 +61,13 @@ Step upscaledPoints(int n) {
   return [=](dalv_opaque* h) { return SetUpscaledDynoPointCount(h, n); };
 }
 Step refit() {
-  return [](dalv_opaque* h) { return design(h).RecalculateFourierCoeffs(); };
+  return [](dalv_opaque* h) { return Design(h).RecalculateFourierCoeffs(); };
 }
 // The design's own document read back, with the upscaled point count set
 // to `points` (a read works on a copy of the design and takes it over).
 Step readDocument(int points) {
   return [=](dalv_opaque* h) {
-    nlohmann::json doc = design(h).BuildDesignJson();
+    nlohmann::json doc = Design(h).BuildDesignJson();
     doc["pred"]["upsc_count"] = points;
     const int read = ParseDesignFileContents(h, doc.dump().c_str(), 'Z');
     EXPECT_EQ(read, 1) << "the document read";
@@ -122,7 +121,7 @@ Seen see(dalv_opaque* h) {
   GetPredPump(h, pp.data(), pl.data());
   s.predPump = pp;
   s.predPump.insert(s.predPump.end(), pl.begin(), pl.end());
-  s.document = design(h).BuildDesignJson().dump();
+  s.document = Design(h).BuildDesignJson().dump();
   return s;
 }
 
@@ -160,7 +159,7 @@ TEST_P(UpscaledRebuild, EveryReaderSeesTheCardOfAnImmediateRebuild) {
   // And the card is the fit's series at t = i / N, to 1e-10 of its range.
   const int n = l.points;
   if (n <= 0 || l.answers[0] != 1) return;
-  const Fourier& f = *design(lazy).fourier;
+  const Fourier& f = *Design(lazy).fourier;
   double range = 0;
   for (double v : l.dyno) range = std::max(range, std::abs(v));
   for (int i = 0; i < n; ++i) {
@@ -240,7 +239,7 @@ TEST(UpscaledRebuildRun, AFailedRunLeavesTheRebuiltCard) {
   ASSERT_EQ(ran, 0) << "the upscaled run was to fail for memory";
   std::vector<double> p(kPoints), l(kPoints);
   ASSERT_EQ(GetUpscaledDyno(h, p.data(), l.data()), 1);
-  const Fourier& f = *design(h).fourier;
+  const Fourier& f = *Design(h).fourier;
   for (int i = 0; i < kPoints; i += 997) {
     ASSERT_NEAR(p[i], f.CalculateValueFromTimeAndPointCountPos(i, kPoints), 1e-8) << i;
     ASSERT_NEAR(l[i], f.CalculateValueFromTimeAndPointCountLoad(i, kPoints), 1e-6) << i;

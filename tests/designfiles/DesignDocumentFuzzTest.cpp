@@ -15,6 +15,7 @@
 
 #include "designfiles/DesignDocument.h"
 #include "tests/support/DesignHandle.h"
+#include "tests/support/DesignObject.h"
 #include "tests/support/FullDesign.h"
 #include "tests/support/LogCapture.h"
 
@@ -32,10 +33,9 @@ uint32_t fuzzSeed() {
   return seed;
 }
 
-dalv& design(const DesignHandle& h) { return *reinterpret_cast<dalv*>(h.h); }
-std::string textOf(const DesignHandle& h) { return DumpJson(design(h).BuildDesignJson()); }
+std::string textOf(const DesignHandle& h) { return DumpJson(Design(h).BuildDesignJson()); }
 int32_t readText(const DesignHandle& h, const std::string& text) {
-  return design(h).ParseDesignFileDalvText(text.data(), text.size());
+  return Design(h).ParseDesignFileDalvText(text.data(), text.size());
 }
 
 class Mutator {
@@ -165,7 +165,7 @@ void feed(const DesignHandle& h, const std::string& input, LogCapture& log) {
 std::vector<json> corpus() {
   DesignHandle fresh, full;
   full_design::Fill(full);
-  return {design(fresh).BuildDesignJson(), design(full).BuildDesignJson()};
+  return {Design(fresh).BuildDesignJson(), Design(full).BuildDesignJson()};
 }
 
 TEST(DesignDocumentFuzz, RandomBytes) {

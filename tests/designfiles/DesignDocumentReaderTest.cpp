@@ -11,6 +11,7 @@
 #include "base/FileIO.h"
 #include "designfiles/DesignDocument.h"
 #include "tests/support/DesignHandle.h"
+#include "tests/support/DesignObject.h"
 #include "tests/support/FullDesign.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Records.h"
@@ -21,11 +22,10 @@ namespace {
 
 using json = nlohmann::json;
 
-dalv& design(const DesignHandle& h) { return *reinterpret_cast<dalv*>(h.h); }
-json documentOf(const DesignHandle& h) { return design(h).BuildDesignJson(); }
+json documentOf(const DesignHandle& h) { return Design(h).BuildDesignJson(); }
 std::string textOf(const DesignHandle& h) { return DumpJson(documentOf(h)); }
 int32_t readText(const DesignHandle& h, const std::string& text) {
-  return design(h).ParseDesignFileDalvText(text.data(), text.size());
+  return Design(h).ParseDesignFileDalvText(text.data(), text.size());
 }
 
 // What the reader does not store, and the two values it rounds, as a design
@@ -70,7 +70,7 @@ TEST(DocumentRoundTrip, FullDesignThroughAFile) {
   DesignHandle source, target, again;
   full_design::Fill(source);
   const std::string path = dir.file("full.dalv");
-  ASSERT_EQ(design(source).WriteDesignFileDalv(path.c_str()), 1);
+  ASSERT_EQ(Design(source).WriteDesignFileDalv(path.c_str()), 1);
   std::string first;
   ASSERT_TRUE(ReadWholeFile("test", path.c_str(), first));
   LogCapture log;
@@ -79,17 +79,17 @@ TEST(DocumentRoundTrip, FullDesignThroughAFile) {
 
   const json expected = asReadBack(json::parse(first), target);
   EXPECT_EQ(documentOf(target), expected);
-  EXPECT_EQ(design(target).measConfig.plungerDiameter, 1.2346);
-  EXPECT_EQ(design(target).measConfig.plungerFit, 0.003);
-  EXPECT_STREQ(design(target).clientPlatform, "UNKNOWN");
-  EXPECT_EQ(design(target).measConfig.pointCount, full_design::kCardPoints);
-  EXPECT_EQ(design(target).upscConfig.pointCount, full_design::kUpscaledPoints);
-  EXPECT_EQ(design(target).fourier->positionCoeffs.count, full_design::kPositionTerms);
-  EXPECT_EQ(design(target).fourier->loadCoeffs.count, full_design::kLoadTerms);
+  EXPECT_EQ(Design(target).measConfig.plungerDiameter, 1.2346);
+  EXPECT_EQ(Design(target).measConfig.plungerFit, 0.003);
+  EXPECT_STREQ(Design(target).clientPlatform, "UNKNOWN");
+  EXPECT_EQ(Design(target).measConfig.pointCount, full_design::kCardPoints);
+  EXPECT_EQ(Design(target).upscConfig.pointCount, full_design::kUpscaledPoints);
+  EXPECT_EQ(Design(target).fourier->positionCoeffs.count, full_design::kPositionTerms);
+  EXPECT_EQ(Design(target).fourier->loadCoeffs.count, full_design::kLoadTerms);
 
   // UPSC gets what "diag" holds.
-  const WaveConfig& meas = design(target).measConfig;
-  const WaveConfig& upsc = design(target).upscConfig;
+  const WaveConfig& meas = Design(target).measConfig;
+  const WaveConfig& upsc = Design(target).upscConfig;
   EXPECT_EQ(upsc.sgFluid, meas.sgFluid);
   EXPECT_EQ(upsc.spm, 7.5);
   EXPECT_EQ(upsc.period, 8.0);
@@ -124,8 +124,8 @@ TEST(DocumentRoundTrip, AFileOfAnchoredTubingReadsBackQuietly) {
   TempFolder dir;
   DesignHandle source, target;
   full_design::Fill(source);
-  ASSERT_GT(design(source).measConfig.GetAnchorDepth(), 0);
-  ASSERT_GT(design(source).predConfig.GetAnchorDepth(), 0);
+  ASSERT_GT(Design(source).measConfig.GetAnchorDepth(), 0);
+  ASSERT_GT(Design(source).predConfig.GetAnchorDepth(), 0);
   const std::string path = dir.file("anchored.dalv");
   ASSERT_EQ(WriteDesignFile(source, path.c_str()), 1);
   LogCapture log;
@@ -143,7 +143,7 @@ TEST(DocumentRoundTrip, DepthsWithoutATubingToHoldThemAreReported) {
   json doc = documentOf(source);
   doc["diag"]["tubing"] = json::array();
   LogCapture log;
-  ASSERT_EQ(design(target).ParseDesignFileDalv(doc), 1) << log.text();
+  ASSERT_EQ(Design(target).ParseDesignFileDalv(doc), 1) << log.text();
   EXPECT_EQ(log.countContaining("Could not set Pump Depth because the tubing is not set"), 2u)
       << log.text();
   EXPECT_EQ(log.countContaining("WARNING: MEAS trying to set anchor depth before the tubing was "
@@ -162,7 +162,7 @@ TEST(DocumentRoundTrip, UpscaledCardComesFromTheFinalInputs) {
   DesignHandle source;
   full_design::Fill(source);
   json doc = documentOf(source);
-  const WaveConfig& expected = design(source).upscConfig;
+  const WaveConfig& expected = Design(source).upscConfig;
   ASSERT_EQ(expected.pointCount, full_design::kUpscaledPoints);
   const auto card = [](const WaveConfig& c, double* WaveConfig::*a) {
     return std::vector<double>(c.*a, c.*a + c.pointCount);
@@ -173,8 +173,8 @@ TEST(DocumentRoundTrip, UpscaledCardComesFromTheFinalInputs) {
     DesignHandle target, untouched;
     LogCapture log;
     EXPECT_EQ(readText(target, DumpJson(doc)), failLater ? 0 : 1) << log.text();
-    const WaveConfig& upsc = design(target).upscConfig;
-    const WaveConfig& want = failLater ? design(untouched).upscConfig : expected;
+    const WaveConfig& upsc = Design(target).upscConfig;
+    const WaveConfig& want = failLater ? Design(untouched).upscConfig : expected;
     ASSERT_EQ(upsc.pointCount, want.pointCount);
     EXPECT_EQ(card(upsc, &WaveConfig::surfacePosition), card(want, &WaveConfig::surfacePosition));
     EXPECT_EQ(card(upsc, &WaveConfig::surfaceLoad), card(want, &WaveConfig::surfaceLoad));
@@ -198,7 +198,7 @@ TEST(DocumentRoundTrip, ReadMarksEveryConfigurationForANewRun) {
   json doc = documentOf(source);
   doc["pred"]["taper"] = json::array();
   doc["pred"]["tubing"] = json::array();
-  dalv& d = design(target);
+  dalv& d = Design(target);
   d.measDirty = d.upscDirty = d.predDirty = false;
   for (WaveConfig* c : {&d.measConfig, &d.upscConfig, &d.predConfig})
     c->needsUpdateCDTs = c->needsBuildFeaNodes = false;
@@ -220,7 +220,7 @@ TEST(DocumentRoundTrip, CommaDecimalLocaleReadsTheSameDesign) {
   const std::string written = textOf(inGerman);
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(read, 1);
-  EXPECT_EQ(design(inGerman).measConfig.sgFluid, 8.5);
+  EXPECT_EQ(Design(inGerman).measConfig.sgFluid, 8.5);
   EXPECT_EQ(written, textOf(inC));
 }
 
@@ -286,7 +286,7 @@ class DocumentGuards : public ::testing::Test {
   // Reads `input` into the target, capturing the read's log in `log`.
   ::testing::AssertionResult read() {
     log.emplace();
-    if (design(target).ParseDesignFileDalv(input) == 1) return ::testing::AssertionSuccess();
+    if (Design(target).ParseDesignFileDalv(input) == 1) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the read gave 0: " << log->text();
   }
   DesignHandle source, target;
@@ -303,7 +303,7 @@ double strokeOf(PuInfo_t info) {
 TEST_F(DocumentGuards, HundredTapers) {
   input["diag"]["taper"] = tapers(100);
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.measConfig.taperObj->count, 100);
   EXPECT_EQ(d.upscConfig.taperObj->count, 100);
   EXPECT_STREQ(d.upscConfig.taperObj->items[99].id, "T99");
@@ -312,7 +312,7 @@ TEST_F(DocumentGuards, HundredTapers) {
 TEST_F(DocumentGuards, HundredAndOneTapersLeaveTheRodString) {
   input["pred"]["taper"] = tapers(101);
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.predConfig.taperObj->totalLength, reference_well::kLength);
   EXPECT_EQ(log->countContaining("more than 100"), 1u) << log->text();
 }
@@ -320,7 +320,7 @@ TEST_F(DocumentGuards, HundredAndOneTapersLeaveTheRodString) {
 TEST_F(DocumentGuards, TaperWithoutRodLengthGets25) {
   input["diag"]["taper"][1].erase("RL");
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.measConfig.taperObj->items[1].RL, 25.0);
 }
 
@@ -328,7 +328,7 @@ TEST_F(DocumentGuards, TaperSectionAsAnObjectGivesItsValuesInKeyOrder) {
   input["diag"]["taper"] = {{"b", {{"id", "second"}, {"L", 300.0}, {"D", 0.75}}},
                             {"a", {{"id", "first"}, {"L", 200.0}, {"D", 1.0}}}};
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   ASSERT_EQ(d.measConfig.taperObj->count, 2);
   EXPECT_STREQ(d.measConfig.taperObj->items[0].id, "first");
   EXPECT_EQ(d.measConfig.taperObj->totalLength, 500.0);
@@ -338,7 +338,7 @@ TEST_F(DocumentGuards, EmptyInputModeGivesBAndTheUnitIsRederived) {
   input["pred"]["pu"]["inputMode"] = "";
   input["pred"]["pu"]["api"]["R"] = 30.0;
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.pumpingUnit.inputMode, 'B');
   EXPECT_EQ(d.pumpingUnit.R, 30.0);
   EXPECT_EQ(d.pumpingUnit.strokeLength, strokeOf(d.pumpingUnit.GetInfo()));
@@ -347,7 +347,7 @@ TEST_F(DocumentGuards, EmptyInputModeGivesBAndTheUnitIsRederived) {
 TEST_F(DocumentGuards, EmptyTypeGivesC) {
   input["pred"]["pu"]["api"]["Type"] = "";
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.pumpingUnit.Type, 'C');
 }
 
@@ -355,7 +355,7 @@ TEST_F(DocumentGuards, IntegersBeyondInt32AreNoIntegers) {
   input["pred"]["pu"]["crankHoleIndex"] = 2147483648u;
   input["pred"]["pu"]["api"]["Rotate"] = -2147483649ll;
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.pumpingUnit.crankHoleIndex, 0);
   EXPECT_EQ(d.pumpingUnit.Rotate, 1);
 }
@@ -363,14 +363,14 @@ TEST_F(DocumentGuards, IntegersBeyondInt32AreNoIntegers) {
 TEST_F(DocumentGuards, FloatIsNoInteger) {
   input["pred"]["pu"]["crankHoleIndex"] = 3.0;
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.pumpingUnit.crankHoleIndex, 0);
 }
 
 TEST_F(DocumentGuards, TubingWithoutAnchorDepthGetsZero) {
   input["diag"].erase("anchor_depth");
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.measConfig.tubingObj->anchorDepth, 0.0);
   EXPECT_EQ(d.upscConfig.tubingObj->anchorDepth, 0.0);
   EXPECT_EQ(d.predConfig.tubingObj->anchorDepth, 5000.0);
@@ -381,7 +381,7 @@ TEST_F(DocumentGuards, DepthsWithoutNewTubingRefinaliseTheOldOne) {
   input["pred"]["pump_depth"] = 5000.0;
   input["pred"]["anchor_depth"] = 4000.0;
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   TubingBase_t t = MakeTubing(7100, 2.875, 2.441, 30.5e6);
   TubingObj fresh(&t, 1);
   fresh.SetPumpDepth(5000);
@@ -393,7 +393,7 @@ TEST_F(DocumentGuards, DepthsWithoutNewTubingRefinaliseTheOldOne) {
 TEST_F(DocumentGuards, PumpRoundedToItsDecimals) {
   input["diag"]["pump"] = {{"dia", 1.23456}, {"fit", 0.00349}, {"len", 97.123456}};
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   for (const WaveConfig* c : {&d.measConfig, &d.upscConfig}) {
     EXPECT_EQ(c->plungerDiameter, 1.2346);
     EXPECT_EQ(c->plungerFit, 0.003);
@@ -404,7 +404,7 @@ TEST_F(DocumentGuards, PumpRoundedToItsDecimals) {
 TEST_F(DocumentGuards, HalvesRoundAwayFromZero) {
   input["pred"]["pump"] = {{"dia", 1.75005}, {"fit", -0.0025}};
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.predConfig.plungerDiameter, 1.7501);
   EXPECT_EQ(d.predConfig.plungerFit, -0.003);
 }
@@ -413,14 +413,14 @@ TEST_F(DocumentGuards, NumericTitleGivesWayToWellname) {
   input["designtitle"] = 5;
   input["wellname"] = "From wellname";
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_STREQ(d.designTitle, "From wellname");
 }
 
 TEST_F(DocumentGuards, NoTitleKeepsTheTitle) {
   input.erase("designtitle");
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_STREQ(d.designTitle, "Before");
 }
 
@@ -429,7 +429,7 @@ TEST_F(DocumentGuards, LongTextsCutOnCharacterBoundaries) {
   input["comment"] = std::string(8200, 'c');
   input["designid"] = std::string(600, 'i');
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(std::string(d.designTitle), std::string(62, 'a'));
   EXPECT_EQ(std::string(d.comment).size(), 8191u);
   EXPECT_EQ(std::string(d.designId).size(), 511u);
@@ -439,7 +439,7 @@ TEST_F(DocumentGuards, WellDepthWinsOverTheSurvey) {
   input["mia"] = json::parse("[[0,0,0],[6000,10,20]]");
   input["well_depth"] = 5000.0;
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.wellDepth, 5000.0);
   EXPECT_EQ(d.deviationSurvey.back().md, 6000.0);
 }
@@ -448,7 +448,7 @@ TEST_F(DocumentGuards, SurveyOver20000PointsRefusedBeforeCopying) {
   input["mia"] = json::array();
   for (int i = 0; i <= 20000; ++i) input["mia"].push_back({i, 0, 0});
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.deviationSurvey.size(), 2u);
   EXPECT_EQ(log->countContaining("more than 20000"), 1u) << log->text();
 }
@@ -456,7 +456,7 @@ TEST_F(DocumentGuards, SurveyOver20000PointsRefusedBeforeCopying) {
 TEST_F(DocumentGuards, NullRequiredNumberKeepsTheValue) {
   input["diag"]["sg_fluid"] = nullptr;
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.measConfig.sgFluid, 0.9);
   EXPECT_EQ(d.upscConfig.sgFluid, 0.9);
   EXPECT_EQ(log->countContaining("Warning: ParseDesignFileDalv: 1 values were null"), 1u)
@@ -469,7 +469,7 @@ TEST_F(DocumentGuards, NullsInSectionsGiveDefaultsAndInListsZero_OneWarning) {
   input["mia"][2][2] = nullptr;
   input["pred"]["sg_fluid"] = INFINITY;  // as a literal beyond double reads
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.measConfig.taperObj->items[0].E, 30.5e6);
   EXPECT_EQ(d.measConfig.tubingObj->items[0].E, 30500000.0);
   EXPECT_EQ(d.deviationSurvey[2].azimuth, 0.0);
@@ -481,7 +481,7 @@ TEST_F(DocumentGuards, NullsInSectionsGiveDefaultsAndInListsZero_OneWarning) {
 TEST_F(DocumentGuards, EmptyCasingListKeepsTheCasings) {
   input["casing"] = json::array();
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   ASSERT_EQ(d.casings.size(), 1u);
   EXPECT_STREQ(d.casings[0].type, "production");
 }
@@ -489,7 +489,7 @@ TEST_F(DocumentGuards, EmptyCasingListKeepsTheCasings) {
 TEST_F(DocumentGuards, CasingTextsOnlyFromStrings) {
   input["casing"][0]["type"] = 5;
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   ASSERT_EQ(d.casings.size(), 2u);
   EXPECT_STREQ(d.casings[0].type, "");
   EXPECT_STREQ(d.casings[0].grade, "J-55");
@@ -499,7 +499,7 @@ TEST_F(DocumentGuards, CasingTextsOnlyFromStrings) {
 TEST_F(DocumentGuards, CardOf30000Pairs) {
   input["diag"]["dyn"] = card(30000);
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   ASSERT_EQ(d.measConfig.pointCount, 30000);
   EXPECT_EQ(d.measConfig.surfaceLoad[29999], full_design::CardLoad(29999, 30000));
   EXPECT_EQ(d.measConfig.spm, 7.5);
@@ -508,7 +508,7 @@ TEST_F(DocumentGuards, CardOf30000Pairs) {
 TEST_F(DocumentGuards, CardOf30001PairsLeavesTheCard) {
   input["diag"]["dyn"] = card(30001);
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.measConfig.pointCount, 0);
   EXPECT_EQ(log->countContaining("more than 30000"), 1u) << log->text();
 }
@@ -517,7 +517,7 @@ TEST_F(DocumentGuards, EmptyCardNeedsNoSpeed) {
   input["diag"]["dyn"] = json::array();
   input["diag"].erase("spm");
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.measConfig.pointCount, 0);
   EXPECT_EQ(d.measConfig.spm, 5.0);
 }
@@ -525,7 +525,7 @@ TEST_F(DocumentGuards, EmptyCardNeedsNoSpeed) {
 TEST_F(DocumentGuards, NullCardValuesReadZero) {
   input["diag"]["dyn"][3][1] = nullptr;
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   ASSERT_EQ(d.measConfig.pointCount, full_design::kCardPoints);
   EXPECT_EQ(d.measConfig.surfaceLoad[3], 0.0);
   EXPECT_EQ(d.measConfig.surfacePosition[3], full_design::CardPosition(3, 400));
@@ -536,14 +536,14 @@ TEST_F(DocumentGuards, FloatUpscaledCountGivesWayToUpsc) {
   input["pred"]["upsc_count"] = 4000.0;
   input["pred"]["upsc"] = 1234;
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.upscConfig.pointCount, 1234);
 }
 
 TEST_F(DocumentGuards, FloatUpscaledCountAloneGives4000) {
   input["pred"]["upsc_count"] = 1000.0;
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.upscConfig.pointCount, 4000);
 }
 
@@ -551,14 +551,14 @@ TEST_F(DocumentGuards, UpscaledCountOver100000CountsAsAbsent) {
   input["pred"]["upsc_count"] = 100001;
   input["pred"]["upsc"] = -1;
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.upscConfig.pointCount, 4000);
 }
 
 TEST_F(DocumentGuards, UpscaledCountOf100000) {
   input["pred"]["upsc_count"] = 100000;
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.upscConfig.pointCount, 100000);
   EXPECT_TRUE(d.upscConfig.HasValidArrays());
 }
@@ -566,7 +566,7 @@ TEST_F(DocumentGuards, UpscaledCountOf100000) {
 TEST_F(DocumentGuards, FourierPositionTermsOnly) {
   input["pred"]["fourier"] = {{"p", 10}};
   ASSERT_TRUE(read());
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   EXPECT_EQ(d.fourier->positionCoeffs.count, 10);
   EXPECT_EQ(d.fourier->loadCoeffs.count, 50);
 }
@@ -621,7 +621,7 @@ TEST(DocumentText, RefusedWithoutLookingAtTheText) {
   DesignHandle h;
   const std::string before = textOf(h);
   LogCapture log;
-  EXPECT_EQ(design(h).ParseDesignFileDalvText(nullptr, 10), 0);
+  EXPECT_EQ(Design(h).ParseDesignFileDalvText(nullptr, 10), 0);
   EXPECT_EQ(log.countContaining("ERROR: ParseDesignFileDalv: null text"), 1u);
   const std::string huge(kMaxFileBytes + 1, ' ');
   EXPECT_EQ(readText(h, huge), 0);
@@ -650,7 +650,7 @@ class DocumentFailures : public ReadIntoTarget<FailureCase> {};
 TEST_P(DocumentFailures, ZeroAndTheDesignUnchanged) {
   const std::string text = GetParam().text(input);
   const json expected = documentOf(target);
-  const dalv& d = design(target);
+  const dalv& d = Design(target);
   const bool dirty[3] = {d.measDirty, d.upscDirty, d.predDirty};
   LogCapture log;
   EXPECT_EQ(readText(target, text), 0);

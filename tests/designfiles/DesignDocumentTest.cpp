@@ -10,6 +10,7 @@
 
 #include "designfiles/DesignDocument.h"
 #include "tests/support/DesignHandle.h"
+#include "tests/support/DesignObject.h"
 #include "tests/support/FullDesign.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Records.h"
@@ -19,9 +20,7 @@ namespace {
 
 using json = nlohmann::json;
 
-dalv& design(const DesignHandle& h) { return *reinterpret_cast<dalv*>(h.h); }
-
-std::string documentText(const DesignHandle& h) { return DumpJson(design(h).BuildDesignJson()); }
+std::string documentText(const DesignHandle& h) { return DumpJson(Design(h).BuildDesignJson()); }
 
 // The document of a design fresh from CreateDalvObj, written out by hand from
 // the format: members in byte order of their keys, whole floats with ".0",
@@ -65,7 +64,7 @@ TEST(DesignDocument, PumpDepthFromTheLastTaperWithLengthWithoutTubing) {
   TaperBase_t t[] = {MakeTaper(1000, 1.0), MakeTaper(2000, 0.875), MakeTaper(0, 0.75)};
   SetPredTapers(h, t, 3, 1.0);
   SetDiagTapers(h, t, 3, 1.0);
-  const json doc = design(h).BuildDesignJson();
+  const json doc = Design(h).BuildDesignJson();
   for (const char* side : {"pred", "diag"}) {
     EXPECT_EQ(doc[side]["pump_depth"], 3000.0) << side;
     EXPECT_EQ(doc[side]["anchor_depth"], -1.0) << side;
@@ -84,7 +83,7 @@ TEST(DesignDocument, PumpDepthFromTheLastTaperWithLengthWithoutTubing) {
 TEST(DesignDocument, TubingDepthsWinOverTheRodString) {
   DesignHandle h;
   full_design::Fill(h);
-  const json doc = design(h).BuildDesignJson();
+  const json doc = Design(h).BuildDesignJson();
   EXPECT_EQ(doc["diag"]["pump_depth"], 6150.0) << "the rod string ends at 6200 ft";
   EXPECT_EQ(doc["diag"]["anchor_depth"], 5900.0);
   EXPECT_EQ(doc["pred"]["pump_depth"], 6100.0);
@@ -109,8 +108,8 @@ TEST(DesignDocument, TubingDepthsWinOverTheRodString) {
 
 TEST(DesignDocument, NonFiniteNumbersAreNull) {
   DesignHandle h;
-  design(h).predConfig.spm = NAN;
-  design(h).measConfig.fluidLevel = INFINITY;
+  Design(h).predConfig.spm = NAN;
+  Design(h).measConfig.fluidLevel = INFINITY;
   const std::string text = documentText(h);
   const json doc = json::parse(text);
   EXPECT_TRUE(doc["pred"]["spm"].is_null());
@@ -129,7 +128,7 @@ TEST(DesignDocument, TwoDumpsAreIdentical) {
 TEST(DesignDocument, PumpingUnitWithCatalogueIdentifier) {
   DesignHandle h;
   full_design::Fill(h);
-  const json pu = design(h).BuildDesignJson()["pred"]["pu"];
+  const json pu = Design(h).BuildDesignJson()["pred"]["pu"];
   EXPECT_EQ(pu.size(), 4u);
   EXPECT_EQ(pu["unitId"], "C-228-213-86");
   EXPECT_EQ(pu["crankHoleIndex"], 2);
@@ -142,7 +141,7 @@ TEST(DesignDocument, PumpingUnitWithCatalogueIdentifier) {
 TEST(DesignDocument, InvalidUtf8IsReplacedNotThrown) {
   DesignHandle h;
   SetDesignTitle(h, "bad \xFF title \xC3");
-  CopyText(design(h).pumpingUnit.unitId, "\x80unit");
+  CopyText(Design(h).pumpingUnit.unitId, "\x80unit");
   std::string text;
   ASSERT_NO_THROW(text = documentText(h));
   const json doc = json::parse(text);
@@ -152,20 +151,20 @@ TEST(DesignDocument, InvalidUtf8IsReplacedNotThrown) {
 
 TEST(DesignDocument, CardOnlyFromValidArrays) {
   DesignHandle h;
-  WaveConfig& meas = design(h).measConfig;
+  WaveConfig& meas = Design(h).measConfig;
   meas.SetPointCount(3);
   ASSERT_EQ(meas.ClearAndReallocArrays(), 1);
   for (int i = 0; i < 3; ++i) {
     meas.surfacePosition[i] = 10.0 * i;
     meas.surfaceLoad[i] = 1000.0 + i;
   }
-  EXPECT_EQ(design(h).BuildDesignJson()["diag"]["dyn"],
+  EXPECT_EQ(Design(h).BuildDesignJson()["diag"]["dyn"],
             json::parse("[[0.0,1000.0],[10.0,1001.0],[20.0,1002.0]]"));
   meas.FreeArrays();  // as after a failed reallocation: the count stays
   EXPECT_EQ(meas.pointCount, 3);
-  EXPECT_EQ(design(h).BuildDesignJson()["diag"]["dyn"], json::array());
+  EXPECT_EQ(Design(h).BuildDesignJson()["diag"]["dyn"], json::array());
   meas.pointCount = -2;
-  EXPECT_EQ(design(h).BuildDesignJson()["diag"]["dyn"], json::array());
+  EXPECT_EQ(Design(h).BuildDesignJson()["diag"]["dyn"], json::array());
 }
 
 TEST(DesignDocumentFile, HoldsExactlyTheCompactText) {
@@ -173,7 +172,7 @@ TEST(DesignDocumentFile, HoldsExactlyTheCompactText) {
   DesignHandle h;
   full_design::Fill(h);
   const std::string path = dir.file("well.dalv");
-  EXPECT_EQ(design(h).WriteDesignFileDalv(path.c_str()), 1);
+  EXPECT_EQ(Design(h).WriteDesignFileDalv(path.c_str()), 1);
   const std::string text = slurp(path);
   EXPECT_EQ(text, documentText(h));
   EXPECT_EQ(text.find('\n'), std::string::npos) << "one line without a final line break";
@@ -186,11 +185,11 @@ TEST(DesignDocumentFile, MissingFolderGivesZeroAndCreatesNothing) {
   DesignHandle h;
   const std::string path = dir.file("missing/well.dalv");
   LogCapture log;
-  EXPECT_EQ(design(h).WriteDesignFileDalv(path.c_str()), 0);
+  EXPECT_EQ(Design(h).WriteDesignFileDalv(path.c_str()), 0);
   EXPECT_EQ(log.countContaining("ERROR: WriteDesignFileDalv:"), 1u) << log.text();
   EXPECT_TRUE(dir.entries().empty());
-  EXPECT_EQ(design(h).WriteDesignFileDalv(nullptr), 0);
-  EXPECT_EQ(design(h).WriteDesignFileDalv(""), 0);
+  EXPECT_EQ(Design(h).WriteDesignFileDalv(nullptr), 0);
+  EXPECT_EQ(Design(h).WriteDesignFileDalv(""), 0);
 }
 
 // A file-size limit makes the write itself fail, even for root.
@@ -207,7 +206,7 @@ TEST(DesignDocumentFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   small.rlim_cur = 64;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   LogCapture log;
-  const int32_t result = design(h).WriteDesignFileDalv(path.c_str());
+  const int32_t result = Design(h).WriteDesignFileDalv(path.c_str());
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(result, 0);
@@ -226,7 +225,7 @@ TEST(DesignDocumentLocale, CommaDecimalLocaleWritesTheSameBytes) {
   TempFolder dir;
   const std::string path = dir.file("de.dalv");
   const std::string inGerman = documentText(h);
-  const int32_t written = design(h).WriteDesignFileDalv(path.c_str());
+  const int32_t written = Design(h).WriteDesignFileDalv(path.c_str());
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(inGerman, inC);
   EXPECT_EQ(written, 1);

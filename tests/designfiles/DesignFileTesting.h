@@ -8,9 +8,8 @@
 #include <string>
 
 #include "core/DalvObject.h"
+#include "tests/support/DesignObject.h"
 #include "tests/support/TempFolder.h"
-
-inline dalv& Design(dalv_opaque* h) { return *reinterpret_cast<dalv*>(h); }
 
 // Names a case of a suite over file extensions by its extension.
 inline std::string ExtensionName(const ::testing::TestParamInfo<const char*>& info) {

@@ -13,6 +13,7 @@
 #include "base/Text.h"
 #include "core/DalvObject.h"
 #include "dalv/dalv.h"
+#include "tests/support/DesignObject.h"
 #include "tests/support/Records.h"
 
 namespace full_design {
@@ -46,7 +47,7 @@ inline CasingBase_t MakeCasing(double L, double OD, double ID, double weight, co
 }
 
 inline void Fill(dalv_opaque* h) {
-  dalv& d = *reinterpret_cast<dalv*>(h);
+  dalv& d = Design(h);
   SetDesignTitle(h,
                  "Well 7 \xE2\x80\x93 S\xC3\xBC"
                  "d");

@@ -19,13 +19,12 @@
 #include "core/DalvObject.h"
 #include "tests/support/AddressSpaceCap.h"
 #include "tests/support/DesignHandle.h"
+#include "tests/support/DesignObject.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReferenceWell.h"
 
 namespace {
-
-dalv& Design(dalv_opaque* h) { return *reinterpret_cast<dalv*>(h); }
 
 // Everything a host reads of a design's runs, by name: each getter's answer
 // and what it wrote.

@@ -14,13 +14,12 @@
 
 #include "core/DalvObject.h"
 #include "tests/support/DesignHandle.h"
+#include "tests/support/DesignObject.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ReferenceWell.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-dalv& Design(dalv_opaque* h) { return *reinterpret_cast<dalv*>(h); }
 
 std::vector<double> Copy(const double* a, int n) { return std::vector<double>(a, a + n); }
 
