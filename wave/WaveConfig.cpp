@@ -253,11 +253,8 @@ int WaveConfig::ClearAndReallocArrays() {
   // The same point count again: the arrays are kept and cleared, so that a
   // host loading card after card of one shape allocates nothing.
   if (pointCount > 0 && pointCount == arrayPointCount_ && HasValidArrays()) {
-    const std::size_t n = static_cast<std::size_t>(pointCount);
-    for (double* a :
-         {surfacePosition, surfaceLoad, pumpPosition, pumpLoad, pumpVelocity, pumpChamberPressure})
-      std::fill(a, a + n, 0.0);
-    std::fill(pumpColor, pumpColor + n, 0);
+    const int n = pointCount;
+    forEachCard(*this, [n](auto*& a) { std::fill(a, a + n, 0); });
     return 1;
   }
   FreeArrays();
