@@ -291,6 +291,15 @@ DALV_BODY void predictiveLoads(const PredictiveLoadTerms& t, int M, const double
 
 DALV_BODY int32_t termsOf(const SeriesTerms& s) { return s.A && s.B && s.count > 0 ? s.count : 0; }
 
+// (ck, sk) = (cos, sin) of angle k x moves on to angle (k + 1) x, given
+// (c1, s1) = (cos, sin) of x.
+template <class V>
+DALV_BODY void turn(V& ck, V& sk, const V& c1, const V& s1) {
+  const V c = ck * c1 - sk * s1;
+  sk = sk * c1 + ck * s1;
+  ck = c;
+}
+
 template <int W>
 DALV_BODY void seriesCard(SeriesTerms p, SeriesTerms q, const double* cosTable,
                           const double* sinTable, int N, double* positions, double* loads) {
@@ -312,23 +321,17 @@ DALV_BODY void seriesCard(SeriesTerms p, SeriesTerms q, const double* cosTable,
       oddP += p.B[k] * sk;
       evenQ += q.A[k] * ck;
       oddQ += q.B[k] * sk;
-      const V c = ck * c1 - sk * s1;
-      sk = sk * c1 + ck * s1;
-      ck = c;
+      turn(ck, sk, c1, s1);
     }
     for (; k < nP; ++k) {
       evenP += p.A[k] * ck;
       oddP += p.B[k] * sk;
-      const V c = ck * c1 - sk * s1;
-      sk = sk * c1 + ck * s1;
-      ck = c;
+      turn(ck, sk, c1, s1);
     }
     for (; k < nQ; ++k) {
       evenQ += q.A[k] * ck;
       oddQ += q.B[k] * sk;
-      const V c = ck * c1 - sk * s1;
-      sk = sk * c1 + ck * s1;
-      ck = c;
+      turn(ck, sk, c1, s1);
     }
     for (int lane = 0; lane < W && i0 + lane <= half; ++lane) {
       const int i = i0 + lane;
