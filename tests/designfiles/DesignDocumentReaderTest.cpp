@@ -2,6 +2,7 @@
 // and failures that stop a read part way and leave the design as it was.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <functional>
@@ -578,26 +579,36 @@ TEST_F(DocumentGuards, SameVersionLogsTwoLines) {
   EXPECT_EQ(log->countContaining("relative to the file"), 0u);
 }
 
-TEST_F(DocumentGuards, OlderRevision) {
-  input["lib"] = {1, 0, 0, 99};
+// A document written by another library version: one line naming the part
+// that differs, each part compared on its own.
+struct VersionCase {
+  const char* name;
+  std::array<int, 4> lib;
+  const char* line;
+};
+
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+
+class DocumentVersion : public DocumentGuards, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(DocumentVersion, LogsOneLineNamingThePart) {
+  const VersionCase& c = GetParam();
+  input["lib"] = c.lib;
   ASSERT_TRUE(read());
-  EXPECT_EQ(log->countContaining("\tNew revision version relative to the file"), 1u);
+  EXPECT_EQ(log->countContaining(c.line), 1u);
   EXPECT_EQ(log->countContaining("relative to the file"), 1u);
 }
 
-TEST_F(DocumentGuards, PartsComparedEachOnItsOwn) {
-  input["lib"] = {2, 0, 0, 0};
-  ASSERT_TRUE(read());
-  EXPECT_EQ(log->countContaining("\tNew revision version relative to the file"), 1u);
-  EXPECT_EQ(log->countContaining("relative to the file"), 1u);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentVersion,
+    ::testing::Values(
+        VersionCase{"OlderRevision", {1, 0, 0, 99}, "\tNew revision version relative to the file"},
+        VersionCase{"PartsComparedEachOnItsOwn",
+                    {2, 0, 0, 0},
+                    "\tNew revision version relative to the file"},
+        VersionCase{"OlderMajor", {0, 9, 9, 99}, "\tNew major version relative to the file"}),
+    [](const auto& i) { return std::string(i.param.name); });
 
-TEST_F(DocumentGuards, OlderMajor) {
-  input["lib"] = {0, 9, 9, 99};
-  ASSERT_TRUE(read());
-  EXPECT_EQ(log->countContaining("\tNew major version relative to the file"), 1u);
-  EXPECT_EQ(log->countContaining("relative to the file"), 1u);
-}
 TEST(DocumentText, NestingUpToSixtyFourLevels) {
   DesignHandle h;
   json doc = documentOf(h);
