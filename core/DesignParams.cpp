@@ -88,9 +88,9 @@ struct ParamField {
 // `c`, and `store` puts p.name into `c`, for both diagnostic configurations
 // (DIAG_FIELD) or the predictive one (PRED_FIELD).  DESIGN_FIELD stores
 // `value` in the design's member of the field's name.
-#define DIAG_FIELD(name, read, store, marks)                                      \
-  {                                                                               \
-#name, &WaveParams_t::name,                                                     \
+// clang-format off
+#define DIAG_FIELD(name, read, store, marks)                                       \
+  {#name, &WaveParams_t::name,                                                     \
    [](const dalv& d) {                                                             \
      const WaveConfig& c = d.measConfig;                                           \
      return read;                                                                  \
@@ -101,11 +101,9 @@ struct ParamField {
        store;                                                                      \
      }                                                                             \
    },                                                                              \
-   marks \
-  }
-#define PRED_FIELD(name, read, store, marks) \
-  {                                          \
-#name, &WaveParams_t::name,                \
+   marks}
+#define PRED_FIELD(name, read, store, marks)  \
+  {#name, &WaveParams_t::name,                \
    [](const dalv& d) {                        \
      const WaveConfig& c = d.predConfig;      \
      return read;                             \
@@ -114,17 +112,14 @@ struct ParamField {
      WaveConfig& c = d.predConfig;            \
      store;                                   \
    },                                         \
-   marks \
-  }
+   marks}
 // A plain value of a configuration, stored as sent.
 #define DIAG_VALUE(name, member, marks) DIAG_FIELD(name, c.member, c.member = p.name, marks)
 #define PRED_VALUE(name, member, marks) PRED_FIELD(name, c.member, c.member = p.name, marks)
-#define DESIGN_FIELD(name, value, marks)                                                           \
-  {                                                                                                \
-#name, &WaveParams_t::name,                                                                    \
-        [](const dalv& d) { return d.name; }, [](dalv & d,                                         \
-                                                 const WaveParams_t& p) { d.name = value; }, marks \
-  }
+#define DESIGN_FIELD(name, value, marks)                                \
+  {#name, &WaveParams_t::name, [](const dalv& d) { return d.name; }, \
+   [](dalv& d, const WaveParams_t& p) { d.name = value; }, marks}
+// clang-format on
 
 // Every finite-valued field, in the record's order, which is also the order
 // the values are applied in: the rod string's SG before the depths that
