@@ -45,62 +45,72 @@ class Flag {
 
 void writeStderr(const char* line) { std::fprintf(stderr, "%s\n", line); }
 
+// One channel: its lock, whether this thread runs its callback, and the
+// callback variable the host sets.
+template <class Callback>
+struct Channel {
+  pthread_mutex_t& mutex;
+  bool& inCallback;
+  Callback& callback;
+};
+
+Channel<LogCallback_t> logChannel() { return {logMutex, inLogCallback, log_callback}; }
+Channel<StatusCallback_t> statusChannel() {
+  return {statusMutex, inStatusCallback, status_callback};
+}
+
+// The line formatted from fmt, cut at kLogLineMax characters.
+void formatLine(char (&line)[kLogLineMax + 1], const char* fmt, va_list ap) {
+  if (std::vsnprintf(line, sizeof line, fmt ? fmt : "", ap) < 0) line[0] = '\0';
+}
+
+// Hands the line to the channel's callback through call(cb), or to standard
+// error when none is set or this thread is inside the callback already.
+template <class Callback, class Call>
+void deliver(Channel<Callback> channel, const char* line, Call call) {
+  if (channel.inCallback) {
+    writeStderr(line);
+    return;
+  }
+  ChannelLock lock(channel.mutex);
+  if (Callback cb = channel.callback) {
+    Flag busy(channel.inCallback);
+    call(cb);
+  } else {
+    writeStderr(line);
+  }
+}
+
+template <class Callback>
+void setCallback(Channel<Callback> channel, Callback cb) {
+  if (channel.inCallback) {  // this thread holds the channel's lock already
+    channel.callback = cb;
+    return;
+  }
+  ChannelLock lock(channel.mutex);
+  channel.callback = cb;
+}
+
 }  // namespace
 
 void Logme(const char* fmt, ...) {
   char line[kLogLineMax + 1];
   va_list ap;
   va_start(ap, fmt);
-  if (std::vsnprintf(line, sizeof line, fmt ? fmt : "", ap) < 0) line[0] = '\0';
+  formatLine(line, fmt, ap);
   va_end(ap);
-
-  if (inLogCallback) {
-    writeStderr(line);
-    return;
-  }
-  ChannelLock lock(logMutex);
-  if (LogCallback_t cb = log_callback) {
-    Flag busy(inLogCallback);
-    cb(line);
-  } else {
-    writeStderr(line);
-  }
+  deliver(logChannel(), line, [&](LogCallback_t cb) { cb(line); });
 }
 
 void LogStatus(int code, const char* fmt, ...) {
   char line[kLogLineMax + 1];
   va_list ap;
   va_start(ap, fmt);
-  if (std::vsnprintf(line, sizeof line, fmt ? fmt : "", ap) < 0) line[0] = '\0';
+  formatLine(line, fmt, ap);
   va_end(ap);
-
-  if (inStatusCallback) {
-    writeStderr(line);
-    return;
-  }
-  ChannelLock lock(statusMutex);
-  if (StatusCallback_t cb = status_callback) {
-    Flag busy(inStatusCallback);
-    cb(code, line);
-  } else {
-    writeStderr(line);
-  }
+  deliver(statusChannel(), line, [&](StatusCallback_t cb) { cb(code, line); });
 }
 
-void SetLogChannel(LogCallback_t cb) {
-  if (inLogCallback) {  // this thread holds the log lock already
-    log_callback = cb;
-    return;
-  }
-  ChannelLock lock(logMutex);
-  log_callback = cb;
-}
+void SetLogChannel(LogCallback_t cb) { setCallback(logChannel(), cb); }
 
-void SetStatusChannel(StatusCallback_t cb) {
-  if (inStatusCallback) {
-    status_callback = cb;
-    return;
-  }
-  ChannelLock lock(statusMutex);
-  status_callback = cb;
-}
+void SetStatusChannel(StatusCallback_t cb) { setCallback(statusChannel(), cb); }
