@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -136,13 +137,20 @@ std::vector<int32_t> Events(const WaveResult_t& r) {
   return std::vector<int32_t>(r.pumpEventStep, r.pumpEventStep + 4);
 }
 
+// Which configurations an action clears, by configuration.
+using Clears = std::array<bool, kConfigs>;
+constexpr Clears kAllThree = {true, true, true};
+constexpr Clears kUpscaledOnly = {false, true, false};
+constexpr Clears kPredictiveOnly = {false, false, true};
+constexpr Clears kNone = {false, false, false};
+
 // An action on the design after its run: what it answers and which
 // configurations it clears.
 struct Action {
   const char* name;
   std::function<int32_t(dalv_opaque*)> act;
   int32_t answer;
-  bool clears[kConfigs];
+  Clears clears;
 };
 void PrintTo(const Action& a, std::ostream* os) { *os << a.name; }
 
@@ -165,8 +173,7 @@ const Action kActions[] = {
        return LoadDyn(h, pos.data(), load.data(), static_cast<int32_t>(pos.size()),
                       reference_well::kSpm);
      },
-     1,
-     {true, true, true}},
+     1, kAllThree},
     {"LoadDynOfAnotherCardOfTheSameCount",
      [](dalv_opaque* h) {
        std::vector<double> pos = MeasuredCard(h, true), load = MeasuredCard(h, false);
@@ -174,53 +181,37 @@ const Action kActions[] = {
        return LoadDyn(h, pos.data(), load.data(), static_cast<int32_t>(pos.size()),
                       reference_well::kSpm);
      },
-     1,
-     {true, true, true}},
+     1, kAllThree},
     {"CardText",
-     [](dalv_opaque* h) { return LoadDynFromFileContents(h, Fixture("title.txt").c_str()); },
-     1,
-     {true, true, true}},
+     [](dalv_opaque* h) { return LoadDynFromFileContents(h, Fixture("title.txt").c_str()); }, 1,
+     kAllThree},
     {"CardFile",
-     [](dalv_opaque* h) { return LoadDynFromFile(h, FixturePath("speed_line1.txt").c_str()); },
-     1,
-     {true, true, true}},
+     [](dalv_opaque* h) { return LoadDynFromFile(h, FixturePath("speed_line1.txt").c_str()); }, 1,
+     kAllThree},
     // The design's own document read back: the same values, read over them.
     {"DesignDocument",
      [](dalv_opaque* h) {
        const std::string text = DumpJson(Design(h).BuildDesignJson());
        return ParseDesignFileContents(h, text.c_str(), 'Z');
      },
-     1,
-     {true, true, true}},
-    {"Rodstar", [](dalv_opaque* h) { return ReadFile(h, "well.rsdx"); }, 1, {true, true, true}},
-    {"Srod", [](dalv_opaque* h) { return ReadFile(h, "imperial.inp6"); }, 1, {true, true, true}},
-    {"Qrod", [](dalv_opaque* h) { return ReadFile(h, "well.qrd"); }, 1, {true, true, true}},
-    {"UpscaledPointCount",
-     [](dalv_opaque* h) { return SetUpscaledDynoPointCount(h, 500); },
-     1,
-     {false, true, false}},
+     1, kAllThree},
+    {"Rodstar", [](dalv_opaque* h) { return ReadFile(h, "well.rsdx"); }, 1, kAllThree},
+    {"Srod", [](dalv_opaque* h) { return ReadFile(h, "imperial.inp6"); }, 1, kAllThree},
+    {"Qrod", [](dalv_opaque* h) { return ReadFile(h, "well.qrd"); }, 1, kAllThree},
+    {"UpscaledPointCount", [](dalv_opaque* h) { return SetUpscaledDynoPointCount(h, 500); }, 1,
+     kUpscaledOnly},
     {"SameUpscaledPointCount",
      [](dalv_opaque* h) { return SetUpscaledDynoPointCount(h, reference_well::kUpscaledPoints); },
-     1,
-     {false, true, false}},
-    {"NoUpscaledPoints",
-     [](dalv_opaque* h) { return SetUpscaledDynoPointCount(h, 0); },
-     1,
-     {false, true, false}},
-    {"PredictivePointCount",
-     [](dalv_opaque* h) { return SetPredDynoPointCount(h, 300); },
-     1,
-     {false, false, true}},
+     1, kUpscaledOnly},
+    {"NoUpscaledPoints", [](dalv_opaque* h) { return SetUpscaledDynoPointCount(h, 0); }, 1,
+     kUpscaledOnly},
+    {"PredictivePointCount", [](dalv_opaque* h) { return SetPredDynoPointCount(h, 300); }, 1,
+     kPredictiveOnly},
     // The fit refitted: the upscaled card is rebuilt.  The predictive run of
     // the reference well follows the unit, not the fit.
-    {"PositionTerms",
-     [](dalv_opaque* h) { return SetFourierCoeffCountPos(h, 10); },
-     1,
-     {false, true, false}},
-    {"LoadTerms",
-     [](dalv_opaque* h) { return SetFourierCoeffCountLoad(h, 30); },
-     1,
-     {false, true, false}},
+    {"PositionTerms", [](dalv_opaque* h) { return SetFourierCoeffCountPos(h, 10); }, 1,
+     kUpscaledOnly},
+    {"LoadTerms", [](dalv_opaque* h) { return SetFourierCoeffCountLoad(h, 30); }, 1, kUpscaledOnly},
 };
 
 // Refused: nothing changes, nothing is cleared.
@@ -230,28 +221,18 @@ const Action kRefused[] = {
        std::vector<double> pos = MeasuredCard(h, true), load = MeasuredCard(h, false);
        return LoadDyn(h, pos.data(), load.data(), static_cast<int32_t>(pos.size()), 0.0);
      },
-     0,
-     {false, false, false}},
+     0, kNone},
     {"RefusedRodstarRead",
-     [](dalv_opaque* h) { return ParseDesignFileContents(h, "<r:design><r:input>", 'R'); },
-     0,
-     {false, false, false}},
+     [](dalv_opaque* h) { return ParseDesignFileContents(h, "<r:design><r:input>", 'R'); }, 0,
+     kNone},
     {"RefusedDocument",
-     [](dalv_opaque* h) { return ParseDesignFileContents(h, "{\"lib\":[1,0,1,10]}", 'Z'); },
-     0,
-     {false, false, false}},
-    {"RefusedCardText",
-     [](dalv_opaque* h) { return LoadDynFromFileContents(h, "0\n"); },
-     0,
-     {false, false, false}},
+     [](dalv_opaque* h) { return ParseDesignFileContents(h, "{\"lib\":[1,0,1,10]}", 'Z'); }, 0,
+     kNone},
+    {"RefusedCardText", [](dalv_opaque* h) { return LoadDynFromFileContents(h, "0\n"); }, 0, kNone},
     {"RefusedUpscaledPointCount",
-     [](dalv_opaque* h) { return SetUpscaledDynoPointCount(h, kMaxCardPoints + 1); },
-     0,
-     {false, false, false}},
-    {"RefusedPositionTerms",
-     [](dalv_opaque* h) { return SetFourierCoeffCountPos(h, 0); },
-     0,
-     {false, false, false}},
+     [](dalv_opaque* h) { return SetUpscaledDynoPointCount(h, kMaxCardPoints + 1); }, 0, kNone},
+    {"RefusedPositionTerms", [](dalv_opaque* h) { return SetFourierCoeffCountPos(h, 0); }, 0,
+     kNone},
 };
 
 // The reference well after a good run of all three configurations, with
