@@ -122,6 +122,28 @@ void dalv::MarkAllForRecompute() {
   measDirty = upscDirty = predDirty = true;
   for (WaveConfig* c : {&measConfig, &upscConfig, &predConfig})
     c->needsUpdateCDTs = c->needsBuildFeaNodes = true;
+  // The outputs belong to the design that was read over.
+  ClearAllRunOutputs();
+}
+
+void dalv::ClearRunOutputs(WaveConfig& config) {
+  config.ClearRunOutputs();
+  if (&config == &measConfig) {
+    measSurfacePosMax = measSurfaceLoadMax = measPumpPosMax = measPumpLoadMax = -DBL_MAX;
+    measSurfacePosMin = measSurfaceLoadMin = measPumpPosMin = measPumpLoadMin = DBL_MAX;
+  } else if (&config == &predConfig) {
+    predPumpPosMax = predPumpLoadMax = -DBL_MAX;
+    predPumpPosMin = predPumpLoadMin = DBL_MAX;
+    // As before any run: every predictive run starts its events afresh.
+    for (int e = 0; e < 4; ++e) {
+      pumpEventStep[e] = 0;
+      pumpEventPosition[e] = 0;
+    }
+  }
+}
+
+void dalv::ClearAllRunOutputs() {
+  for (WaveConfig* c : {&measConfig, &upscConfig, &predConfig}) ClearRunOutputs(*c);
 }
 
 void dalv::print() const {

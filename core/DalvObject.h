@@ -59,8 +59,18 @@ class dalv {
   // Logs the design summary, one line at a time.
   void print() const;
   // Marks all three configurations for a full new run (time step, nodes and
-  // solve), as after the whole design was replaced by a reader.
+  // solve) and clears the outputs of their last runs, as after the whole
+  // design was replaced by a reader.
   void MarkAllForRecompute();
+  // Clears every output that the last run of `config` (one of the three)
+  // left, as when the inputs it ran on are gone: its own
+  // (WaveConfig::ClearRunOutputs) and what the design keeps of it, for MEAS
+  // the card extremes, for PRED its pump-card extremes and the pump events.
+  // Every action that puts other inputs in their place calls it: a new
+  // measured card (all three), a read of a design (all three), a new point
+  // count, a refit of the upscaled card (UPSC).  Allocates nothing.
+  void ClearRunOutputs(WaveConfig& config);
+  void ClearAllRunOutputs();
   // Logs the node count and the depth span of each node.
   void PrintFeaNodes(int count, const FiniteElementNode* nodes) const;
 
@@ -187,8 +197,9 @@ class dalv {
   //
   // Loads a measured card of 1..kMaxCardPoints points at spm (a finite
   // number above 0) under the design mutex: the MEAS card, a refit of both
-  // series with their term counts, the upscaled card due for a rebuild; the UPSC and
-  // PRED cards are cleared and all three configurations must run again.
+  // series with their term counts, the upscaled card due for a rebuild; the
+  // outputs of all three configurations' last runs are cleared
+  // (ClearRunOutputs) and all three must run again.
   // Refused (0, one line, nothing changed) for a bad spm, count or buffer;
   // 0 with MEAS left without points when its arrays cannot be allocated.
   int32_t LoadDyn(double spm, const double* positions, const double* loads, int32_t count);
@@ -196,8 +207,9 @@ class dalv {
   int32_t GetUpscaledDynoPointCount() const { return upscConfig.pointCount; }
   int32_t GetPredDynoPointCount() const { return predConfig.pointCount; }
   // New point counts, 0 (no card) .. kMaxCardPoints, under the design mutex;
-  // UPSC rebuilds its card from the fit.  0 (one line, nothing changed) for
-  // a count out of range; 0 with no points when allocation fails.
+  // the configuration's run outputs are cleared, and UPSC rebuilds its card
+  // from the fit.  0 (one line, nothing changed) for a count out of range; 0
+  // with no points when allocation fails.
   int32_t SetUpscaledDynoPointCount(int32_t n);
   int32_t SetPredDynoPointCount(int32_t n);
   // Refit one series on the MEAS card with n terms (1..Fourier::kMaxTerms),
@@ -208,12 +220,12 @@ class dalv {
   // Refits both series with their current term counts and rebuilds.
   int32_t RecalculateFourierCoeffs();
   // The upscaled card follows the fit at its own point count: this marks it
-  // for a rebuild (its pump card cleared, UPSC and PRED marked to run), which
-  // is made once, when something first reads the card: a run with UPSC due
-  // (CalcWaveDiag of UPSC), or one of the three upscaled card getters.  What
-  // they see is what an immediate rebuild would have given; the loads,
-  // refits and point-count changes in between cost nothing.  0, nothing
-  // marked, without an upscaled card.
+  // for a rebuild (the UPSC run outputs cleared at once, UPSC and PRED
+  // marked to run), which is made once, when something first reads the
+  // card: a run with UPSC due (CalcWaveDiag of UPSC), or one of the three
+  // upscaled card getters.  What they see is what an immediate rebuild would
+  // have given; the loads, refits and point-count changes in between cost
+  // no rebuild.  0, nothing marked, without an upscaled card.
   int32_t RecalculateUpscaledPoints();
   // Whether the next runs of MEAS and PRED keep the card at every node.
   int32_t SetSaveIntermediateCards(bool meas, bool pred);
@@ -265,7 +277,9 @@ class dalv {
   // caller holds the design mutex.
   int CalcWaveDiag(WaveConfig* config);
   // Extremes of the MEAS surface and pump cards, and of the PRED pump card;
-  // each starts at its start value and stays there without points.
+  // each starts at its start value and stays there without points.  The run
+  // takes them after a solve; GetWaveResults takes those of the MEAS surface
+  // card (its input) again, and keeps the pump cards' of the last run.
   void UpdateMeasDynoMaxMin();
   void UpdatePredDynoMaxMin();
 
@@ -305,8 +319,8 @@ class dalv {
   int RunDesign();
 
   // Run results.  GetWaveResults reads the last run and the values in
-  // force; it refreshes the MEAS card extremes and the predictive Fo and
-  // pump pressures (resultFo ...), and runs nothing.
+  // force; it refreshes the MEAS surface card extremes and the predictive Fo
+  // and pump pressures (resultFo ...), and runs nothing.
   WaveResult_t GetWaveResults();
   // Fo, intake and discharge pressure of the PRED values.
   double CalculateFo() const;
@@ -466,13 +480,15 @@ class dalv {
   int32_t setFourierCoeffCount(FourierCoeffs_t* set, const double* samples, int32_t n);
   // The measured card replaced by `count` points (1 .. kMaxCardPoints), both
   // series refitted with their term counts and the upscaled card rebuilt;
-  // the UPSC and PRED cards cleared, all three marked to run.  The speeds
-  // are the caller's; so is the design mutex (a staged design of a read
-  // needs none).  0 when the MEAS arrays cannot be allocated (MEAS then
-  // holds no points).
+  // the run outputs of all three cleared, all three marked to run.  The
+  // speeds are the caller's; so is the design mutex (a staged design of a
+  // read needs none).  0 when the MEAS arrays cannot be allocated (MEAS then
+  // holds no points; the outputs are cleared all the same).
   int32_t replaceMeasuredCard(const double* positions, const double* loads, int32_t count);
   // Loads a card text (LoadDynFromFileContents, LoadDynFromFile).
   int32_t loadCardText(std::string_view text, const char* who);
+  // The extremes of the MEAS surface card alone.
+  void updateMeasSurfaceMaxMin();
 
   // The upscaled card from the fit, made now when a rebuild is due; the
   // caller holds the design mutex (or has the design to itself).

@@ -126,11 +126,18 @@ int32_t dalv::LoadDyn(double spm, const double* positions, const double* loads, 
 int32_t dalv::replaceMeasuredCard(const double* positions, const double* loads, int32_t count) {
   measConfig.SetPointCount(count);
   measDirty = upscDirty = predDirty = true;
-  if (measConfig.ClearAndReallocArrays() != 1) return 0;
+  if (measConfig.ClearAndReallocArrays() != 1) {
+    // The old card is gone all the same, and with it what was run on it.
+    ClearAllRunOutputs();
+    return 0;
+  }
   std::copy(positions, positions + count, measConfig.surfacePosition);
   std::copy(loads, loads + count, measConfig.surfaceLoad);
   upscConfig.ClearAndReallocArrays();
   predConfig.ClearAndReallocArrays();
+  // Every run output was made on the old card (the predictive one too: its
+  // polished rod may follow the fit, and it is due again either way).
+  ClearAllRunOutputs();
 
   Fourier& f = *fourier;
   f.CalculateCoefficients(&f.positionCoeffs, measConfig.surfacePosition, count,
@@ -145,7 +152,9 @@ int32_t dalv::SetUpscaledDynoPointCount(int32_t n) {
   if (!acceptPointCount(n, 0, "SetUpscaledDynoPointCount")) return 0;
   upscConfig.SetPointCount(n);
   upscDirty = true;
-  if (upscConfig.ClearAndReallocArrays() != 1) return 0;
+  const int reallocated = upscConfig.ClearAndReallocArrays();
+  ClearRunOutputs(upscConfig);  // also without a card to rebuild
+  if (reallocated != 1) return 0;
   RecalculateUpscaledPoints();
   return 1;
 }
@@ -155,7 +164,9 @@ int32_t dalv::SetPredDynoPointCount(int32_t n) {
   if (!acceptPointCount(n, 0, "SetPredDynoPointCount")) return 0;
   predConfig.SetPointCount(n);
   predDirty = true;
-  return predConfig.ClearAndReallocArrays();
+  const int reallocated = predConfig.ClearAndReallocArrays();
+  ClearRunOutputs(predConfig);
+  return reallocated;
 }
 
 int32_t dalv::setFourierCoeffCount(FourierCoeffs_t* set, const double* samples, int32_t n) {
@@ -190,6 +201,8 @@ int32_t dalv::RecalculateUpscaledPoints() {
   const WaveConfig& u = upscConfig;
   if (u.pointCount <= 0 || !u.HasValidArrays()) return 0;
   upscaledRebuildDue_.store(true, std::memory_order_release);
+  // The upscaled run's outputs were made on the card being replaced.
+  ClearRunOutputs(upscConfig);
   // The predictive run may take its motion from the fit.
   upscDirty = predDirty = true;
   return 1;
@@ -209,9 +222,7 @@ void dalv::buildUpscaledCardIfDue() {
         u.surfaceLoad[i] = f.CalculateValueFromTimeAndPointCountLoad(i, N);
       }
     }
-    std::fill(u.pumpPosition, u.pumpPosition + N, 0.0);
-    std::fill(u.pumpLoad, u.pumpLoad + N, 0.0);
-    std::fill(u.pumpColor, u.pumpColor + N, 0);
+    // The run outputs were cleared when the rebuild fell due.
   }
   upscaledRebuildDue_.store(false, std::memory_order_release);
 }

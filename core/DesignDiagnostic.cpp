@@ -33,10 +33,15 @@ void scanExtremes(const double* x, int n, double& max, double& min) {
 
 }  // namespace
 
-void dalv::UpdateMeasDynoMaxMin() {
+void dalv::updateMeasSurfaceMaxMin() {
   const WaveConfig& m = measConfig;
   scanExtremes(m.surfacePosition, m.pointCount, measSurfacePosMax, measSurfacePosMin);
   scanExtremes(m.surfaceLoad, m.pointCount, measSurfaceLoadMax, measSurfaceLoadMin);
+}
+
+void dalv::UpdateMeasDynoMaxMin() {
+  const WaveConfig& m = measConfig;
+  updateMeasSurfaceMaxMin();
   scanExtremes(m.pumpPosition, m.pointCount, measPumpPosMax, measPumpPosMin);
   scanExtremes(m.pumpLoad, m.pointCount, measPumpLoadMax, measPumpLoadMin);
 }

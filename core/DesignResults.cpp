@@ -132,7 +132,9 @@ WaveResult_t dalv::GetWaveResults() {
   fillConfigSlots(r.diag, measConfig);
   fillConfigSlots(r.pred, predConfig);
 
-  UpdateMeasDynoMaxMin();
+  // The surface card is the one in force; the pump card's extremes are
+  // those of the last run (start values once its outputs are cleared).
+  updateMeasSurfaceMaxMin();
   const double measStroke = noPoints(measSurfacePosMax, measSurfacePosMin)
                                 ? -DBL_MAX
                                 : measSurfacePosMax - measSurfacePosMin;

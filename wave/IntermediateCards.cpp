@@ -26,7 +26,10 @@ double** allocateSet(int rows, int points) {
 
 int IntermediateCards::ReallocIntermediateCards(int nodes, int pointCount) {
   if (!enabled) return 1;
-  if (loads && positions && rows == nodes + 1 && points == pointCount) return 1;
+  if (loads && positions && rows == nodes + 1 && points == pointCount) {
+    current = true;
+    return 1;
+  }
   FreeIntermediateCards();
   if (nodes < 0 || pointCount < 1) return 1;
   const std::int64_t cells = (std::int64_t{nodes} + 1) * pointCount;
@@ -44,6 +47,7 @@ int IntermediateCards::ReallocIntermediateCards(int nodes, int pointCount) {
     Logme("MALLOC ERROR");
     return 0;
   }
+  current = true;
   return 1;
 }
 
@@ -59,5 +63,6 @@ int IntermediateCards::FreeIntermediateCards() {
   FreeCardArray(positions);
   loads = positions = nullptr;
   rows = 0;
+  current = false;
   return 1;
 }

@@ -18,20 +18,26 @@ class IntermediateCards {
   // store (and its contents) when it already has that shape.  Does nothing
   // when disabled.  A shape of more than kMaxCells cells a set, or an
   // allocation failure ("MALLOC ERROR"), frees everything, logs one line and
-  // returns 0; else 1.  Rows are not cleared.
+  // returns 0; else 1.  Rows are not cleared: the run that asks for them
+  // writes every cell, and the store reads as that run's (current) from here.
   int ReallocIntermediateCards(int nodes, int points);
-  // Whether the store is enabled and holds nodes + 1 rows of `points` values.
+  // Whether the store is enabled and holds nodes + 1 rows of `points` values
+  // of the configuration's last run.
   bool Holds(int nodes, int pointCount) const {
-    return enabled && loads && positions && rows == nodes + 1 && points == pointCount &&
+    return enabled && current && loads && positions && rows == nodes + 1 && points == pointCount &&
            pointCount > 0;
   }
+  // The rows no longer hold the last run's cards: nothing reads them until a
+  // run fills them again.  They stay allocated for that run.
+  void Clear() { current = false; }
   // Frees both sets; rows 0.  Returns 1.
   int FreeIntermediateCards();
   // Frees the current rows of one set and its row array (null is fine).
   int FreeCardArray(double** set);
 
   bool enabled = false;
-  int32_t rows = 0;  // node count + 1 while allocated
+  bool current = false;  // the rows hold the cards of the last run, not cleared since
+  int32_t rows = 0;      // node count + 1 while allocated
   int32_t points = 0;
   double** loads = nullptr;      // rows x points, lb
   double** positions = nullptr;  // rows x points, in

@@ -49,6 +49,8 @@ void WaveConfig::assignState(Source&& o) {
   // The arrays just taken are reallocated at the next load of any count
   // rather than trusted to a count they may not have been allocated for.
   arrayPointCount_ = 0;
+  // The store stays, but a staged read that cleared the outputs clears it.
+  intermediateCards.current = o.intermediateCards.current;
   TakeObject(taperObj, std::forward<Source>(o).taperObj);
   TakeObject(tubingObj, std::forward<Source>(o).tubingObj);
   using W = WaveConfig;
@@ -311,6 +313,7 @@ void WaveConfig::swapOutputs(SpareOutputs& other) {
   std::swap(rodLoadMin, other.rodLoadMin);
   IntermediateCards& a = intermediateCards;
   IntermediateCards& b = other.intermediateCards;
+  std::swap(a.current, b.current);
   std::swap(a.rows, b.rows);
   std::swap(a.points, b.points);
   std::swap(a.loads, b.loads);
@@ -399,6 +402,25 @@ void WaveConfig::ClearRodLoading() {
     rodLoadMin[i] = DBL_MAX;
     rodLoadMax[i] = -DBL_MAX;
   }
+}
+
+void WaveConfig::ClearRunOutputs() {
+  const int n = pointCount;
+  const auto clear = [n](auto* a) {
+    if (a && n > 0) std::fill(a, a + n, 0);
+  };
+  // A diagnostic configuration's surface card is its input, not an output.
+  if (!isDiag) {
+    clear(surfacePosition);
+    clear(surfaceLoad);
+  }
+  clear(pumpPosition);
+  clear(pumpLoad);
+  clear(pumpColor);
+  clear(pumpVelocity);
+  clear(pumpChamberPressure);
+  ClearRodLoading();
+  intermediateCards.Clear();
 }
 
 void WaveConfig::freeFeaNodes() {

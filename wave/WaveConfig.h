@@ -70,7 +70,9 @@ class WaveConfig {
 
   // The whole state of `other`: every member but the intermediate-card
   // store, which stays with its configuration (its cells may be many, and
-  // no reader touches them), and the second set of run outputs (BeginRun),
+  // no reader touches them) though whether it still holds the last run's
+  // cards goes with the state (a read that cleared the outputs leaves it
+  // unread), and the second set of run outputs (BeginRun),
   // which holds nothing a reader sees between runs.  CopyStateFrom copies the rod string, tubing,
   // nodes, load extremes and card arrays whole; std::bad_alloc when memory
   // runs out, this configuration then partly assigned.  TakeStateFrom moves
@@ -133,6 +135,13 @@ class WaveConfig {
   void FreeArrays();
   // Load extremes back to their start values (min DBL_MAX, max -DBL_MAX).
   void ClearRodLoading();
+  // Clears every output of the last run, as when the inputs it ran on are
+  // gone: the pump card, colours, velocities and chamber pressures (and on
+  // a predictive configuration the surface card it simulated) read 0 at the
+  // point count, the load extremes their start values, and the intermediate
+  // cards are no longer read.  Sizes stay: nothing is allocated or freed.
+  // The card arrays, where present, must hold pointCount values.
+  void ClearRunOutputs();
 
   // Discretisation (the time step, the point count of a predictive run, the
   // damping coefficients, the nodes).  UpdateCDTs before BuildFeaNodes.

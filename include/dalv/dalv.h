@@ -434,15 +434,32 @@ DALV_EXPORT int32_t GetPermissibleLoads(dalv_opaque* h, double* positions, doubl
  * upscaled configuration due, or by one of those three getters), and reads
  * exactly what a rebuild at once would have given.  A host that loads
  * cards and runs with the upscaled configuration skipped pays nothing for
- * it. */
+ * it.  The outputs of the upscaled run are cleared at once (below).
+ *
+ * No output outlives the inputs it was run on.  What puts other inputs in
+ * their place clears the outputs of that configuration's last run, all
+ * together: LoadDyn and the card texts (all three configurations), every
+ * read of a design file or document (all three), SetUpscaledDynoPointCount
+ * and every rebuild of the upscaled card (upscaled), SetPredDynoPointCount
+ * (predictive).  A cleared configuration reads as one never solved: its
+ * pump card, colours, velocities and chamber pressures, and the predictive
+ * surface card, hold 0 at its point count (the getters answer as for any
+ * card; no pump state's colour is 0); its rod-load table holds the start
+ * values; it has no intermediate cards (GetIntermediateCard answers 0); and
+ * GetWaveResults reports no pump card on its side (pumpPosMin DBL_MAX,
+ * pumpPosMax -DBL_MAX, pumpStroke, production and gallons 0), with the
+ * predictive pump events as a new design has them (stored step 0).  The
+ * setters of parameters, rods and the unit clear nothing: they mark the
+ * configurations to run, and the outputs stay those of the last run. */
 
 /* Loads a measured surface card of count (1..100000) points taken at spm
  * strokes per minute (a finite number above 0): refits both Fourier series
- * with their term counts, rebuilds the upscaled card, clears the upscaled and
- * predictive cards and marks all three configurations to run again.  The
- * card may hold NaN points: the fit skips them, the measured run refuses
- * them.  0 (one log line, nothing changed) for a bad spm, count or NULL
- * array; 0 with no measured points when memory runs out.  Else 1. */
+ * with their term counts, rebuilds the upscaled card, clears the outputs of
+ * all three configurations' last runs (the upscaled and predictive cards
+ * among them) and marks all three to run again.  The card may hold NaN
+ * points: the fit skips them, the measured run refuses them.  0 (one log
+ * line, nothing changed) for a bad spm, count or NULL array; 0 with no
+ * measured points when memory runs out.  Else 1. */
 DALV_EXPORT int32_t LoadDyn(dalv_opaque* h, double* positions, double* loads, int32_t count,
                             double spm);
 /* Points of the measured, upscaled and predictive cards. */
@@ -450,9 +467,10 @@ DALV_EXPORT int32_t GetMeasuredDynoPointCount(dalv_opaque* h);
 DALV_EXPORT int32_t GetUpscaledDynoPointCount(dalv_opaque* h);
 DALV_EXPORT int32_t GetPredDynoPointCount(dalv_opaque* h);
 /* Points of the upscaled card, 0 (no card) .. 100000; the card is rebuilt
- * from the fit.  0 (one log line, nothing changed) for another count; 0 with
- * no points when memory runs out.  Else 1.  The predictive count's setter is
- * SetPredDynoPointCount, at the end of this file. */
+ * from the fit and the upscaled run's outputs are cleared.  0 (one log line,
+ * nothing changed) for another count; 0 with no points when memory runs
+ * out.  Else 1.  The predictive count's setter is SetPredDynoPointCount, at
+ * the end of this file. */
 DALV_EXPORT int32_t SetUpscaledDynoPointCount(dalv_opaque* h, int32_t n);
 /* Refits the position (load) series on the measured card with n terms
  * (1..100) and rebuilds the upscaled card.  Terms beyond half the measured
@@ -502,7 +520,8 @@ DALV_EXPORT int32_t GetPredPumpChamberPressureNormalized(dalv_opaque* h, double*
  * (the configuration's node count) the pump.
  * GetIntermediateCard: the card at one node into point-count positions and
  * loads; 1.  A node outside 0..M, or no cards of the configuration's current
- * node and point counts: both outputs zero-filled, 0, one log line.
+ * node and point counts (none once its outputs are cleared: see the cards
+ * above): both outputs zero-filled, 0, one log line.
  * GetIntermediateTimeSlice: position and load of the M + 1 nodes at one step
  * 0..N-1; 1.  A bad step or no such cards: 0, nothing written, one line.
  * Both: a dynoType outside 1..3 logs "Invalid dyno type" and gives 0. */
@@ -533,8 +552,8 @@ DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32
  * configuration keeps the outputs of its last good run (its cards, colours,
  * velocities, chamber pressures, point and node counts, rod loading and
  * intermediate cards, the card extremes and, for the predictive one, the
- * pump events of the results) and stays due, so the next call prepares and
- * tries it again; the others run all the same. */
+ * pump events of the results; cleared ones stay cleared) and stays due, so
+ * the next call prepares and tries it again; the others run all the same. */
 DALV_EXPORT int32_t RunDesign(dalv_opaque* h);
 
 /* ------------------------------------------------------------------------ */
@@ -580,7 +599,9 @@ typedef struct WaveResult_t {
 
 /* The record of the last run.  Rod-string figures come from each side's rod
  * string (a warning for a side without one, its figures 0); the measured
- * card's extremes are taken again; the predictive surface stroke is the
+ * surface card's extremes are taken again, while the pump cards' extremes
+ * and the pump events are those of the last run (no pump card once its
+ * outputs are cleared: see the cards); the predictive surface stroke is the
  * pumping unit's when it moves the polished rod, else the measured one; Fo
  * and the pump pressures are computed from the predictive values in force.
  * Runs nothing.  An all-zero record for a bad handle. */
@@ -614,7 +635,8 @@ DALV_EXPORT double CalculateKrToDepth(dalv_opaque* h, double depth);
  * the start values (largest -DBL_MAX, smallest DBL_MAX).  Percentages are 0
  * without a rod string (one warning), for a rod without tensile strength
  * (API-table strings) or area, where Sa is not above 0, for a node whose
- * taper is no longer in the string, and on rows that never saw a load. */
+ * taper is no longer in the string, and on rows that never saw a load.  A
+ * table whose outputs were cleared (see the cards) holds the start values. */
 DALV_EXPORT int32_t GetMeasuredRodLoadingCount(dalv_opaque* h);
 DALV_EXPORT int32_t GetUpscaledRodLoadingCount(dalv_opaque* h);
 DALV_EXPORT int32_t GetPredRodLoadingCount(dalv_opaque* h);
@@ -836,7 +858,8 @@ DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
  * cannot take, or a design document that does not parse or fails a step
  * (for example a value of the wrong kind).  A QRod text always reads: keys
  * it does not know are skipped, and a value that is not a number leaves its
- * target as it was.  A read marks the whole design for a new run. */
+ * target as it was.  A read marks the whole design for a new run and clears
+ * the outputs of every configuration's last run (see the cards). */
 DALV_EXPORT int32_t ParseDesignFile(dalv_opaque* h, const char* path);
 /* The same for a NUL-terminated text in memory of type 'Q' (QRod), 'R'
  * (Rodstar), 'S' (SROD) or 'Z' (design document); another type gives 0. */
@@ -864,12 +887,13 @@ DALV_EXPORT int32_t WriteDesignFileWithTemplate(dalv_opaque* h, const char* path
  * holds the pumping speed (strokes/min) and the tenth the design title
  * (quotes and surrounding blanks removed).  The text is read whole before
  * anything is loaded: the card replaces the measured one, both Fourier
- * series are refitted and the upscaled card rebuilt, under the design's
- * lock; the speed, when the text has a speed line, becomes the speed of
- * the measured and upscaled configurations.  All or nothing like
- * ParseDesignFile: 0 (one log line, nothing changed) for a null or empty
- * text, a count outside 1 .. 19999, a speed line that is not a number above
- * 0, or a card whose memory cannot be had. */
+ * series are refitted, the upscaled card rebuilt and every run output
+ * cleared as by LoadDyn, under the design's lock; the speed, when the text
+ * has a speed line, becomes the speed of the measured and upscaled
+ * configurations.  All or nothing like ParseDesignFile: 0 (one log line,
+ * nothing changed) for a null or empty text, a count outside 1 .. 19999, a
+ * speed line that is not a number above 0, or a card whose memory cannot be
+ * had. */
 DALV_EXPORT int32_t LoadDynFromFileContents(dalv_opaque* h, const char* text);
 /* The same for the card text file at path. */
 DALV_EXPORT int32_t LoadDynFromFile(dalv_opaque* h, const char* path);
@@ -958,7 +982,8 @@ DALV_EXPORT void Test(dalv_opaque* h);
  * the symbol named in its comment. */
 #ifdef __cplusplus
 /* Cards, point counts and Fourier terms.
- * Points of the predictive card, 0 (no card) .. 100000; the card is cleared.
+ * Points of the predictive card, 0 (no card) .. 100000; the card and every
+ * other output of the predictive run are cleared (see the cards).
  * 0 (one log line, nothing changed) for another count; 0 with no points when
  * memory runs out.  Else 1.  A predictive run sets the count again from its
  * time step, within the same bounds (RunDesign).

@@ -189,6 +189,8 @@ TEST_F(CardEdgeCase, TimeSliceAtThePointCountWritesNothing) {
 // ---------------------------------------------------------------------------
 // Loading and counts.
 
+// Every output of the upscaled run goes with the card it was run on: the
+// velocity and chamber pressure too, not only the pump card and colours.
 TEST_F(Cards, UpscaledPumpCardIsClearedByTheRebuild) {
   load();
   SetUpscaledDynoPointCount(h, 10);
@@ -196,17 +198,21 @@ TEST_F(Cards, UpscaledPumpCardIsClearedByTheRebuild) {
   d.upscConfig.pumpLoad[3] = 5.0;
   d.upscConfig.pumpColor[3] = 7;
   d.upscConfig.pumpVelocity[3] = 9.0;
+  d.upscConfig.pumpChamberPressure[3] = 11.0;
   d.upscDirty = d.predDirty = false;
   ASSERT_EQ(d.RecalculateUpscaledPoints(), 1);
   EXPECT_TRUE(d.upscDirty && d.predDirty);
   // The rebuild is made when the card is read.
-  std::vector<double> positions(10), loads(10);
+  std::vector<double> positions(10), loads(10), velocity(10, 7.0), pressure(10, 7.0);
   std::vector<int32_t> colors(10);
   ASSERT_EQ(GetUpscaledPump(h, positions.data(), loads.data()), 1);
   ASSERT_EQ(GetUpscaledPumpColors(h, colors.data()), 1);
+  ASSERT_EQ(GetUpscaledPumpVelocity(h, velocity.data()), 1);
+  ASSERT_EQ(GetUpscaledPumpChamberPressure(h, pressure.data()), 1);
   EXPECT_EQ(loads[3], 0.0);
   EXPECT_EQ(colors[3], 0);
-  EXPECT_EQ(d.upscConfig.pumpVelocity[3], 9.0);  // velocity and pressure are left
+  EXPECT_EQ(velocity[3], 0.0);
+  EXPECT_EQ(pressure[3], 0.0);
 }
 
 // 50 load terms over 40 points: the terms the samples cannot carry are 0, so

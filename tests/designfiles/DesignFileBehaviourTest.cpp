@@ -8,6 +8,7 @@
 #include "core/DalvObject.h"
 #include "tests/designfiles/DesignFileTesting.h"
 #include "tests/support/DesignHandle.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReferenceWell.h"
 
@@ -88,25 +89,32 @@ std::vector<double> predCard(const dalv& d, double* WaveConfig::*array) {
   return std::vector<double>(c.*array, c.*array + c.pointCount);
 }
 
-// A read replaces the design's values; the intermediate cards of the last
-// run stay as that run left them, as the store does across any setter.
+// A read replaces the design's values, and the intermediate cards of the
+// last run go with the design they were run on; the store stays enabled,
+// so the next run keeps them again.
 TEST(ReaderLeaves, TheIntermediateCardsOfTheLastRun) {
   DesignHandle h;
   reference_well::SetPredOn(Design(h), 5.0);
   ASSERT_EQ(SetSaveIntermediateCards(h, 0, 1), 1);
   ASSERT_EQ(runPred(h), 1);
-  const auto cardAt = [&](int32_t node) {
-    std::vector<double> positions(static_cast<std::size_t>(GetPredDynoPointCount(h)));
-    std::vector<double> loads(positions.size());
-    EXPECT_EQ(GetIntermediateCard(h, node, 3, positions.data(), loads.data()), 1);
+  const auto cardAt = [&](int32_t node, int32_t answer) {
+    std::vector<double> positions(static_cast<std::size_t>(GetPredDynoPointCount(h)), 7.0);
+    std::vector<double> loads(positions.size(), 7.0);
+    EXPECT_EQ(GetIntermediateCard(h, node, 3, positions.data(), loads.data()), answer);
     positions.insert(positions.end(), loads.begin(), loads.end());
     return positions;
   };
-  const std::vector<double> before = cardAt(3);
+  const std::vector<double> before = cardAt(3, 1);
   ASSERT_GT(before.size(), 0u);
   ASSERT_EQ(ParseDesignFileContents(h, "Title:Reference\nFluidViscosity:2\n", 'Q'), 1);
-  EXPECT_EQ(cardAt(3), before);
+  {
+    LogCapture log;
+    EXPECT_EQ(cardAt(3, 0), std::vector<double>(before.size(), 0.0));
+    EXPECT_EQ(log.count(), 1u) << log.text();
+  }
   EXPECT_TRUE(Design(h).predConfig.intermediateCards.enabled);
+  ASSERT_EQ(runPred(h), 1);
+  EXPECT_NE(cardAt(3, 1), std::vector<double>(before.size(), 0.0));
 }
 
 TEST(ReaderLeaves, ARunAfterAQrodSpeedMatchesTheSameSpeedSetThroughTheInterface) {

@@ -1,9 +1,17 @@
 """Measured, upscaled and predictive cards of a design through ctypes."""
 import ctypes
 import math
+import os
+import sys
 import unittest
 
 from dalv_case import DesignTestCase
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
+import reference_well  # noqa: E402
+
+FIXTURES = os.path.join(os.path.dirname(__file__), "..", "designfiles", "fixtures")
+DBL_MAX = sys.float_info.max
 
 
 def harmonic_card(n):
@@ -69,6 +77,63 @@ class CardsHostTest(DesignTestCase):
         self.assertEqual(self.lines[3], "Invalid dyno type")
         self.assertEqual(lib.GetMeasuredDynoPointCount(h), 0)
         self.assertEqual(lib.GetUpscaledDynoPointCount(h), 4000)  # a new design's
+
+    def test_no_output_outlives_its_card_or_design(self):
+        """After a run with intermediate cards, a new card of the same count
+        and then a Rodstar read each leave no output of what came before:
+        zero cards, start-value rod loading, no intermediate cards, and no
+        pump card in the record; the next run reads the new card."""
+        lib, h = self.lib, self.h
+        self.assertTrue(reference_well.build(lib, h))
+        self.assertEqual(lib.SetSaveIntermediateCards(h, 1, 1), 1)
+        self.assertEqual(lib.RunDesign(h), 1)
+        n = lib.GetMeasuredDynoPointCount(h)
+        pos, load = (ctypes.c_double * n)(), (ctypes.c_double * n)()
+        self.assertEqual(lib.GetMeasuredDyno(h, pos, load), 1)
+        heavier = [x + 500.0 for x in load]
+        self.assertEqual(lib.LoadDyn(h, pos, doubles(heavier), n, reference_well.SPM), 1)
+
+        def intermediate(dyno_type):
+            count = (lib.GetMeasuredDynoPointCount, lib.GetUpscaledDynoPointCount,
+                     lib.GetPredDynoPointCount)[dyno_type - 1](h)
+            p, q = (ctypes.c_double * count)(*[7.0] * count), (ctypes.c_double * count)()
+            return lib.GetIntermediateCard(h, 0, dyno_type, p, q), list(p), list(q)
+
+        def rod_loading(count_fn, get_fn):
+            rows = count_fn(h)
+            cols = [(ctypes.c_double * rows)() for _ in range(5)]
+            return get_fn(h, *cols), list(cols[1]), list(cols[2])
+
+        answer, p, q = intermediate(1)
+        self.assertEqual((answer, set(p), set(q)), (0, {0.0}, {0.0}))
+        answer, high, low = rod_loading(lib.GetMeasuredRodLoadingCount, lib.GetMeasuredRodLoading)
+        self.assertEqual((answer, set(high), set(low)), (1, {-DBL_MAX}, {DBL_MAX}))
+        r = lib.GetWaveResults(h)
+        for block in (r.diag, r.pred):
+            self.assertEqual((block.pumpPosMin, block.pumpPosMax, block.pumpStroke),
+                             (DBL_MAX, -DBL_MAX, 0.0))
+        self.assertEqual(list(r.pumpEventStep), [0, 0, 0, 0])
+
+        self.assertEqual(lib.RunDesign(h), 1)
+        answer, p, q = intermediate(1)
+        self.assertEqual(answer, 1)
+        self.assertEqual(q, heavier)  # node 0 is the surface: the new card
+        self.assertEqual(intermediate(3)[0], 1)
+
+        path = os.path.join(FIXTURES, "well.rsdx").encode()
+        self.assertEqual(lib.ParseDesignFile(h, path), 1)
+        m = lib.GetPredDynoPointCount(h)
+        pos, load = (ctypes.c_double * m)(), (ctypes.c_double * m)()
+        colors = (ctypes.c_int32 * m)()
+        self.assertEqual(lib.GetPredDyno(h, pos, load), 1)
+        self.assertEqual(lib.GetPredPumpColors(h, colors), 1)
+        self.assertEqual((set(pos), set(load), set(colors)), ({0.0}, {0.0}, {0}))
+        answer, high, low = rod_loading(lib.GetPredRodLoadingCount, lib.GetPredRodLoading)
+        self.assertEqual((answer, set(high), set(low)), (1, {-DBL_MAX}, {DBL_MAX}))
+        self.assertEqual(intermediate(3)[0], 0)
+        self.assertEqual(intermediate(1)[0], 0)
+        r = lib.GetWaveResults(h)
+        self.assertEqual((r.pred.pumpPosMin, r.pred.pumpPosMax), (DBL_MAX, -DBL_MAX))
 
 
 if __name__ == "__main__":
