@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <sstream>
@@ -38,12 +38,14 @@ std::vector<double> BuildAndRun() {
 
 // What the callback calls on that design, with valid arguments that would
 // change it, so that only the re-entry can refuse it; its answer
-// (DeleteDalvObj answers 0), and whether the host's own call succeeds.
+// (DeleteDalvObj answers 0, a text getter its length), and what the same
+// call answers from the host.
 struct InnerCall {
   const char* name;  // the export, as its refusal line names it
   std::function<int32_t(dalv_opaque*)> call;
-  bool succeedsFromTheHost;
+  int32_t fromTheHost;  // kNotCompared for the deletion and the failing run
 };
+constexpr int32_t kNotCompared = -1;
 
 // A call on the design whose callback reacts, and its answer.  The run and
 // the reads fail under the design's lock and log a line holding `failure`
@@ -143,18 +145,21 @@ const InnerCall kInners[] = {
        DeleteDalvObj(h);
        return int32_t{0};
      },
-     false},
-    {"RunDesign", [](dalv_opaque* h) { return RunDesign(h); }, false},  // PRED still fails
+     kNotCompared},
+    {"RunDesign", [](dalv_opaque* h) { return RunDesign(h); }, kNotCompared},
     {"LoadDyn",
      [](dalv_opaque* h) {
        return LoadDyn(h, inputs.positions.data(), inputs.loads.data(),
                       static_cast<int32_t>(inputs.positions.size()), reference_well::kSpm);
      },
-     true},
+     1},
     {"ParseDesignFile", [](dalv_opaque* h) { return ParseDesignFile(h, inputs.validFile.c_str()); },
-     true},
+     1},
     {"SetUpscaledDynoPointCount", [](dalv_opaque* h) { return SetUpscaledDynoPointCount(h, 500); },
-     true},
+     1},
+    {"GetDesignTitle",
+     [](dalv_opaque* h) { return static_cast<int32_t>(std::strlen(GetDesignTitle(h))); },
+     static_cast<int32_t>(std::strlen("New Design"))},
 };
 
 std::vector<Reentry> AllReentries() {
@@ -248,9 +253,9 @@ TEST_P(Threads, CallFromInsideTheSameDesignIsRefused) {
 
   // The handle stays valid and usable: the same call from the host does to
   // it what it does to the twin.
-  if (row.inner.succeedsFromTheHost) {
-    EXPECT_EQ(row.inner.call(h), 1);
-    EXPECT_EQ(row.inner.call(twin), 1);
+  if (row.inner.fromTheHost != kNotCompared) {
+    EXPECT_EQ(row.inner.call(h), row.inner.fromTheHost);
+    EXPECT_EQ(row.inner.call(twin), row.inner.fromTheHost);
   }
   EXPECT_EQ(RunDesign(h), RunDesign(twin));
   ExpectSameState(h, twin);
