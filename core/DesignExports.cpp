@@ -25,12 +25,26 @@ DALV_EXPORT void DeleteDalvObj(dalv_opaque* h) {
     // Its refresh thread is still inside the call that reached the host's
     // callback: the design must outlive it, so the host deletes it later.
     const auto onRefreshThread = [](const dalv& design) { return design.OnOwnRefreshThread(); };
+    // A design is never freed under a call that is inside it: that call goes
+    // on with the design (and holds its lock) once the callback returns.
     switch (UnregisterDesignUnless(d, onRefreshThread)) {
       case Unregistered::kUnknown: Logme("ERROR: %s: unknown or deleted design handle", fn); return;
+      case Unregistered::kInsideOnThisThread:
+        Logme(
+            "ERROR: %s: refused inside another call on the same design on this thread (from "
+            "one of its callbacks); the design stays and is to be deleted after that call",
+            fn);
+        return;
       case Unregistered::kKept:
         Logme(
             "ERROR: %s: not possible on the design's own refresh thread; the design "
             "stays and is to be deleted from another thread",
+            fn);
+        return;
+      case Unregistered::kInUse:
+        Logme(
+            "ERROR: %s: refused while a call on another thread is inside the design; the "
+            "design stays and is to be deleted after that call",
             fn);
         return;
       case Unregistered::kRemoved: delete d; return;

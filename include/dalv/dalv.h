@@ -36,9 +36,16 @@
  *     thread, also while the host is calling the library on another.
  *   - Log and status callbacks run on the thread that logs, while that
  *     channel's lock is held.  A callback may call back into the library;
- *     lines it logs on its own channel go to standard error instead.  A design
- *     is not deleted from a callback on its own refresh thread (see
- *     DeleteDalvObj).
+ *     lines it logs on its own channel go to standard error instead.
+ *   - A thread is inside a design while a function on that design runs on
+ *     it, callbacks included.  Any function called on a design from the
+ *     thread already inside it (from a callback of a call on that design)
+ *     is refused: it answers its neutral value (0, an empty text or record)
+ *     with one log line and changes nothing; the outer call finishes as it
+ *     would have without it, and the handle stays valid.  Other designs may
+ *     be called from such a callback.  A design is not deleted while any
+ *     thread is inside it, nor from a callback on its own refresh thread
+ *     (see DeleteDalvObj).
  *
  * The whole SQLite 3 C API (sqlite3_*) is exported as well; no part of libdalv
  * uses it.
@@ -171,10 +178,13 @@ DALV_EXPORT void SetStatusCallback(StatusCallback_t cb);
  * Nothing in it is due to run. */
 DALV_EXPORT dalv_opaque* CreateDalvObj(void);
 /* Frees a design; NULL and handles not made by CreateDalvObj are ignored.
- * Refused (one log line, the design stays valid and registered) on the
+ * Refused (one log line, the design stays valid and registered, the host
+ * deletes it later) while any thread is inside the design: from a log or
+ * status callback of a call on it, or while a call on it runs on another
+ * thread; that call then finishes normally.  Refused as well on the
  * design's own refresh thread, that is from a log or status callback the
- * refresh of a resumed sign-in runs: that thread is still inside the design.
- * The host deletes it later from another thread. */
+ * refresh of a resumed sign-in runs: that thread is still inside the
+ * design.  The host deletes it later from another thread. */
 DALV_EXPORT void DeleteDalvObj(dalv_opaque* h);
 /* Logs a summary of the design, one line at a time. */
 DALV_EXPORT void PrintDalvObj(dalv_opaque* h);

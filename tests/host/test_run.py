@@ -181,6 +181,55 @@ class RunHostTest(DesignTestCase):
         self.assertEqual(bytes(lib.GetWaveResults(h))[8:], before)
 
 
+    def test_callback_of_a_failing_run_cannot_reenter_or_delete_its_design(self):
+        # A log callback that reacts to the failing run's "ERROR" line by
+        # calling back into the same design: refused with 0, the run goes on
+        # to its usual end, and the design stays usable and deletes cleanly.
+        lib = self.lib
+        inner_calls = {
+            "DeleteDalvObj": lambda h: lib.DeleteDalvObj(h) or 0,
+            "RunDesign": lib.RunDesign,
+            "SetUpscaledDynoPointCount": lambda h: lib.SetUpscaledDynoPointCount(h, 500),
+        }
+        for name, inner in inner_calls.items():
+            with self.subTest(inner=name):
+                twin, h = lib.CreateDalvObj(), lib.CreateDalvObj()
+                try:
+                    for d in (twin, h):
+                        self.assertTrue(reference_well.build(lib, d))
+                        p = lib.GetWaveParams(d)
+                        p.spmPred = 200.0  # too fast for its time step: the run fails
+                        self.assertEqual(lib.SetWaveParams(d, p), 1)
+                    expected = lib.RunDesign(twin)
+                    answers = []
+
+                    def react(line, h=h, inner=inner, answers=answers):
+                        if b"ERROR" in line and not answers:
+                            answers.append(inner(h))
+                    callback = libdalv.LogCallback(react)
+                    lib.SetLoggingCallback(callback)
+                    try:
+                        got = lib.RunDesign(h)
+                    finally:
+                        lib.SetLoggingCallback(self.log_cb)
+                    self.assertEqual(answers, [0])
+                    self.assertEqual(got, expected)
+                    for get in (lib.GetPredDyno, lib.GetPredPump):
+                        self.assertEqual(card(lib, lib.GetPredDynoPointCount, get, h),
+                                         card(lib, lib.GetPredDynoPointCount, get, twin))
+                    self.assertEqual(lib.GetDesignTitle(h), b"New Design")
+                    self.assertEqual(lib.GetUpscaledDynoPointCount(h),
+                                     lib.GetUpscaledDynoPointCount(twin))
+                    self.clear_channels()
+                    lib.DeleteDalvObj(h)
+                    self.assertEqual(self.lines, [])
+                    h = None
+                finally:
+                    lib.DeleteDalvObj(twin)
+                    if h:
+                        lib.DeleteDalvObj(h)
+
+
 class NewDesignHostTest(DesignTestCase):
     """A design described through the C interface, a card loaded, a run: as
     the header reads, with the term counts and upscaled points a design
