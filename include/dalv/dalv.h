@@ -973,9 +973,10 @@ DALV_EXPORT int32_t SetPredDynoPointCount(dalv_opaque* h, int32_t n);
 #include <string>
 
 /* A DynamoDB attribute value.  A host builds items and reads results through
- * cloud/AttributeValue.h, whose out-of-line members (MakeS, MakeN, MakeBool,
- * MakeL, MakeM, SetS, SetN, SetBool, AddLItem, AddMEntry, ToJson) libdalv.so
- * exports; the rest of the class is inline. */
+ * <dalv/AttributeValue.h>, installed beside this header (C++ only; it needs
+ * the nlohmann-json headers), whose out-of-line members (MakeS, MakeN,
+ * MakeBool, MakeL, MakeM, SetS, SetN, SetBool, AddLItem, AddMEntry, ToJson)
+ * libdalv.so exports; the rest of the class is inline. */
 class AttributeValue;
 
 /* Cloud link: conversion between JSON values and DynamoDB items.  "map" is an
