@@ -59,9 +59,12 @@ Channel<StatusCallback_t> statusChannel() {
   return {statusMutex, inStatusCallback, status_callback};
 }
 
-// The line formatted from fmt, cut at kLogLineMax characters.
-void formatLine(char (&line)[kLogLineMax + 1], const char* fmt, va_list ap) {
-  if (std::vsnprintf(line, sizeof line, fmt ? fmt : "", ap) < 0) line[0] = '\0';
+// The line formatted from fmt, cut at kLogLineMax characters; empty for a
+// null fmt.  Marked as printf-like so that the compilers check the callers'
+// formats rather than warn about this one.
+__attribute__((format(printf, 2, 0))) void formatLine(char (&line)[kLogLineMax + 1],
+                                                      const char* fmt, va_list ap) {
+  if (!fmt || std::vsnprintf(line, sizeof line, fmt, ap) < 0) line[0] = '\0';
 }
 
 // Hands the line to the channel's callback through call(cb), or to standard

@@ -2,6 +2,9 @@
 #   <libdir>/libdalv.so.<version>, with the links libdalv.so.<major> (the
 #            SONAME) and libdalv.so
 #   <includedir>/dalv/dalv.h                  included as <dalv/dalv.h>
+#   <includedir>/dalv/AttributeValue.h        the DynamoDB item type of the
+#                                             C++ conversions, included as
+#                                             <dalv/AttributeValue.h>
 #   <libdir>/cmake/dalv/                      find_package(dalv CONFIG), dalv::dalv
 #   <libdir>/pkgconfig/dalv.pc                pkg-config --cflags --libs dalv
 #   <DALV_INSTALL_PYTHONDIR>/libdalv.py       the ctypes binding, naming the
@@ -44,7 +47,8 @@ endif()
 target_include_directories(dalv INTERFACE $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/include>
                                          $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 install(TARGETS dalv EXPORT dalvTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/include/dalv/dalv.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/dalv)
+install(FILES ${CMAKE_SOURCE_DIR}/include/dalv/dalv.h ${CMAKE_SOURCE_DIR}/include/dalv/AttributeValue.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/dalv)
 
 install(EXPORT dalvTargets NAMESPACE dalv:: DESTINATION ${DALV_INSTALL_CMAKEDIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/install/dalvConfigVersion.cmake

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs on Debian 12 what building libdalv and running the example host
 # need; with --tests also what the tests and benchmarks need: GoogleTest,
-# Google Benchmark, the de_DE.UTF-8 locale, and Node.js with the cloud tests'
-# loopback peers.  Safe to run any number of times: what is already there is
+# Google Benchmark, clang 14 (the test script builds the library with it
+# too), the de_DE.UTF-8 locale, and Node.js with the cloud tests' loopback
+# peers.  Safe to run any number of times: what is already there is
 # left alone.
 set -euo pipefail
 
@@ -27,7 +28,7 @@ packages=(
   libpugixml-dev
 )
 if [ "$tests" -eq 1 ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev openssl locales)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev openssl locales clang-14)
 fi
 
 missing=()

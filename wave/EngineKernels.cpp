@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cfloat>
 #include <cstring>
+#include <utility>
 
 #include "wave/DiagnosticSolver.h"
 #include "wave/EngineConstants.h"
@@ -138,24 +139,18 @@ DALV_BODY void levelPoint(const DiagnosticLevel& l, const LevelTerms& t, int k, 
   levelValues<kStroke, kStore, kPump>(l, t, k, i, uEarlier, uHere, uLater, e);
 }
 
-// Lane masks that take W consecutive lanes from the pair (a, b) starting at
-// lane `from` of a: the neighbours of a vector one point either side.
-template <int W>
-struct LaneMask {
-  // The integer vector of W lanes: what comparing two vectors gives.
-  using Mask = decltype(Vec<W>{} < Vec<W>{});
-  static Mask From(int from) {
-    Mask m;
-    for (int lane = 0; lane < W; ++lane) m[lane] = from + lane;
-    return m;
-  }
-};
+// The W consecutive lanes of the pair (a, b) from lane kFrom of a on: the
+// neighbours of a vector one point either side.  The lane indices are
+// constants, as the shuffle of both compilers needs.
+template <int kFrom, int W, int... kLane>
+DALV_BODY Vec<W> pairLanes(const Vec<W>& a, const Vec<W>& b, std::integer_sequence<int, kLane...>) {
+  return __builtin_shufflevector(a, b, (kFrom + kLane)...);
+}
+template <int kFrom, int W>
+DALV_BODY Vec<W> pairLanes(const Vec<W>& a, const Vec<W>& b) {
+  return pairLanes<kFrom, W>(a, b, std::make_integer_sequence<int, W>());
+}
 
-// The points [begin, end) of one stroke half, W at a time; `column` is the
-// card point of `begin`.  A run that does not end on a whole vector ends
-// with one that overlaps the last: its points are computed again from the
-// same values, give the same results, and count no differently in the
-// extremes.
 // The points [begin, end) of one stroke half, W at a time; `column` is the
 // card point of `begin`.  A run that does not end on a whole vector ends
 // with one that overlaps the last: its points are computed again from the
@@ -185,17 +180,15 @@ DALV_BODY void levelRun(const DiagnosticLevel& level, const LevelTerms& t, int b
   // shifted by one, while the next vector lies within what the run reads
   // ([begin - 1, end]).  Narrower sets have too few registers to gain.
   if (W >= 8 && k + 2 * W <= end + 1) {
-    using M = LaneMask<W>;
-    const typename M::Mask toLater = M::From(1), toEarlier = M::From(W - 1);
     Vec<W> uEarlier, uHere;
     loadLanes(uEarlier, l.u + k - 1);
     loadLanes(uHere, l.u + k);
     for (; k + 2 * W <= end + 1; k += W) {
       Vec<W> uNext;
       loadLanes(uNext, l.u + k + W);
-      const Vec<W> uLater = __builtin_shuffle(uHere, uNext, toLater);
+      const Vec<W> uLater = pairLanes<1, W>(uHere, uNext);
       levelValues<kStroke, kStore, kPump>(l, t, k, k + toColumn, uEarlier, uHere, uLater, e);
-      uEarlier = __builtin_shuffle(uHere, uNext, toEarlier);
+      uEarlier = pairLanes<W - 1, W>(uHere, uNext);
       uHere = uNext;
     }
   }

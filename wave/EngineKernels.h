@@ -59,7 +59,13 @@ using KernelArray = std::vector<double, KernelAllocator<double>>;
 #if defined(__x86_64__) || defined(__i386__)
 #define DALV_X86_KERNEL_SETS 1
 #define DALV_TARGET_AVX2 __attribute__((target("avx2,fma")))
+// GCC would vectorise AVX-512 code 256 bits wide unless told otherwise;
+// clang takes no such option in the attribute and vectorises 512 bits wide.
+#if defined(__clang__)
+#define DALV_TARGET_AVX512 __attribute__((target("avx512f,avx2,fma")))
+#else
 #define DALV_TARGET_AVX512 __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512")))
+#endif
 #else
 #define DALV_X86_KERNEL_SETS 0
 #endif

@@ -290,7 +290,11 @@ DALV_EXPORT WaveParams_t GetWaveParams(dalv_opaque* h);
 /* Stores every value that differs from the one in force, marks what must run
  * again and recomputes the predictive Fo and pump pressures.  Fillage is
  * clamped to 0..1.  A record holding NaN or an infinity is refused: 0, one
- * log line naming the field, nothing changed.  Else 1. */
+ * log line naming the field, nothing changed.  Else 1.
+ * Fillage changes the predicted card only together with a compression above
+ * 0 in the standard and older algorithms (0 and 1 of WaveSettings_t): with
+ * compression 0 the card is the one of fillage 1, bit for bit.  The
+ * experimental algorithm (2) also scales the plunger's fluid load by it. */
 DALV_EXPORT int32_t SetWaveParams(dalv_opaque* h, WaveParams_t params);
 /* Node counts, time steps, point counts, periods and bottom fluid forces. */
 DALV_EXPORT WaveParamsReadOnly_t GetWaveParamsReadOnly(dalv_opaque* h);
@@ -426,12 +430,18 @@ DALV_EXPORT int32_t GetPermissibleLoads(dalv_opaque* h, double* positions, doubl
 /* Cards, point counts and Fourier terms                                    */
 /* ------------------------------------------------------------------------ */
 
-/* A card is one stroke of N points, the first at the bottom of the stroke:
- * positions in inches (positive up), loads in lb.  Each configuration holds
- * the surface card it solves, its pump card, the pump colours (ARGB words),
- * plunger velocities (in/s) and chamber pressures (psi), N of each.  The
- * measured card (MEAS) is the host's; the upscaled card (UPSC) is rebuilt
+/* A card is one stroke of N points: positions in inches (positive up), loads
+ * in lb.  Each configuration holds the surface card it solves, its pump card,
+ * the pump colours (ARGB words), plunger velocities (in/s) and chamber
+ * pressures (psi; no solver computes them: 0 at every point), N of each.
+ * The measured card (MEAS) is the host's; the upscaled card (UPSC) is rebuilt
  * from Fourier series fitted to it; the predictive card (PRED) is simulated.
+ * The measured card starts at the host's first point, the upscaled one at
+ * the same point of the stroke.  The predictive card starts where the
+ * pumping unit's crank angle 0 puts the polished rod, not in general at the
+ * bottom of the stroke (the default unit: 0.05 in above it); with the
+ * motion from the fit (usePumpingUnitForPosition false), at the fitted
+ * position of the measured card's first point.
  *
  * Every getter copies exactly the point count its count getter reports into
  * the host's buffers.  A NULL buffer, or a card whose arrays are missing
@@ -496,7 +506,8 @@ DALV_EXPORT int32_t SetFourierCoeffCountLoad(dalv_opaque* h, int32_t n);
 DALV_EXPORT int32_t SetSaveIntermediateCards(dalv_opaque* h, dalv_bool meas, dalv_bool pred);
 
 /* Surface card (positions, loads), pump card, pump colours, plunger
- * velocity and chamber pressure of each configuration. */
+ * velocity and chamber pressure of each configuration.  The chamber
+ * pressures are 0 at every point, also after a run. */
 DALV_EXPORT int32_t GetMeasuredDyno(dalv_opaque* h, double* positions, double* loads);
 DALV_EXPORT int32_t GetMeasuredPump(dalv_opaque* h, double* positions, double* loads);
 DALV_EXPORT int32_t GetMeasuredPumpColors(dalv_opaque* h, int32_t* colors);
@@ -869,7 +880,10 @@ DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
  * (for example a value of the wrong kind).  A QRod text always reads: keys
  * it does not know are skipped, and a value that is not a number leaves its
  * target as it was.  A read marks the whole design for a new run and clears
- * the outputs of every configuration's last run (see the cards). */
+ * the outputs of every configuration's last run (see the cards).  A Rodstar
+ * or SROD read replaces the deviation survey by the file's: when it has
+ * points, the well depth becomes the last one's measured depth; without any
+ * (or with more than 20000), the survey is emptied and the well depth kept. */
 DALV_EXPORT int32_t ParseDesignFile(dalv_opaque* h, const char* path);
 /* The same for a NUL-terminated text in memory of type 'Q' (QRod), 'R'
  * (Rodstar), 'S' (SROD) or 'Z' (design document); another type gives 0. */
@@ -1008,9 +1022,10 @@ DALV_EXPORT int32_t SetPredDynoPointCount(dalv_opaque* h, int32_t n);
 #include <string>
 
 /* A DynamoDB attribute value.  A host builds items and reads results through
- * cloud/AttributeValue.h, whose out-of-line members (MakeS, MakeN, MakeBool,
- * MakeL, MakeM, SetS, SetN, SetBool, AddLItem, AddMEntry, ToJson) libdalv.so
- * exports; the rest of the class is inline. */
+ * <dalv/AttributeValue.h>, installed beside this header (C++ only; it needs
+ * the nlohmann-json headers), whose out-of-line members (MakeS, MakeN,
+ * MakeBool, MakeL, MakeM, SetS, SetN, SetBool, AddLItem, AddMEntry, ToJson)
+ * libdalv.so exports; the rest of the class is inline. */
 class AttributeValue;
 
 /* Cloud link: conversion between JSON values and DynamoDB items.  "map" is an

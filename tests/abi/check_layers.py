@@ -6,7 +6,8 @@ using-declaration).
 
 Usage: check_layers.py SOURCE_DIR
 
-    include/dalv   the public C header; includes nothing of the project
+    include/dalv   the public headers; include nothing of the project but
+                   each other
     base           the ground: logging, texts, numbers, files, JSON, maths
     catalog        base
     wave           base, catalog

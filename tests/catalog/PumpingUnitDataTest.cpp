@@ -9,11 +9,15 @@
 #include <functional>
 #include <map>
 // GCC 12 reports a false "may be used uninitialized" inside <regex> when
-// optimising with the sanitizers on.
+// optimising with the sanitizers on (clang has no such warning).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #include <set>
 #include <string>
 #include <thread>

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
 
 #include "cloud/AuthFile.h"
 #include "cloud/Clock.h"
@@ -42,14 +45,28 @@ Expected keys(json v) { return {Expected::Keys, std::move(v)}; }
 Expected text(std::string v) { return {Expected::Text, std::move(v)}; }
 
 void ExpectLeft(const Expected& e, const json& value, const char* what) {
-  if (e.kind == Expected::Whole) EXPECT_EQ(value, e.value) << what;
-  if (e.kind == Expected::Keys)
-    for (const auto& [key, v] : e.value.items())
+  if (e.kind == Expected::Whole) {
+    EXPECT_EQ(value, e.value) << what;
+  }
+  if (e.kind == Expected::Keys) {
+    for (const auto& [key, v] : e.value.items()) {
       EXPECT_EQ(value.value(key, json()), v) << what << " " << key;
+    }
+  }
 }
 
-// One saved file, read back at a later second.
+// One saved file, read back at a later second; a row that names no
+// expectation of the returned document or the file leaves it unchecked.
 struct SavedCase {
+  SavedCase(const char* caseName, std::function<void()> writeAtT, int64_t readAtSecond,
+            bool isValid, Expected returnedDocument = {}, Expected fileAfterRead = {})
+      : name(caseName),
+        write(std::move(writeAtT)),
+        readAt(readAtSecond),
+        valid(isValid),
+        returned(std::move(returnedDocument)),
+        fileAfter(std::move(fileAfterRead)) {}
+
   const char* name;
   std::function<void()> write;  // at T
   int64_t readAt;

@@ -100,6 +100,61 @@ class DesignFilesHostTest(DesignTestCase):
         self.assertEqual(lib.GetDesignTitle(h), b"Host Well")
         self.assertEqual(lib.GetWaveParams(h).wellDepth, 10000.0)
 
+    def test_a_read_with_a_survey_sets_the_well_depth_to_its_last_depth(self):
+        """A Rodstar or SROD read whose survey has points sets the well depth
+        to the last point's measured depth (here below the pump and the rod
+        string); one without points leaves the depth the host had set."""
+        def rodstar(points):
+            survey = b"".join(
+                b'<r:survey-point Order="%d"><r:measured-depth>%g</r:measured-depth>'
+                b"<r:inclination>%g</r:inclination><r:azimuth>0</r:azimuth></r:survey-point>"
+                % (i + 1, md, inc) for i, (md, inc) in enumerate(points))
+            return RODSTAR.replace(b"</r:input>",
+                                   b"<r:deviation-survey>" + survey + b"</r:deviation-survey>"
+                                   b"</r:input>")
+
+        def srod(points):
+            def joined(values):
+                return b":".join(b"%g" % v for v in values)
+            return (b'<?xml version="1.0"?><SrodFile><Case><WellName>Host Well</WellName>'
+                    b"<UnitsSelection>1</UnitsSelection><PumpDepth>5000</PumpDepth>"
+                    b"<DeviationDataCount>%d</DeviationDataCount>"
+                    b"<MeasuredDepthArray>%s</MeasuredDepthArray>"
+                    b"<InclinationFromVerticalArray>%s</InclinationFromVerticalArray>"
+                    b"<AzimuthFromNorthArray>%s</AzimuthFromNorthArray>"
+                    b"<TaperCount>1</TaperCount><RodTypeArray>2</RodTypeArray>"
+                    b"<TaperDiameterArray>0.875</TaperDiameterArray>"
+                    b"<TaperLengthArray>5000</TaperLengthArray>"
+                    b"<TaperModulusArray>30.5</TaperModulusArray>"
+                    b"<TaperMTSArray>115000</TaperMTSArray>"
+                    b"<TaperWeightArray>2.224</TaperWeightArray><TubingSize>2.875</TubingSize>"
+                    b"</Case></SrodFile>"
+                    % (len(points), joined(md for md, _ in points),
+                       joined(inc for _, inc in points), joined(0 for _ in points)))
+
+        survey = [(0, 0), (3000, 4.5), (6250, 12)]
+        cases = (  # name, text, type, survey points read, well depth after the read
+            ("Rodstar with a survey", rodstar(survey), b"R", 3, 6250.0),
+            ("Rodstar without one", RODSTAR, b"R", 0, 7777.0),
+            ("SROD with a survey", srod(survey), b"S", 3, 6250.0),
+            ("SROD without one", srod([]), b"S", 0, 7777.0),
+        )
+        lib = self.lib
+        for name, text, kind, points, depth in cases:
+            with self.subTest(name):
+                h = lib.CreateDalvObj()
+                try:
+                    p = lib.GetWaveParams(h)
+                    p.wellDepth = 7777.0
+                    self.assertEqual(lib.SetWaveParams(h, p), 1)
+                    self.assertEqual(lib.ParseDesignFileContents(h, text, kind), 1)
+                    self.assertEqual(lib.GetDeviationSurveyCount(h), points)
+                    params = lib.GetWaveParams(h)
+                    self.assertEqual(params.wellDepth, depth)
+                    self.assertEqual(params.pumpDepthPred, 5000.0)
+                finally:
+                    lib.DeleteDalvObj(h)
+
     def test_built_in_templates_are_readable_data(self):
         qrod = libdalv.template(self.lib, "DesignFileTemplateQrod")
         self.assertIn(b"\nStrokeRate:", qrod)

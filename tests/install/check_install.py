@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Installs the build into a scratch prefix and uses it as a consumer would.
 
-- the header compiles on its own, as C and as C++;
-- the C example of README.md and data_symbols.c build against the install
-  once through pkg-config and once as a CMake consumer (find_package and
-  dalv::dalv), and run with a run path to the prefix's library, no
-  LD_LIBRARY_PATH;
+- the header compiles on its own, as C and as C++, and so does the C++
+  header of the DynamoDB item type, <dalv/AttributeValue.h>;
+- the C example of README.md, data_symbols.c and the C++ host of the
+  DynamoDB item conversions build against the install once through
+  pkg-config and once as a CMake consumer (find_package and dalv::dalv),
+  and run with a run path to the prefix's library, no LD_LIBRARY_PATH;
 - the installed Python binding imports from the prefix and loads the
   installed library without being given a path.
 
@@ -22,6 +23,9 @@ import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 SOURCE = HERE.parent.parent
+# The C++ host of the DynamoDB item conversions and what it prints.
+ITEM_HOST = SOURCE / "tests" / "host" / "cpp" / "ItemConversionHost.cpp"
+ITEM_HOST_OUTPUT = SOURCE / "tests" / "host" / "cpp" / "fixtures" / "item_conversion.txt"
 
 
 def run(cmd, env=None, cwd=None):
@@ -71,6 +75,12 @@ def check_header(cc, cxx, cflags, tmp, env):
     strict = ["-Wall", "-Wextra", "-Werror", "-pedantic", "-fsyntax-only"]
     run([cc, "-std=c11", *strict, *cflags, alone], env=env)
     run([cxx, "-std=c++17", *strict, *cflags, "-x", "c++", alone], env=env)
+    # The item type first, so that it cannot lean on anything included before.
+    items = tmp / "items_alone.cpp"
+    items.write_text("#include <dalv/AttributeValue.h>\n"
+                     "int main() { return AttributeValue().GetType() == AttributeValue::Type::NotSet"
+                     " ? 0 : 1; }\n")
+    run([cxx, "-std=c++17", *strict, *cflags, items], env=env)
 
 
 def main():
@@ -114,23 +124,29 @@ def main():
         shutil.copytree(HERE / "consumer", sources)
         (sources / "well7.c").write_text(readme_example())
         shutil.copy(HERE / "data_symbols.c", sources)
+        shutil.copy(ITEM_HOST, sources / "item_host.cpp")
         wanted = {"well7": f"Well 7 on libdalv {args.version}\n",
-                  "data_symbols": "data symbols shared\n"}
+                  "data_symbols": "data symbols shared\n",
+                  "item_host": ITEM_HOST_OUTPUT.read_text(encoding="utf-8")}
         installed = (libdir / soname).resolve()
 
         # pkg-config: the run path is the libdir the .pc file names.
         rpath = "-Wl,-rpath," + pkg("--variable=libdir")[0]
         for program, out in wanted.items():
             exe = tmp / f"{program}-pkgconfig"
-            run([args.cc, "-std=c11", *sanitize, sources / f"{program}.c", "-o", exe,
-                 *pkg("--cflags", "--libs"), rpath], env=env)
+            if program == "item_host":
+                compile_cmd = [args.cxx, "-std=c++17", sources / "item_host.cpp"]
+            else:
+                compile_cmd = [args.cc, "-std=c11", sources / f"{program}.c"]
+            run([*compile_cmd, *sanitize, "-o", exe, *pkg("--cflags", "--libs"), rpath], env=env)
             expect(exe, out, installed, env)
 
         # CMake: a program linked to the imported target gets its run path.
         flags = " ".join(sanitize)
         run([args.cmake, "-S", sources, "-B", tmp / "consumer-build",
              f"-DCMAKE_PREFIX_PATH={prefix}", f"-DCMAKE_C_COMPILER={args.cc}",
-             f"-DCMAKE_C_FLAGS={flags}", f"-DCMAKE_EXE_LINKER_FLAGS={flags}"], env=env)
+             f"-DCMAKE_CXX_COMPILER={args.cxx}", f"-DCMAKE_C_FLAGS={flags}",
+             f"-DCMAKE_CXX_FLAGS={flags}", f"-DCMAKE_EXE_LINKER_FLAGS={flags}"], env=env)
         run([args.cmake, "--build", tmp / "consumer-build"], env=env)
         for program, out in wanted.items():
             expect(tmp / "consumer-build" / program, out, installed, env)
@@ -154,7 +170,7 @@ def main():
             sys.exit(f"libdalv was imported from {module}, not from the prefix")
         if pathlib.Path(path) != libdir / soname or version != args.version:
             sys.exit(f"the installed binding loaded {path} of version {version}")
-    print("installed library, header, CMake package, pkg-config file and binding work")
+    print("installed library, headers, CMake package, pkg-config file and binding work")
 
 
 if __name__ == "__main__":

@@ -33,6 +33,7 @@ TEST(TubingObj, AreaAndStretchOfOneSection) {
   EXPECT_NEAR(t.items[0].area, 1.81203, 0.000005);
   EXPECT_NEAR(t.items[0].k, 2.2075e-7, 0.00005e-7);
   EXPECT_DOUBLE_EQ(t.items[0].area, kArea2875);
+  EXPECT_DOUBLE_EQ(t.items[0].k, kStretch2875);
   EXPECT_EQ(t.totalLength, 10000.0);
   EXPECT_EQ(t.validCount, 1);
 }

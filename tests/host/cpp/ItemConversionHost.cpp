@@ -1,14 +1,16 @@
-// A C++ host of the DynamoDB item conversions, linked to libdalv.so itself:
-// it builds items with AttributeValue's own members, converts a design
-// document to an item and items back to JSON, and prints each result's
-// DynamoDB JSON or JSON text, one per line, for the test to compare.
+// A C++ host of the DynamoDB item conversions, linked to libdalv.so itself
+// and seeing only the public headers (the install test builds it from an
+// installed prefix alone): it builds items with AttributeValue's own
+// members, converts a design document to an item and items back to JSON,
+// and prints each result's DynamoDB JSON or JSON text, one per line, for the
+// test to compare.
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "cloud/AttributeValue.h"
-#include "dalv/dalv.h"
+#include <dalv/AttributeValue.h>
+#include <dalv/dalv.h>
 
 using json = nlohmann::json;
 
