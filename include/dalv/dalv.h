@@ -451,7 +451,9 @@ DALV_EXPORT int32_t GetUpscaledDynoPointCount(dalv_opaque* h);
 DALV_EXPORT int32_t GetPredDynoPointCount(dalv_opaque* h);
 /* Points of the upscaled card, 0 (no card) .. 100000; the card is rebuilt
  * from the fit.  0 (one log line, nothing changed) for another count; 0 with
- * no points when memory runs out.  Else 1.  The predictive count's setter is
+ * no points when memory runs out.  Else 1.  A count whose run would pass
+ * the bound of node updates at the measured speed (RunDesign) is kept all
+ * the same: the run refuses it.  The predictive count's setter is
  * SetPredDynoPointCount, at the end of this file. */
 DALV_EXPORT int32_t SetUpscaledDynoPointCount(dalv_opaque* h, int32_t n);
 /* Refits the position (load) series on the measured card with n terms
@@ -528,13 +530,24 @@ DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32
  * reports its wall time.
  * 1 when every configuration that was due ran, also when none was.  0 when
  * one could not be prepared (no time step, no nodes, a predictive card of
- * more than 100000 points, no memory for a second set of its outputs to run
- * in) or its solver refused or failed, each described on the log: that
- * configuration keeps the outputs of its last good run (its cards, colours,
- * velocities, chamber pressures, point and node counts, rod loading and
- * intermediate cards, the card extremes and, for the predictive one, the
- * pump events of the results) and stays due, so the next call prepares and
- * tries it again; the others run all the same. */
+ * more than 100000 points, more than 4,000,000,000 node updates a stroke,
+ * no memory for a second set of its outputs to run in) or its solver
+ * refused or failed, each described on the log: that configuration keeps
+ * the outputs of its last good run (its cards, colours, velocities, chamber
+ * pressures, point and node counts, rod loading and intermediate cards, the
+ * card extremes and, for the predictive one, the pump events of the
+ * results) and stays due, so the next call prepares and tries it again; the
+ * others run all the same.
+ * Node updates a stroke are the configuration's node count times its point
+ * count, each node marched over each point.  A configuration past the bound
+ * is refused in the preparation, before its nodes are allocated, with one
+ * line naming both counts.  The bound is about a second of march on one
+ * core, and no real well comes near it: a 20,000 ft string under a card of
+ * 100000 points at 20 spm needs 39,300 diagnostic nodes, 3.9 x 10^9
+ * updates; the reference well's 7000 ft at 4000 upscaled points 1.1 x 10^6.
+ * Diagnostic nodes grow with the card's points and speed (nodes = length x
+ * points x spm / (60 x wave speed)), so 100000 upscaled points of a 7000 ft
+ * string at 145 spm (99,820 nodes) are refused. */
 DALV_EXPORT int32_t RunDesign(dalv_opaque* h);
 
 /* ------------------------------------------------------------------------ */
