@@ -547,7 +547,10 @@ DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32
  * updates; the reference well's 7000 ft at 4000 upscaled points 1.1 x 10^6.
  * Diagnostic nodes grow with the card's points and speed (nodes = length x
  * points x spm / (60 x wave speed)), so 100000 upscaled points of a 7000 ft
- * string at 145 spm (99,820 nodes) are refused. */
+ * string at 145 spm (99,820 nodes) are refused.
+ * A predictive run with nothing to move the polished rod (no measured card
+ * and usePumpingUnitForPosition off) is solved and counts as run, and logs
+ * one warning that the polished rod did not move. */
 DALV_EXPORT int32_t RunDesign(dalv_opaque* h);
 
 /* ------------------------------------------------------------------------ */

@@ -206,6 +206,15 @@ class RunHostTest(DesignTestCase):
         self.assertEqual(lib.RunDesign(h), 1)
         self.assertGreater(lib.GetWaveParamsReadOnly(h).nodeCountUpsc, 280)
 
+    def test_still_polished_rod_is_reported(self):
+        lib, h = self.lib, self.h
+        self.assertTrue(reference_well.set_well(lib, h, pumping_unit=False))
+        self.clear_channels()
+        self.assertEqual(lib.RunDesign(h), 1)
+        self.assertEqual([line for line in self.lines if "polished rod did not move" in line],
+                         ["Warning: PRED: the polished rod did not move: there is no measured "
+                          "card to take its motion from and usePumpingUnitForPosition is off"])
+
 
 class NewDesignHostTest(DesignTestCase):
     """A design described through the C interface, a card loaded, a run: as
