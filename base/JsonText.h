@@ -6,6 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+// Deepest nesting of arrays and objects in every JSON text the library
+// reads: design documents from files, texts and the design service, the
+// service's and the sign-in's replies, the saved sign-in.  The root is level
+// 1; the documents the library writes nest 4 deep.
+constexpr int kMaxJsonDepth = 64;
+
 // Why a text did not parse.
 struct JsonParseFailure {
   enum Kind { kNone, kTooDeep, kSyntax, kOther } kind = kNone;

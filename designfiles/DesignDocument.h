@@ -20,9 +20,6 @@
 #include "base/JsonText.h"
 #include "core/DalvObject.h"
 
-// Deepest nesting of arrays and objects a document text may have; the
-// documents the builder writes nest 4 deep.
-constexpr int kMaxDocumentDepth = 64;
 // Entries a taper, tubing or casing section may hold.
 constexpr std::size_t kMaxDocumentSectionEntries = 100;
 // Pairs a measured card ("dyn") may hold.

@@ -585,12 +585,12 @@ int32_t dalv::ParseDesignFileDalvText(const char* text, std::size_t length) {
     return 0;
   }
   JsonParseFailure failure;
-  const json doc = ParseJsonBounded(text, text + length, kMaxDocumentDepth, failure);
+  const json doc = ParseJsonBounded(text, text + length, kMaxJsonDepth, failure);
   switch (failure.kind) {
     case JsonParseFailure::kNone: return ParseDesignFileDalv(doc);
     case JsonParseFailure::kTooDeep:
       Logme("ParseDesignFileDalv: the text nests arrays and objects deeper than %d levels",
-            kMaxDocumentDepth);
+            kMaxJsonDepth);
       break;
     case JsonParseFailure::kSyntax:
       Logme("ParseDesignFileDalv: JSON parse error - %s (byte position: %zu)", failure.why.c_str(),

@@ -954,7 +954,9 @@ DALV_EXPORT int32_t SaveCurrentDesign(dalv_opaque* h, dalv_bool overwrite);
 /* Fetches the stored design `id` and reads it into this design, all or
  * nothing like ParseDesignFile: on success the identifier becomes id with
  * the values.  0 when nothing was fetched ("GetDesign failed. id:... was
- * empty"), or when the document fails to read: the design keeps its
+ * empty"; also a reply nested deeper than 64 levels, the bound of every
+ * JSON text the library reads), or when the document fails to read: the
+ * design keeps its
  * identifier and every value, so an overwriting SaveCurrentDesign still
  * stores them over the design they came from.  An id refused by
  * DeleteDesign is refused here too. */
