@@ -8,14 +8,14 @@ namespace {
 
 using json = nlohmann::json;
 
-// Builds the value as the parser reads it and refuses a container that
-// would open deeper than maxDepth, where the parser meets it.  Every event
-// costs the same whatever the size of the value around it, so parsing is
-// linear in the text.
+// Builds the value as the parser reads it and refuses, where the parser
+// meets it, a container that would open deeper than maxDepth or a value past
+// the maxValues-th.  Every event costs the same whatever the size of the
+// value around it, so parsing is linear in the text.
 class BoundedBuilder {
  public:
-  BoundedBuilder(int maxDepth, JsonParseFailure& failure)
-      : maxDepth_(maxDepth), failure_(failure) {}
+  BoundedBuilder(int maxDepth, std::size_t maxValues, JsonParseFailure& failure)
+      : maxDepth_(maxDepth), maxValues_(maxValues), failure_(failure) {}
 
   json& result() { return root_; }
 
@@ -67,7 +67,18 @@ class BoundedBuilder {
     *member_ = std::move(v);
     return member_;
   }
+  // Counts one more value; false (the failure filled) past the bound.
+  bool count() {
+    if (values_ < maxValues_) {
+      ++values_;
+      return true;
+    }
+    failure_.kind = JsonParseFailure::kTooManyValues;
+    failure_.why = "more than " + std::to_string(maxValues_) + " values";
+    return false;
+  }
   bool put(json&& v) {
+    if (!count()) return false;
     place(std::move(v));
     return true;
   }
@@ -77,6 +88,7 @@ class BoundedBuilder {
       failure_.why = "nested deeper than " + std::to_string(maxDepth_) + " levels";
       return false;
     }
+    if (!count()) return false;
     open_.push_back(place(json(type)));
     return true;
   }
@@ -86,6 +98,8 @@ class BoundedBuilder {
   }
 
   const int maxDepth_;
+  const std::size_t maxValues_;
+  std::size_t values_ = 0;
   JsonParseFailure& failure_;
   json root_;
   // The containers open around the parser, outermost first.  An open
@@ -97,10 +111,10 @@ class BoundedBuilder {
 }  // namespace
 
 nlohmann::json ParseJsonBounded(const char* first, const char* last, int maxDepth,
-                                JsonParseFailure& failure) {
+                                JsonParseFailure& failure, std::size_t maxValues) {
   failure = JsonParseFailure{};
   try {
-    BoundedBuilder builder(maxDepth, failure);
+    BoundedBuilder builder(maxDepth, maxValues, failure);
     // A false answer always comes from a refusal above, which filled failure.
     if (json::sax_parse(first, last, &builder)) return std::move(builder.result());
   } catch (const std::exception& e) {

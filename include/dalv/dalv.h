@@ -785,7 +785,15 @@ DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
 /* Design files are typed by the extension of the path's final component,
  * compared as a prefix in any case: .rsdx and .rsvx Rodstar, .inp6 and .inp6e
  * SROD, .qrd QRod, .dalv the design document, .csv the card export.  Only
- * regular files of at most 64 MiB are read, and texts of at most 64 MiB.
+ * regular files of at most 64 MiB are read, and texts of at most 64 MiB.  A
+ * design document in a file or a text nests arrays and objects at most 64
+ * levels deep and holds at most 400,000 JSON values (each value counts, containers
+ * included): over twice the largest design a read takes in (20000 survey
+ * points, a card of 30000 pairs, 100 tapers and 100 tubing sections a side,
+ * 100 casings, some 175,000 values), and more than the document of any
+ * design the library holds.  A text past either bound is refused where the
+ * parser meets the first value beyond it, before that is built, so a read
+ * never builds more than tens of megabytes whatever its text.
  * Readers never write into the text they are given.  Writers build the whole
  * file in memory and write it through a temporary file in the target's
  * folder that replaces the target only when complete; a failed write leaves
