@@ -1,5 +1,6 @@
 #include "base/JsonText.h"
 
+#include <iterator>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -7,6 +8,30 @@
 namespace {
 
 using json = nlohmann::json;
+
+// Empties v from its last value inwards, so that every value destroyed is a
+// scalar or an empty container: the JSON library's own teardown of a
+// container that holds values allocates, and a failure to allocate there
+// (when memory ran out while the value was built) would end the process.
+// Each step walks down from v, at most the nesting bound deep.
+void dismantle(json& v) noexcept {
+  for (;;) {
+    json* parent = nullptr;
+    json* last = &v;
+    while (last->is_structured() && !last->empty()) {
+      parent = last;
+      last = last->is_array() ? &last->get_ref<json::array_t&>().back()
+                              : &std::prev(last->get_ref<json::object_t&>().end())->second;
+    }
+    if (!parent) return;
+    if (parent->is_array()) {
+      parent->get_ref<json::array_t&>().pop_back();
+    } else {
+      json::object_t& members = parent->get_ref<json::object_t&>();
+      members.erase(std::prev(members.end()));
+    }
+  }
+}
 
 // Builds the value as the parser reads it and refuses, where the parser
 // meets it, a container that would open deeper than maxDepth or a value past
@@ -16,6 +41,10 @@ class BoundedBuilder {
  public:
   BoundedBuilder(int maxDepth, std::size_t maxValues, JsonParseFailure& failure)
       : maxDepth_(maxDepth), maxValues_(maxValues), failure_(failure) {}
+  // What a refused or failed parse had built goes without allocating.
+  ~BoundedBuilder() { dismantle(root_); }
+  BoundedBuilder(const BoundedBuilder&) = delete;
+  BoundedBuilder& operator=(const BoundedBuilder&) = delete;
 
   json& result() { return root_; }
 

@@ -58,7 +58,8 @@ void fillLargest(dalv_opaque* h, int cardPoints) {
 
 // 64 MiB of empty objects, the largest text a read takes, would build some
 // 22 million values, about 2 GB.  Refused at the 400001st value, the read
-// stays within less memory than its text.
+// stays within less memory than its text; with less memory still, it fails
+// for memory, and what it had built is freed without ending the process.
 struct EmptyObjectsCase {
   const char* name;
   unsigned long long headroom;  // 0: as much as the text
@@ -91,10 +92,15 @@ TEST_P(EmptyObjectsUpToTheSizeBound, RefusedWithinTheirText) {
   EXPECT_EQ(Design(h).BuildDesignJson(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EmptyObjectsUpToTheSizeBound,
-                         ::testing::Values(EmptyObjectsCase{"AtTheValueBound", 0,
-                                                            "holds more than 400000 values"}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmptyObjectsUpToTheSizeBound,
+    // The row short of memory comes first: the cap does not limit heap memory
+    // an earlier test freed, so in a run of the whole program (CTest runs each
+    // case on its own) these cases come first, and this row before the other.
+    ::testing::Values(EmptyObjectsCase{"OutOfMemoryFirst", 8u << 20,
+                                       "ParseDesignFileDalv: Standard exception - std::bad_alloc"},
+                      EmptyObjectsCase{"AtTheValueBound", 0, "holds more than 400000 values"}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // The largest design a read takes in reads whole, its document within the
 // values the bound was derived from; the document of a design holding a
