@@ -1,5 +1,6 @@
 #include "base/JsonText.h"
 
+#include <iterator>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -8,14 +9,42 @@ namespace {
 
 using json = nlohmann::json;
 
-// Builds the value as the parser reads it and refuses a container that
-// would open deeper than maxDepth, where the parser meets it.  Every event
-// costs the same whatever the size of the value around it, so parsing is
-// linear in the text.
+// Empties v from its last value inwards, so that every value destroyed is a
+// scalar or an empty container: the JSON library's own teardown of a
+// container that holds values allocates, and a failure to allocate there
+// (when memory ran out while the value was built) would end the process.
+// Each step walks down from v, at most the nesting bound deep.
+void dismantle(json& v) noexcept {
+  for (;;) {
+    json* parent = nullptr;
+    json* last = &v;
+    while (last->is_structured() && !last->empty()) {
+      parent = last;
+      last = last->is_array() ? &last->get_ref<json::array_t&>().back()
+                              : &std::prev(last->get_ref<json::object_t&>().end())->second;
+    }
+    if (!parent) return;
+    if (parent->is_array()) {
+      parent->get_ref<json::array_t&>().pop_back();
+    } else {
+      json::object_t& members = parent->get_ref<json::object_t&>();
+      members.erase(std::prev(members.end()));
+    }
+  }
+}
+
+// Builds the value as the parser reads it and refuses, where the parser
+// meets it, a container that would open deeper than maxDepth or a value past
+// the maxValues-th.  Every event costs the same whatever the size of the
+// value around it, so parsing is linear in the text.
 class BoundedBuilder {
  public:
-  BoundedBuilder(int maxDepth, JsonParseFailure& failure)
-      : maxDepth_(maxDepth), failure_(failure) {}
+  BoundedBuilder(int maxDepth, std::size_t maxValues, JsonParseFailure& failure)
+      : maxDepth_(maxDepth), maxValues_(maxValues), failure_(failure) {}
+  // What a refused or failed parse had built goes without allocating.
+  ~BoundedBuilder() { dismantle(root_); }
+  BoundedBuilder(const BoundedBuilder&) = delete;
+  BoundedBuilder& operator=(const BoundedBuilder&) = delete;
 
   json& result() { return root_; }
 
@@ -67,7 +96,18 @@ class BoundedBuilder {
     *member_ = std::move(v);
     return member_;
   }
+  // Counts one more value; false (the failure filled) past the bound.
+  bool count() {
+    if (values_ < maxValues_) {
+      ++values_;
+      return true;
+    }
+    failure_.kind = JsonParseFailure::kTooManyValues;
+    failure_.why = "more than " + std::to_string(maxValues_) + " values";
+    return false;
+  }
   bool put(json&& v) {
+    if (!count()) return false;
     place(std::move(v));
     return true;
   }
@@ -77,6 +117,7 @@ class BoundedBuilder {
       failure_.why = "nested deeper than " + std::to_string(maxDepth_) + " levels";
       return false;
     }
+    if (!count()) return false;
     open_.push_back(place(json(type)));
     return true;
   }
@@ -86,6 +127,8 @@ class BoundedBuilder {
   }
 
   const int maxDepth_;
+  const std::size_t maxValues_;
+  std::size_t values_ = 0;
   JsonParseFailure& failure_;
   json root_;
   // The containers open around the parser, outermost first.  An open
@@ -97,10 +140,10 @@ class BoundedBuilder {
 }  // namespace
 
 nlohmann::json ParseJsonBounded(const char* first, const char* last, int maxDepth,
-                                JsonParseFailure& failure) {
+                                JsonParseFailure& failure, std::size_t maxValues) {
   failure = JsonParseFailure{};
   try {
-    BoundedBuilder builder(maxDepth, failure);
+    BoundedBuilder builder(maxDepth, maxValues, failure);
     // A false answer always comes from a refusal above, which filled failure.
     if (json::sax_parse(first, last, &builder)) return std::move(builder.result());
   } catch (const std::exception& e) {

@@ -6,10 +6,8 @@
 
 #include "base/JsonText.h"
 
-// Deepest nesting of arrays and objects accepted from a peer or auth.json.
-constexpr int kMaxJsonDepth = 100;
-
-// Parses text; on failure answers a discarded value and puts the reason
+// Parses text, nested at most kMaxJsonDepth levels like every JSON text the
+// library reads; on failure answers a discarded value and puts the reason
 // (the parser's message, or the depth bound) into why.
 inline nlohmann::json ParseJsonText(const std::string& text, std::string& why) {
   JsonParseFailure failure;

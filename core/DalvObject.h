@@ -165,7 +165,9 @@ class dalv {
   // the standard (after a warning), else the standard.  Its result.
   int SolvePred();
   // SolvePred for the run driver: a run that fails leaves the pump state
-  // and events of the last good one.
+  // and events of the last good one.  A run that succeeds with nothing to
+  // move the polished rod (no measured card, the unit's motion not asked
+  // for) logs one warning.
   int SolvePredKeepingPumpMemory();
   // Selects `algorithm` (the setting and PRED's copy together) and
   // prepares PRED's time step and nodes as a run does.  For tests and

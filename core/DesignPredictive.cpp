@@ -160,6 +160,12 @@ int dalv::SolvePredKeepingPumpMemory() {
   } kept{*this, loadPumpMemory(0), predConfig.pumpState, oldPumpState};
   const int result = SolvePred();
   kept.replaced = result == 1;
+  // The motion comes from the pumping unit or from the measured card's fit;
+  // with neither, the run is sound but the polished rod stood still.
+  if (result == 1 && !usePumpingUnitForPosition && measConfig.pointCount <= 0)
+    Logme(
+        "Warning: PRED: the polished rod did not move: there is no measured card to take its "
+        "motion from and usePumpingUnitForPosition is off");
   return result;
 }
 

@@ -20,15 +20,33 @@
 #include "base/JsonText.h"
 #include "core/DalvObject.h"
 
-// Deepest nesting of arrays and objects a document text may have; the
-// documents the builder writes nest 4 deep.
-constexpr int kMaxDocumentDepth = 64;
 // Entries a taper, tubing or casing section may hold.
 constexpr std::size_t kMaxDocumentSectionEntries = 100;
 // Pairs a measured card ("dyn") may hold.
 constexpr std::size_t kMaxDocumentCardPairs = 30000;
 // Upscaled point counts a document may ask for; others count as absent.
 constexpr int32_t kMaxDocumentUpscaledPoints = 100000;
+
+// JSON values (every kind counts, containers included) of the largest
+// design the readers take in: the survey as [md, inclination, azimuth]
+// entries, the card as [position, load] pairs, taper and tubing sections of
+// both sides with their eight members each, the casings with six, and the
+// rest of the document (texts, versions, the two sides' values, pump, unit,
+// Fourier terms: the builder writes 77 values) well inside 200.
+constexpr std::size_t kLargestDocumentValues =
+    (1 + static_cast<std::size_t>(kMaxDeviationSurveyPoints) * 4) +
+    (1 + kMaxDocumentCardPairs * 3) + 2 * 2 * (1 + kMaxDocumentSectionEntries * 9) +
+    (1 + kMaxDocumentSectionEntries * 7) + 200;
+// Values a document text may hold; a text holding more is refused where the
+// parser meets the first value past them, before it is built, so a read's
+// tree stays within tens of megabytes whatever the text's length (empty
+// objects, a few bytes of text each, would otherwise take some 90 bytes of
+// memory each).  Over twice the largest design the readers take in, and
+// above the document of any design the library holds (a card of 100000
+// points written whole is 300001 values).
+constexpr std::size_t kMaxDocumentValues = 400000;
+static_assert(kMaxDocumentValues >= 2 * kLargestDocumentValues,
+              "the value bound leaves room over the largest design read");
 
 // The compact text of a document is DumpJson(doc): no white space between
 // tokens, no final line break, invalid UTF-8 written as U+FFFD.

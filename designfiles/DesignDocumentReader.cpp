@@ -585,12 +585,19 @@ int32_t dalv::ParseDesignFileDalvText(const char* text, std::size_t length) {
     return 0;
   }
   JsonParseFailure failure;
-  const json doc = ParseJsonBounded(text, text + length, kMaxDocumentDepth, failure);
+  const json doc =
+      ParseJsonBounded(text, text + length, kMaxJsonDepth, failure, kMaxDocumentValues);
   switch (failure.kind) {
     case JsonParseFailure::kNone: return ParseDesignFileDalv(doc);
     case JsonParseFailure::kTooDeep:
       Logme("ParseDesignFileDalv: the text nests arrays and objects deeper than %d levels",
-            kMaxDocumentDepth);
+            kMaxJsonDepth);
+      break;
+    case JsonParseFailure::kTooManyValues:
+      Logme(
+          "ParseDesignFileDalv: the text holds more than %zu values, more than any design: "
+          "refused",
+          kMaxDocumentValues);
       break;
     case JsonParseFailure::kSyntax:
       Logme("ParseDesignFileDalv: JSON parse error - %s (byte position: %zu)", failure.why.c_str(),

@@ -215,6 +215,15 @@ void WaveConfig::BuildFeaNodes() {
           total, kMaxFeaNodes);
     return;
   }
+  // A run marches every node over every point: refused here, before the
+  // nodes are allocated, when that work passes what any real well needs.
+  if (total * std::max(pointCount, 0) > kMaxNodeUpdatesPerStroke) {
+    Logme(
+        "ERROR: %s BuildFeaNodes() needs %.0f nodes for a card of %d points, %.0f node updates a "
+        "stroke, more than the %.0f allowed: no nodes",
+        name, total, pointCount, total * pointCount, kMaxNodeUpdatesPerStroke);
+    return;
+  }
 
   const int m = static_cast<int>(total);
   std::unique_ptr<FiniteElementNode[]> nodes(new (std::nothrow) FiniteElementNode[m]());

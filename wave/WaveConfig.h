@@ -23,6 +23,15 @@
 constexpr int kMaxFeaNodes = 100000;
 // Most points a card of any configuration holds.
 constexpr int32_t kMaxCardPoints = 100000;
+// Most node updates of one stroke (nodes x card points) a configuration is
+// prepared for: about a second of march on one core (0.2 to 0.33 ns a
+// node update on AVX-512, the faster for fewer nodes).  A 20,000 ft steel
+// string, deeper than any rod-pumped well, under the densest card (100,000
+// points) at 20 strokes a minute needs 39,300 nodes (nodes = length x points
+// x spm / (60 x wave speed), the diagnostic rule), 3.9 x 10^9 updates; the
+// 7000 ft reference well at 4000 points and 10 spm needs 1.1 x 10^6.  The
+// node and point bounds alone would let 10^10 through, some five seconds.
+constexpr double kMaxNodeUpdatesPerStroke = 4e9;
 
 // The second set of a configuration's run outputs (WaveConfig::BeginRun),
 // and during a run what a failed run hands back.  Between runs it holds

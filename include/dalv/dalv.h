@@ -489,8 +489,10 @@ DALV_EXPORT int32_t GetPredDynoPointCount(dalv_opaque* h);
 /* Points of the upscaled card, 0 (no card) .. 100000; the card is rebuilt
  * from the fit and the upscaled run's outputs are cleared.  0 (one log line,
  * nothing changed) for another count; 0 with no points when memory runs
- * out.  Else 1.  The predictive count's setter is SetPredDynoPointCount, at
- * the end of this file. */
+ * out.  Else 1.  A count whose run would pass the bound of node updates at
+ * the measured speed (RunDesign) is kept all the same: the run refuses it.
+ * The predictive count's setter is SetPredDynoPointCount, at the end of
+ * this file. */
 DALV_EXPORT int32_t SetUpscaledDynoPointCount(dalv_opaque* h, int32_t n);
 /* Refits the position (load) series on the measured card with n terms
  * (1..100) and rebuilds the upscaled card.  Terms beyond half the measured
@@ -568,13 +570,27 @@ DALV_EXPORT int32_t GetIntermediateTimeSlice(dalv_opaque* h, int32_t step, int32
  * reports its wall time.
  * 1 when every configuration that was due ran, also when none was.  0 when
  * one could not be prepared (no time step, no nodes, a predictive card of
- * more than 100000 points, no memory for a second set of its outputs to run
- * in) or its solver refused or failed, each described on the log: that
- * configuration keeps the outputs of its last good run (its cards, colours,
- * velocities, chamber pressures, point and node counts, rod loading and
- * intermediate cards, the card extremes and, for the predictive one, the
- * pump events of the results; cleared ones stay cleared) and stays due, so
- * the next call prepares and tries it again; the others run all the same. */
+ * more than 100000 points, more than 4,000,000,000 node updates a stroke,
+ * no memory for a second set of its outputs to run in) or its solver
+ * refused or failed, each described on the log: that configuration keeps
+ * the outputs of its last good run (its cards, colours, velocities, chamber
+ * pressures, point and node counts, rod loading and intermediate cards, the
+ * card extremes and, for the predictive one, the pump events of the
+ * results; cleared ones stay cleared) and stays due, so the next call
+ * prepares and tries it again; the others run all the same.
+ * Node updates a stroke are the configuration's node count times its point
+ * count, each node marched over each point.  A configuration past the bound
+ * is refused in the preparation, before its nodes are allocated, with one
+ * line naming both counts.  The bound is about a second of march on one
+ * core, and no real well comes near it: a 20,000 ft string under a card of
+ * 100000 points at 20 spm needs 39,300 diagnostic nodes, 3.9 x 10^9
+ * updates; the reference well's 7000 ft at 4000 upscaled points 1.1 x 10^6.
+ * Diagnostic nodes grow with the card's points and speed (nodes = length x
+ * points x spm / (60 x wave speed)), so 100000 upscaled points of a 7000 ft
+ * string at 145 spm (99,820 nodes) are refused.
+ * A predictive run with nothing to move the polished rod (no measured card
+ * and usePumpingUnitForPosition off) is solved and counts as run, and logs
+ * one warning that the polished rod did not move. */
 DALV_EXPORT int32_t RunDesign(dalv_opaque* h);
 
 /* ------------------------------------------------------------------------ */
@@ -812,7 +828,15 @@ DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
 /* Design files are typed by the extension of the path's final component,
  * compared as a prefix in any case: .rsdx and .rsvx Rodstar, .inp6 and .inp6e
  * SROD, .qrd QRod, .dalv the design document, .csv the card export.  Only
- * regular files of at most 64 MiB are read, and texts of at most 64 MiB.
+ * regular files of at most 64 MiB are read, and texts of at most 64 MiB.  A
+ * design document in a file or a text nests arrays and objects at most 64
+ * levels deep and holds at most 400,000 JSON values (each value counts, containers
+ * included): over twice the largest design a read takes in (20000 survey
+ * points, a card of 30000 pairs, 100 tapers and 100 tubing sections a side,
+ * 100 casings, some 175,000 values), and more than the document of any
+ * design the library holds.  A text past either bound is refused where the
+ * parser meets the first value beyond it, before that is built, so a read
+ * never builds more than tens of megabytes whatever its text.
  * Readers never write into the text they are given.  Writers build the whole
  * file in memory and write it through a temporary file in the target's
  * folder that replaces the target only when complete; a failed write leaves
@@ -986,7 +1010,9 @@ DALV_EXPORT int32_t SaveCurrentDesign(dalv_opaque* h, dalv_bool overwrite);
 /* Fetches the stored design `id` and reads it into this design, all or
  * nothing like ParseDesignFile: on success the identifier becomes id with
  * the values.  0 when nothing was fetched ("GetDesign failed. id:... was
- * empty"), or when the document fails to read: the design keeps its
+ * empty"; also a reply nested deeper than 64 levels, the bound of every
+ * JSON text the library reads), or when the document fails to read: the
+ * design keeps its
  * identifier and every value, so an overwriting SaveCurrentDesign still
  * stores them over the design they came from.  An id refused by
  * DeleteDesign is refused here too. */

@@ -143,6 +143,40 @@ INSTANTIATE_TEST_SUITE_P(
         FetchCase{"Unknown", Reply(404, {{"message", "no"}}), nullptr}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// A reply nests as deep as any JSON text the library reads, 64 levels: the
+// reply object, its "design", and arrays in "pred" for the rest.
+struct ReplyDepthCase {
+  const char* name;
+  int levels;
+  bool read;
+  friend void PrintTo(const ReplyDepthCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReplyDepth : public Storage, public ::testing::WithParamInterface<ReplyDepthCase> {};
+
+TEST_P(ReplyDepth, SixtyFourLevelsAtMost) {
+  const ReplyDepthCase& c = GetParam();
+  json arrays = json::array();
+  for (int level = 4; level <= c.levels; ++level) arrays = json::array({arrays});
+  Script({Reply(200, {{"design", {{"pred", arrays}}}})});
+  LogCapture log;
+  const json doc = Link(d).GetDesign("id1");
+  if (c.read) {
+    EXPECT_EQ(doc["pred"], arrays);
+    EXPECT_EQ(log.countContaining("deeper than"), 0u) << log.text();
+  } else {
+    EXPECT_TRUE(doc.is_null());
+    EXPECT_EQ(log.countContaining("GetDesign: the reply is not JSON: nested deeper than 64 levels"),
+              1u)
+        << log.text();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplyDepth,
+                         ::testing::Values(ReplyDepthCase{"SixtyFourLevels", 64, true},
+                                           ReplyDepthCase{"SixtyFiveLevels", 65, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // Saves and the request each one sends.
 struct SaveCase {
   const char* name;

@@ -64,8 +64,48 @@ INSTANTIATE_TEST_SUITE_P(
                       DepthCase{"BracketsInAStringOneOver", 11, kBracketText, 10, false},
                       DepthCase{"LimitOfOne", 1, "[1,2]", 1, false},
                       DepthCase{"ScalarUnderAZeroLimit", 0, "\"[\"", 0, true},
-                      DepthCase{"DeepTextOfTheCloudBound", 100, kBracketText, 100, true},
-                      DepthCase{"DeepTextOneOverTheCloudBound", 101, "0", 100, false}),
+                      DepthCase{"DeepTextOfAHundredLevels", 100, kBracketText, 100, true},
+                      DepthCase{"DeepTextOneOverAHundredLevels", 101, "0", 100, false}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A text of so many values against a bound on them: every value counts
+// once (the root, containers, array entries, members' values), keys do not.
+struct ValueCountCase {
+  const char* name;
+  std::string text;
+  std::size_t maxValues;
+  bool accepted;
+  friend void PrintTo(const ValueCountCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ValueBound : public ::testing::TestWithParam<ValueCountCase> {};
+
+TEST_P(ValueBound, AcceptsTheLimitAndRefusesOneMore) {
+  const ValueCountCase& c = GetParam();
+  JsonParseFailure failure;
+  const json v =
+      ParseJsonBounded(c.text.data(), c.text.data() + c.text.size(), 64, failure, c.maxValues);
+  if (c.accepted) {
+    EXPECT_EQ(failure.kind, JsonParseFailure::kNone) << failure.why;
+    EXPECT_EQ(v, json::parse(c.text));
+  } else {
+    EXPECT_TRUE(v.is_discarded());
+    EXPECT_EQ(failure.kind, JsonParseFailure::kTooManyValues);
+    EXPECT_EQ(failure.why, "more than " + std::to_string(c.maxValues) + " values");
+  }
+}
+
+const std::string kEightValues = R"([1,[2,3],{"a":4,"b":{}}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValueBound,
+    ::testing::Values(ValueCountCase{"ScalarOfOne", "7", 1, true},
+                      ValueCountCase{"ScalarOverZero", "7", 0, false},
+                      ValueCountCase{"ContainersAndEntriesAtTheLimit", kEightValues, 8, true},
+                      ValueCountCase{"ContainersAndEntriesOneOver", kEightValues, 7, false},
+                      ValueCountCase{"KeysAreNoValues", R"({"a":1,"b":2})", 3, true},
+                      ValueCountCase{"BoundBeforeTheSyntax", "[1,2,3 x", 3, false},
+                      ValueCountCase{"NoBoundByDefault", kEightValues, kAnyValueCount, true}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(JsonText, BracketsAndEscapedQuotesInStringsAreText) {

@@ -628,6 +628,60 @@ TEST(DocumentText, NestingUpToSixtyFourLevels) {
   EXPECT_EQ(log.countContaining("deeper than 64 levels"), 1u) << log.text();
 }
 
+// Values of a document: every JSON value once, containers included.
+std::size_t valueCount(const json& v) {
+  std::size_t n = 1;
+  if (v.is_structured())
+    for (const json& e : v) n += valueCount(e);
+  return n;
+}
+
+// A text of `values` values, the full design's document and an unknown
+// member that brings it to that count: 400000 read, one more refused where
+// the parser meets it, with one line and the target unchanged.
+struct ValueCountCase {
+  const char* name;
+  std::size_t values;
+  bool read;
+};
+void PrintTo(const ValueCountCase& c, std::ostream* os) { *os << c.name; }
+
+class DocumentValues : public ReadIntoTarget<ValueCountCase> {};
+
+TEST_P(DocumentValues, FourHundredThousandAtMost) {
+  const ValueCountCase& c = GetParam();
+  ASSERT_EQ(kMaxDocumentValues, 400000u);
+  const std::size_t own = valueCount(input) + 1;  // and the member's array
+  ASSERT_LT(own, c.values);
+  input["extra"] = json::array();
+  input["extra"].get_ref<json::array_t&>().assign(c.values - own, 0);
+  ASSERT_EQ(valueCount(input), c.values);
+  const json before = documentOf(target);
+  const dalv& d = Design(target);
+  const bool dirty[3] = {d.measDirty, d.upscDirty, d.predDirty};
+  LogCapture log;
+  if (c.read) {
+    EXPECT_EQ(readText(target, DumpJson(input)), 1) << log.text();
+    EXPECT_EQ(log.countContaining("values"), 0u) << log.text();
+    return;
+  }
+  EXPECT_EQ(readText(target, DumpJson(input)), 0);
+  EXPECT_EQ(log.countContaining("ParseDesignFileDalv: the text holds more than 400000 values, "
+                                "more than any design: refused"),
+            1u)
+      << log.text();
+  EXPECT_EQ(log.countContaining("values"), 1u) << log.text();
+  EXPECT_EQ(documentOf(target), before);
+  EXPECT_EQ(d.measDirty, dirty[0]);
+  EXPECT_EQ(d.upscDirty, dirty[1]);
+  EXPECT_EQ(d.predDirty, dirty[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocumentValues,
+                         ::testing::Values(ValueCountCase{"AtTheBound", 400000, true},
+                                           ValueCountCase{"OneOver", 400001, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST(DocumentText, RefusedWithoutLookingAtTheText) {
   DesignHandle h;
   const std::string before = textOf(h);

@@ -180,6 +180,41 @@ class RunHostTest(DesignTestCase):
                           for get in (lib.GetPredDyno, lib.GetPredPump)], cards)
         self.assertEqual(bytes(lib.GetWaveResults(h))[8:], before)
 
+    def test_dense_upscaled_card_at_high_speed_is_refused(self):
+        """100,000 upscaled points of the reference well's 7000 ft at 145 spm
+        need 99,820 nodes: 10^10 node updates a stroke, past the bound of
+        4 x 10^9.  The upscaled run is refused with one line, the others run,
+        and a count the bound allows then runs."""
+        lib, h = self.lib, self.h
+        self.assertTrue(reference_well.set_well(lib, h))
+        pos, load = harmonic_card(20)
+        self.assertEqual(lib.LoadDyn(h, reference_well.doubles(pos), reference_well.doubles(load),
+                                     20, 145.0), 1)
+        self.assertEqual(lib.SetUpscaledDynoPointCount(h, 100000), 1)
+        nodes = lib.GetWaveParamsReadOnly(h).nodeCountUpsc
+        for call in range(2):  # a host that calls again at once is refused again
+            self.clear_channels()
+            self.assertEqual(lib.RunDesign(h), 0)
+            refusals = [line for line in self.lines if "node updates a stroke" in line]
+            self.assertEqual(refusals, [
+                "ERROR: UPSC BuildFeaNodes() needs 99820 nodes for a card of 100000 points, "
+                "9982000000 node updates a stroke, more than the 4000000000 allowed: no nodes"],
+                self.lines)
+            self.assertEqual(lib.GetWaveParamsReadOnly(h).nodeCountUpsc, nodes)
+        self.assertEqual(lib.GetWaveParamsReadOnly(h).nodeCountMeas, 280)
+        self.assertEqual(lib.SetUpscaledDynoPointCount(h, 4000), 1)
+        self.assertEqual(lib.RunDesign(h), 1)
+        self.assertGreater(lib.GetWaveParamsReadOnly(h).nodeCountUpsc, 280)
+
+    def test_still_polished_rod_is_reported(self):
+        lib, h = self.lib, self.h
+        self.assertTrue(reference_well.set_well(lib, h, pumping_unit=False))
+        self.clear_channels()
+        self.assertEqual(lib.RunDesign(h), 1)
+        self.assertEqual([line for line in self.lines if "polished rod did not move" in line],
+                         ["Warning: PRED: the polished rod did not move: there is no measured "
+                          "card to take its motion from and usePumpingUnitForPosition is off"])
+
 
     def test_callback_of_a_failing_run_cannot_reenter_or_delete_its_design(self):
         # A log callback that reacts to the failing run's "ERROR" line by

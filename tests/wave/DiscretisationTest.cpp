@@ -204,6 +204,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, NodeLimit,
                                            LimitCase{"FarOver", 1e300, 0}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// Nodes times card points, the node updates of one stroke, at most 4 x 10^9:
+// at 0.1 spm a node of 25 ft is stable for every count here, so the nodes
+// are length / 25.
+struct UpdateLimitCase {
+  const char* name;
+  double length;
+  int points;
+  int nodes;  // 0: refused
+};
+void PrintTo(const UpdateLimitCase& c, std::ostream* os) { *os << c.name; }
+
+class NodeUpdateLimit : public ::testing::TestWithParam<UpdateLimitCase> {};
+
+TEST_P(NodeUpdateLimit, FourBillionNodeUpdatesAStrokeAtMost) {
+  const UpdateLimitCase& p = GetParam();
+  Config meas{true};
+  meas.tapers({MakeTaper(p.length, 0.75)});
+  meas.c.SetSpm(0.1);
+  meas.c.SetPointCount(p.points);
+  LogCapture log;
+  meas.c.UpdateCalcdConfig();
+  EXPECT_EQ(meas.c.nodeCount, p.nodes);
+  if (p.nodes > 0) {
+    ASSERT_TRUE(meas.c.feaNodes);
+    EXPECT_NEAR(meas.c.feaNodes[p.nodes - 1].depth, p.length, 1e-6);
+    EXPECT_EQ(log.count(), 0u) << log.text();
+    return;
+  }
+  EXPECT_FALSE(meas.c.feaNodes || meas.c.rodLoadMax || meas.c.rodLoadMin);
+  const long long nodes = std::llround(p.length / 25.0);
+  char expected[160];
+  std::snprintf(expected, sizeof expected,
+                "MEAS BuildFeaNodes() needs %lld nodes for a card of %d points, %lld node updates "
+                "a stroke, more than the 4000000000 allowed: no nodes",
+                nodes, p.points, nodes * p.points);
+  EXPECT_EQ(log.count(), 1u) << log.text();
+  EXPECT_EQ(log.countContaining(expected), 1u) << log.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NodeUpdateLimit,
+    ::testing::Values(UpdateLimitCase{"DensestCardAtTheLimit", 1000000, 100000, 40000},
+                      UpdateLimitCase{"DensestCardOneNodeOver", 1000025, 100000, 0},
+                      UpdateLimitCase{"MostNodesAtTheLimit", 2500000, 40000, 100000},
+                      UpdateLimitCase{"MostNodesOnePointOver", 2500000, 40001, 0}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 TEST(Discretisation, NoValidTaperBuildsNothing) {
   for (bool diagnostic : {true, false}) {
     Config c{diagnostic};

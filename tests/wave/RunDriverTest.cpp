@@ -465,6 +465,53 @@ TEST(RunDriver, NewDesignHasNothingDue) {
   EXPECT_EQ(log.count(), 0u);
 }
 
+// A predictive run takes the polished rod's motion from the pumping unit or
+// from the measured card's fit; with neither the rod stands still, the run
+// still counts as run, and one warning says so.
+struct MotionCase {
+  const char* name;
+  bool card, unit;
+};
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
+
+class PredictiveMotion : public ::testing::TestWithParam<MotionCase> {};
+
+TEST_P(PredictiveMotion, AStillPolishedRodIsReported) {
+  const MotionCase& c = GetParam();
+  DesignHandle h;
+  ASSERT_TRUE(reference_well::SetWellOn(h));
+  WaveParams_t p = GetWaveParams(h);
+  p.usePumpingUnitForPosition = c.unit;
+  ASSERT_EQ(SetWaveParams(h, p), 1);
+  if (c.card) ASSERT_TRUE(LoadHarmonicCard(h));
+  WaveSettings_t s = GetWaveSettings(h);
+  s.skipMeas = s.skipUpsc = 1;
+  SetWaveSettings(h, s);
+  const bool still = !c.card && !c.unit;
+  LogCapture log;
+  EXPECT_EQ(RunDesign(h), 1) << log.text();
+  EXPECT_EQ(log.countContaining("Warning: PRED: the polished rod did not move"), still ? 1u : 0u)
+      << log.text();
+  EXPECT_FALSE(Design(h).predDirty);
+  const int n = GetPredDynoPointCount(h);
+  ASSERT_GT(n, 0);
+  std::vector<double> pos(static_cast<std::size_t>(n)), load(pos.size());
+  ASSERT_EQ(GetPredDyno(h, pos.data(), load.data()), 1);
+  const auto [lowest, highest] = std::minmax_element(pos.begin(), pos.end());
+  if (still) {
+    EXPECT_EQ(*lowest, 0.0);
+    EXPECT_EQ(*highest, 0.0);
+  } else {
+    EXPECT_GT(*highest - *lowest, 40.0);  // 86 in of the card; the default unit's own stroke
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PredictiveMotion,
+                         ::testing::Values(MotionCase{"NeitherCardNorUnit", false, false},
+                                           MotionCase{"UnitMovesIt", false, true},
+                                           MotionCase{"CardMovesIt", true, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // ---------------------------------------------------------------------------
 // RP 11L worked example: the reference well on an 86.0 in stroke at 9.54
 // spm.  Its charts give a peak polished-rod load of 17,558 lb and a minimum
