@@ -483,7 +483,9 @@ TEST_P(PredictiveMotion, AStillPolishedRodIsReported) {
   WaveParams_t p = GetWaveParams(h);
   p.usePumpingUnitForPosition = c.unit;
   ASSERT_EQ(SetWaveParams(h, p), 1);
-  if (c.card) ASSERT_TRUE(LoadHarmonicCard(h));
+  if (c.card) {
+    ASSERT_TRUE(LoadHarmonicCard(h));
+  }
   WaveSettings_t s = GetWaveSettings(h);
   s.skipMeas = s.skipUpsc = 1;
   SetWaveSettings(h, s);
