@@ -772,15 +772,21 @@ DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
  * regular files of at most 64 MiB are read, and texts of at most 64 MiB.
  * Readers never write into the text they are given.  Writers build the whole
  * file in memory and write it through a temporary file in the target's
- * folder that replaces the target only when complete; a failed write leaves
- * an existing file as it was.  A write does what an open of the path for
+ * folder that replaces the target only when complete, flushed to disk
+ * before the replace and its folder after it; a failed write leaves an
+ * existing file as it was.  A write does what an open of the path for
  * writing would let the caller do: an existing file the caller may not
- * write is refused; a rewritten file keeps its mode; a new file gets 0666
- * less the umask; a symbolic link is followed, so the file it names is
- * written (created, for a dangling link) and the link stays.  Numbers are
- * written and read with a '.' decimal point whatever the locale.  Every
- * function answers 0 and logs one line for a null handle, path or text, or
- * an empty path or one over PATH_MAX bytes. */
+ * write is refused; a rewritten file keeps its whole mode, owner, group,
+ * other names and extended attributes: one that a replacement would not
+ * keep so (more than one name, another owner or group than the caller's,
+ * a set-id bit, an access list) is written in place instead, its room
+ * reserved first, and the system clears a set-id bit as it would for any
+ * write; such a write that fails part way may leave the file cut short.  A
+ * new file gets 0666 less the umask; a symbolic link is followed, so the
+ * file it names is written (created, for a dangling link) and the link
+ * stays.  Numbers are written and read with a '.' decimal point whatever
+ * the locale.  Every function answers 0 and logs one line for a null
+ * handle, path or text, or an empty path or one over PATH_MAX bytes. */
 
 /* What the three outside formats carry.  Their writers take every value from
  * the predictive side, besides the design's texts and survey.  Their readers

@@ -150,6 +150,34 @@ class DesignFilesHostTest(DesignTestCase):
                                 "written": '{"casing"', "mode": "0o600", "link": True,
                                 "names": ["kept.dalv", "link.dalv", "real.dalv"]})
 
+    def test_a_rewrite_keeps_the_files_other_names_and_set_group_id_bit(self):
+        lib, h = self.lib, self.h
+
+        def work(folder):
+            linked = os.path.join(folder, "linked.dalv")
+            with open(linked, "w") as f:
+                f.write("old")
+            other = os.path.join(folder, "other.dalv")
+            os.link(linked, other)
+            setgid = os.path.join(folder, "setgid.dalv")
+            with open(setgid, "w") as f:
+                f.write("old")
+            os.chmod(setgid, 0o2640)
+            answers = [lib.WriteDesignFile(h, linked.encode()),
+                       lib.WriteDesignFile(h, setgid.encode())]
+            with open(other) as f:
+                through_other = f.read()[:9]
+            return {"answers": answers, "through_other": through_other,
+                    "links": os.stat(linked).st_nlink,
+                    "setgid_mode": oct(os.stat(setgid).st_mode & 0o7777),
+                    "names": sorted(os.listdir(folder))}
+
+        with tempfile.TemporaryDirectory() as folder:
+            seen = run_unprivileged(work, folder)
+        self.assertEqual(seen, {"answers": [1, 1], "through_other": '{"casing"', "links": 2,
+                                "setgid_mode": "0o2640",
+                                "names": ["linked.dalv", "other.dalv", "setgid.dalv"]})
+
 
 def run_unprivileged(work, folder):
     """work(folder) in a forked child that drops to user and group 65534 when
