@@ -938,8 +938,9 @@ DALV_EXPORT int32_t GetDesigns(dalv_opaque* h, DesignInfo_t* out);
  * bytes, "." or "..", or one with a control byte is refused unsent. */
 DALV_EXPORT int32_t DeleteDesign(dalv_opaque* h, const char* id);
 /* Stores the design's document in the design service: with overwrite
- * non-zero and a design identifier set, replaces that stored design (PUT),
- * else stores a new one (POST).  1 when the service accepted it. */
+ * non-zero and a design identifier set (not empty), replaces that stored
+ * design (PUT), else stores a new one (POST), also for an overwriting save
+ * of a design never stored.  1 when the service accepted it. */
 DALV_EXPORT int32_t SaveCurrentDesign(dalv_opaque* h, dalv_bool overwrite);
 /* Fetches the stored design `id` and reads it into this design, all or
  * nothing like ParseDesignFile: on success the identifier becomes id with
