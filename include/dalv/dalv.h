@@ -850,10 +850,14 @@ DALV_EXPORT int32_t ParseDesignFileContents(dalv_opaque* h, const char* text, ch
 /* Writes the design to path by its type: Rodstar, SROD and QRod files from
  * the built-in template, the design document, or the measured and predicted
  * cards as CSV.  1 when the whole file is written; 0 (one log line, the
- * target untouched) for a type that cannot be written, a template without
- * the element that holds the design, or any failure to write.  CSV without
- * any card point: 0, nothing written.  Values that are not finite numbers
- * are written as 0.000000, each with a warning. */
+ * target untouched but as the note above on writes in place says) for a
+ * type that cannot be written, a template without the element that holds
+ * the design, or any failure to write.  CSV without any card point: 0,
+ * nothing written.  Values that are not finite numbers (a measured card
+ * may hold NaN points) are written as 0.000000, in the design document as
+ * the number 0.0, each with a warning; the values of one CSV column, or of
+ * one document member (such as the measured card), share one warning that
+ * counts them. */
 DALV_EXPORT int32_t WriteDesignFile(dalv_opaque* h, const char* path);
 /* The same for Rodstar, SROD and QRod from the template file at
  * templatePath, whose type must be path's: everything of the template that

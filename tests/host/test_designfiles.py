@@ -178,6 +178,36 @@ class DesignFilesHostTest(DesignTestCase):
                                 "setgid_mode": "0o2640",
                                 "names": ["linked.dalv", "other.dalv", "setgid.dalv"]})
 
+    def test_a_card_with_nan_points_is_written_with_zeros_and_warnings(self):
+        lib, h = self.lib, self.h
+        positions = (ctypes.c_double * 4)(0.0, float("nan"), 20.0, 30.0)
+        loads = (ctypes.c_double * 4)(1000.0, 1001.0, float("nan"), 1003.0)
+        self.assertEqual(lib.LoadDyn(h, positions, loads, 4, 10.0), 1)
+        with tempfile.TemporaryDirectory() as folder:
+            csv = os.path.join(folder, "cards.csv")
+            dalv = os.path.join(folder, "well.dalv")
+            self.clear_channels()
+            self.assertEqual(lib.WriteDesignFile(h, csv.encode()), 1)
+            self.assertEqual(lib.WriteDesignFile(h, dalv.encode()), 1)
+            with open(csv) as f:
+                rows = [line.split(",") for line in f.read().splitlines()[1:]]
+            with open(dalv) as f:
+                text = f.read()
+        self.assertEqual([row[:2] for row in rows],
+                         [["0.000000", "1000.00"], ["0.000000", "1001.00"],
+                          ["20.000000", "0.000000"], ["30.000000", "1003.00"]])
+        self.assertEqual(json.loads(text)["diag"]["dyn"],
+                         [[0.0, 1000.0], [0.0, 1001.0], [20.0, 0.0], [30.0, 1003.0]])
+        self.assertNotIn("null", text)
+        warnings = [line for line in self.lines if "not finite" in line]
+        self.assertEqual(warnings, [
+            "Warning: WriteDesignFileCSV: Measured Surface: 1 values that are not finite "
+            "numbers are written as 0.000000",
+            "Warning: WriteDesignFileCSV: Measured Pump: 1 values that are not finite "
+            "numbers are written as 0.000000",
+            "Warning: WriteDesignFileDalv: diag.dyn: 2 values that are not finite numbers "
+            "are written as 0.0"], self.lines)
+
 
 def run_unprivileged(work, folder):
     """work(folder) in a forked child that drops to user and group 65534 when
