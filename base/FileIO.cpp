@@ -229,13 +229,13 @@ bool writeInPlace(const char* who, const char* path, OpenFile& file, const std::
 
 // Flushes the folder that holds a replaced file, so the new name survives a
 // crash.  A folder the caller may not open for reading, or a file system that
-// cannot flush folders, is left to the kernel's write-back.  False with errno
-// when the flush fails.
-bool flushFolder(const std::string& file) {
+// cannot flush folders, is left to the kernel's write-back.  0, or the error
+// number of a flush that failed.
+int flushFolder(const std::string& file) {
   OpenFile folder;
   folder.Hold(open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.fd() < 0) return true;
-  return fsync(folder.fd()) == 0 || errno == EINVAL || errno == EROFS;
+  if (folder.fd() < 0 || fsync(folder.fd()) == 0) return 0;
+  return errno == EINVAL || errno == EROFS ? 0 : errno;
 }
 
 // The random part of a temporary file's name.
@@ -414,9 +414,9 @@ bool WriteWholeFileAtomically(const char* who, const char* path, const std::stri
     Logme("ERROR: %s: cannot %s %s: %s", who, failure, path, std::strerror(savedErrno));
     return false;
   }
-  if (!flushFolder(target.path)) {
+  if (const int why = flushFolder(target.path)) {
     Logme("ERROR: %s: %s holds the new text, but its folder cannot be flushed: %s", who, path,
-          std::strerror(errno));
+          std::strerror(why));
     return false;
   }
   return true;

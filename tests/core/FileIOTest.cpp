@@ -96,6 +96,27 @@ TEST(FileIO, WriteIntoReadOnlyFolderFailsCleanly) {
   });
 }
 
+// The folder is flushed after a replace where the caller may open it; one
+// the caller may only write into and search still takes the file.
+TEST(FileIO, WriteIntoAFolderTheCallerCannotReadSucceeds) {
+  TempFolder dir;
+  HandToUnprivileged(dir.path);
+  RunUnprivileged([&] {
+    ASSERT_TRUE(WriteWholeFileAtomically("test", dir.file("a.txt").c_str(), "old"));
+    chmod(dir.path.c_str(), 0300);
+    LogCapture log;
+    const bool replaced = WriteWholeFileAtomically("test", dir.file("a.txt").c_str(), "new");
+    const bool made = WriteWholeFileAtomically("test", dir.file("b.txt").c_str(), "made");
+    chmod(dir.path.c_str(), 0755);
+    EXPECT_TRUE(replaced);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(log.count(), 0u) << log.text();
+    EXPECT_EQ(slurp(dir.file("a.txt")), "new");
+    EXPECT_EQ(slurp(dir.file("b.txt")), "made");
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"a.txt", "b.txt"}));
+  });
+}
+
 // Names under dir (and its subfolders) that begin with '.': temporaries.
 std::set<std::string> HiddenNames(const std::string& dir) {
   std::set<std::string> hidden;
