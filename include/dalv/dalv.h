@@ -774,9 +774,10 @@ DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
  * file in memory and write it through a temporary file in the target's
  * folder that replaces the target only when complete, flushed to disk
  * before the replace and its folder after it; a failed write leaves an
- * existing file as it was.  A write does what an open of the path for
- * writing would let the caller do: an existing file the caller may not
- * write is refused; a rewritten file keeps its whole mode, owner, group,
+ * existing file as it was (a folder whose flush fails after the replace
+ * answers 0 with the new file in place).  A write does what an open of the
+ * path for writing would let the caller do: an existing file the caller may
+ * not write is refused; a rewritten file keeps its whole mode, owner, group,
  * other names and extended attributes: one that a replacement would not
  * keep so (more than one name, another owner or group than the caller's,
  * a set-id bit, an access list) is written in place instead, its room
