@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -111,19 +112,130 @@ bool resolveWriteTarget(const char* who, const char* path, bool followLinks, Wri
   }
 }
 
-// Whether the caller may write the existing target, decided by the kernel:
-// the file is opened for writing (nothing is changed) and closed.  False
+// A file descriptor, closed when its owner ends.
+class OpenFile {
+ public:
+  OpenFile() = default;
+  ~OpenFile() { Close(); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  // Takes fd over, closing what was held before.
+  void Hold(int fd) {
+    Close();
+    fd_ = fd;
+  }
+  int fd() const { return fd_; }
+  // The close's own result (0, or -1 with errno); 0 when nothing is open.
+  int Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 ? 0 : close(fd);
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens the existing target for writing, so the kernel decides whether the
+// caller may write it; nothing is changed.  The descriptor is kept for a
+// write in place, and target.st describes the very file it holds.  False
 // after one log line naming path and the reason.
-bool checkWritable(const char* who, const char* path, WriteTarget& target) {
-  const int fd = open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+bool openExisting(const char* who, const char* path, WriteTarget& target, OpenFile& file) {
+  file.Hold(open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (file.fd() < 0) {
     Logme("ERROR: %s: cannot write %s: %s", who, path, std::strerror(errno));
     return false;
   }
-  const bool ok = fstat(fd, &target.st) == 0 && S_ISREG(target.st.st_mode);
-  close(fd);
-  if (!ok) Logme("ERROR: %s: %s is no longer a regular file", who, path);
-  return ok;
+  if (fstat(file.fd(), &target.st) != 0 || !S_ISREG(target.st.st_mode)) {
+    file.Close();
+    Logme("ERROR: %s: %s is no longer a regular file", who, path);
+    return false;
+  }
+  return true;
+}
+
+// Whether the file open at fd carries an extended attribute outside the
+// "security." names (an access list, a user's attribute), which a new file
+// would not have.  Security labels are left to the kernel's policy, which
+// labels a new file by its folder, and a file capability goes with any
+// write.  A file system without attributes has none.
+bool hasOwnAttributes(int fd) {
+  const ssize_t size = flistxattr(fd, nullptr, 0);
+  if (size <= 0) return false;
+  std::string names(static_cast<std::size_t>(size), '\0');
+  const ssize_t n = flistxattr(fd, &names[0], names.size());
+  if (n < 0) return true;  // the list grew meanwhile: it holds something
+  names.resize(static_cast<std::size_t>(n));
+  static const char kSecurity[] = "security.";
+  for (std::size_t at = 0; at < names.size();) {
+    const char* name = names.c_str() + at;
+    if (std::strncmp(name, kSecurity, sizeof kSecurity - 1) != 0) return true;
+    at += std::strlen(name) + 1;
+  }
+  return false;
+}
+
+// Whether a new file renamed over the target keeps everything a write to the
+// target itself would keep: its only name, its owner and group (a new file
+// is the caller's), no set-id bits (which a file the caller makes must not
+// gain, and the kernel alone may clear) and no attributes of its own.
+bool replacingKeepsTheFile(int fd, const struct stat& st) {
+  return st.st_nlink == 1 && st.st_uid == geteuid() && st.st_gid == getegid() &&
+         (st.st_mode & (S_ISUID | S_ISGID)) == 0 && !hasOwnAttributes(fd);
+}
+
+// Writes all of data at fd's offset; false with errno on failure.
+bool writeAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n >= 0)
+      done += static_cast<std::size_t>(n);
+    else if (errno != EINTR)
+      return false;
+  }
+  return true;
+}
+
+// Replaces the bytes of the open target with data, as a plain open and write
+// would: owner, group, links, attributes and mode stay the kernel's to keep
+// (it clears set-id bits on a write as it does for any writer who lacks the
+// right to keep them).  The room is reserved first where the file system
+// can, so a full disk or quota refuses the write before a byte changes.
+// False after one log line; a write that fails after that point may leave
+// the file cut short or mixed.
+bool writeInPlace(const char* who, const char* path, OpenFile& file, const std::string& data) {
+  const int fd = file.fd();
+  const off_t size = static_cast<off_t>(data.size());
+  const char* failure = nullptr;
+  int why = 0;
+  const auto fail = [&](const char* what) {
+    failure = what;
+    why = errno;
+  };
+  if (size > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS && errno != EINVAL)
+    fail("find room for");
+  if (!failure && !writeAll(fd, data)) fail("write");
+  if (!failure && ftruncate(fd, size) != 0) fail("cut");
+  if (!failure && fsync(fd) != 0) fail("flush");
+  if (file.Close() != 0 && !failure) fail("close");
+  if (failure) {
+    Logme("ERROR: %s: cannot %s %s: %s", who, failure, path, std::strerror(why));
+    return false;
+  }
+  return true;
+}
+
+// Flushes the folder that holds a replaced file, so the new name survives a
+// crash.  A folder the caller may not open for reading, or a file system that
+// cannot flush folders, is left to the kernel's write-back.  0, or the error
+// number of a flush that failed.
+int flushFolder(const std::string& file) {
+  OpenFile folder;
+  folder.Hold(open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.fd() < 0 || fsync(folder.fd()) == 0) return 0;
+  return errno == EINVAL || errno == EROFS ? 0 : errno;
 }
 
 // The random part of a temporary file's name.
@@ -161,16 +273,6 @@ int createTemporary(const std::string& target, mode_t mode, std::string& tmpPath
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
-}
-
-// Gives the replacement the old file's owner and group where the caller may
-// (root may; anyone may keep a group they belong to), as a write in place
-// would keep them.  What cannot be kept becomes the caller's.
-void keepOwner(int fd, const struct stat& old) {
-  if (old.st_uid == geteuid() && old.st_gid == getegid()) return;
-  if (fchown(fd, old.st_uid, old.st_gid) == 0) return;
-  if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) return;
-  // Neither is kept: the file is the caller's, as one it made.
 }
 
 }  // namespace
@@ -269,7 +371,15 @@ bool WriteWholeFileAtomically(const char* who, const char* path, const std::stri
   if (!checkPath(who, path)) return false;
   WriteTarget target;
   if (!resolveWriteTarget(who, path, access != FileAccess::kOwnerOnly, target)) return false;
-  if (target.exists && !checkWritable(who, path, target)) return false;
+  OpenFile existing;
+  if (target.exists && !openExisting(who, path, target, existing)) return false;
+  // A shared file that a replacement would change in more than its bytes is
+  // written through its own open file.  An owner-only file is always
+  // replaced: a fresh private file, whatever names or owner the old one had.
+  if (target.exists && access == FileAccess::kShared &&
+      !replacingKeepsTheFile(existing.fd(), target.st))
+    return writeInPlace(who, path, existing, data);
+  existing.Close();
 
   // A new shared file is created with 0666 and the kernel takes the umask
   // off; every other file starts private and gets its final mode below.
@@ -287,25 +397,26 @@ bool WriteWholeFileAtomically(const char* who, const char* path, const std::stri
     failure = what;
     savedErrno = errno;
   };
-  std::size_t done = 0;
-  while (!failure && done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n >= 0)
-      done += static_cast<std::size_t>(n);
-    else if (errno != EINTR)
-      fail("write");
-  }
+  if (!writeAll(fd, data)) fail("write");
   if (!failure && !umaskDecides) {
-    if (access == FileAccess::kShared) keepOwner(fd, target.st);
-    const mode_t mode = access == FileAccess::kOwnerOnly ? 0600 : target.st.st_mode & 0777;
+    // The old file's whole mode, the sticky bit too (set-id bits were
+    // written through above).
+    const mode_t mode = access == FileAccess::kOwnerOnly ? 0600 : target.st.st_mode & 07777;
     if (fchmod(fd, mode) != 0) fail("set the mode of");
   }
+  // Flushed before the rename, so the new name never points at bytes a
+  // crash could lose.
   if (!failure && fsync(fd) != 0) fail("flush");
   if (close(fd) != 0 && !failure) fail("close");
   if (!failure && rename(tmpPath.c_str(), target.path.c_str()) != 0) fail("replace");
   if (failure) {
     unlink(tmpPath.c_str());
     Logme("ERROR: %s: cannot %s %s: %s", who, failure, path, std::strerror(savedErrno));
+    return false;
+  }
+  if (const int why = flushFolder(target.path)) {
+    Logme("ERROR: %s: %s holds the new text, but its folder cannot be flushed: %s", who, path,
+          std::strerror(why));
     return false;
   }
   return true;

@@ -185,10 +185,13 @@ json awslink::GetDesign(const char* id) {
 }
 
 bool awslink::SaveDesign(bool overwrite, json document) {
-  const bool hasId =
-      document.is_object() && document.contains("designid") && document["designid"].is_string();
+  // Only a named design can be replaced: a PUT to the collection itself
+  // names none, so an empty identifier stores a new design.
+  const bool hasId = document.is_object() && document.contains("designid") &&
+                     document["designid"].is_string() &&
+                     !document["designid"].get_ref<const std::string&>().empty();
   const bool put = overwrite && hasId;
-  if (put && !IsUsableDesignId(document["designid"].get_ref<const std::string&>().c_str(), true,
+  if (put && !IsUsableDesignId(document["designid"].get_ref<const std::string&>().c_str(), false,
                                "SaveDesign"))
     return false;
   Logme("SaveDesign: overwrite %s", overwrite ? "true" : "false");

@@ -1,6 +1,7 @@
 // CSV export of the measured and predicted surface cards and the predicted
 // pump chamber pressure, one row per card point, for spreadsheets.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "base/FileIO.h"
@@ -22,6 +23,24 @@ constexpr const char* kHeader =
 // its card arrays in place.
 bool hasRow(const WaveConfig& c, int i) { return i < c.pointCount && c.HasValidArrays(); }
 
+// One column of values, under its header word.
+struct Column {
+  const char* name;
+  int decimals;
+  std::size_t nonFinite = 0;  // cells written as 0.000000 in place of their value
+};
+
+// Appends one cell of column c.  A value that is not a finite number, which
+// spreadsheets cannot take as "nan" or "inf", is written as 0.000000.
+void appendCell(std::string& out, double value, Column& c) {
+  if (std::isfinite(value)) {
+    out.append(FormatFixed(value, c.decimals));
+  } else {
+    out.append("0.000000");
+    ++c.nonFinite;
+  }
+}
+
 }  // namespace
 
 int32_t dalv::WriteDesignFileCSV(const char* path) {
@@ -31,25 +50,37 @@ int32_t dalv::WriteDesignFileCSV(const char* path) {
     Logme("No data available for CSV export");
     return 0;
   }
+  Column columns[] = {{"Measured Surface", 6},
+                      {"Measured Pump", 2},
+                      {"Predicted Surface", 6},
+                      {"Predicted Pump", 2},
+                      {"Predicted Chamber Pressure", 2}};
   std::string out(kHeader);
   out.reserve(out.size() + static_cast<std::size_t>(rows) * 64);
   for (int i = 0; i < rows; ++i) {
-    if (hasRow(measConfig, i))
-      out.append(FormatFixed(measConfig.surfacePosition[i], 6))
-          .append(1, ',')
-          .append(FormatFixed(measConfig.surfaceLoad[i], 2));
-    else
+    if (hasRow(measConfig, i)) {
+      appendCell(out, measConfig.surfacePosition[i], columns[0]);
       out.append(1, ',');
+      appendCell(out, measConfig.surfaceLoad[i], columns[1]);
+    } else {
+      out.append(1, ',');
+    }
     out.append(1, ',');
-    if (hasRow(predConfig, i))
-      out.append(FormatFixed(predConfig.surfacePosition[i], 6))
-          .append(1, ',')
-          .append(FormatFixed(predConfig.surfaceLoad[i], 2))
-          .append(1, ',')
-          .append(FormatFixed(predConfig.pumpChamberPressure[i], 2));
-    else
+    if (hasRow(predConfig, i)) {
+      appendCell(out, predConfig.surfacePosition[i], columns[2]);
+      out.append(1, ',');
+      appendCell(out, predConfig.surfaceLoad[i], columns[3]);
+      out.append(1, ',');
+      appendCell(out, predConfig.pumpChamberPressure[i], columns[4]);
+    } else {
       out.append(",,");
+    }
     out.append(1, '\n');
   }
+  // One warning per column, however many of its cells were replaced.
+  for (const Column& c : columns)
+    if (c.nonFinite)
+      Logme("Warning: %s: %s: %zu values that are not finite numbers are written as 0.000000", kWho,
+            c.name, c.nonFinite);
   return WriteWholeFileAtomically(kWho, path, out) ? 1 : 0;
 }

@@ -1,7 +1,9 @@
 // Building the design document from a design, and writing it to a file.
 #include "designfiles/DesignDocument.h"
 
+#include <cmath>
 #include <exception>
+#include <map>
 #include <string>
 
 #include "base/FileIO.h"
@@ -77,6 +79,45 @@ json pumpingUnitObject(const PuObj& unit) {
                {"CylFactor", info.CylFactor},
                {"S", info.S}};
   return pu;
+}
+
+// Counts of values that are not finite numbers, by the member path that
+// holds them ("diag.dyn", "pred.taper.L"): list elements count under their
+// list's member.
+using NonFiniteCounts = std::map<std::string, std::size_t>;
+
+// Sets every number under v that is not finite to 0.0, counting each under
+// path.  JSON has no such numbers: written as they are, they would be null.
+void zeroNonFinite(json& v, std::string& path, NonFiniteCounts& counts) {
+  if (v.is_number_float()) {
+    if (!std::isfinite(v.get<double>())) {
+      v = 0.0;
+      ++counts[path];
+    }
+  } else if (v.is_array()) {
+    for (json& element : v) zeroNonFinite(element, path, counts);
+  } else if (v.is_object()) {
+    const std::size_t length = path.size();
+    for (auto& member : v.items()) {
+      if (length) path += '.';
+      path += member.key();
+      zeroNonFinite(member.value(), path, counts);
+      path.resize(length);
+    }
+  }
+}
+
+// Sets every number of doc that is not finite to 0.0, with one warning for
+// each member that held any, naming how many.
+void zeroNonFiniteNumbers(json& doc) {
+  std::string path;
+  NonFiniteCounts counts;
+  zeroNonFinite(doc, path, counts);
+  for (const auto& [member, count] : counts)
+    Logme(
+        "Warning: WriteDesignFileDalv: %s: %zu values that are not finite numbers are "
+        "written as 0.0",
+        member.c_str(), count);
 }
 
 }  // namespace
@@ -170,8 +211,10 @@ int dalv::BuildDesignDalvCasingSection(json& out) const {
 
 int32_t dalv::WriteDesignFileDalv(const char* path) const {
   try {
+    json doc = BuildDesignJson();
+    zeroNonFiniteNumbers(doc);
     // The whole text exists before the file is touched.
-    const std::string text = DumpJson(BuildDesignJson());
+    const std::string text = DumpJson(doc);
     return WriteWholeFileAtomically("WriteDesignFileDalv", path, text) ? 1 : 0;
   } catch (const std::exception& e) {
     Logme("ERROR: WriteDesignFileDalv: %s; nothing written", e.what());

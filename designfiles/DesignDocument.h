@@ -6,7 +6,8 @@
 //   dalv::BuildDesignJson()                    the document of the design
 //   dalv::ParseDesignFileDalv(doc)             reads a parsed document
 //   dalv::ParseDesignFileDalvText(text, n)     parses text whole, then reads it
-//   dalv::WriteDesignFileDalv(path)            writes the compact text atomically
+//   dalv::WriteDesignFileDalv(path)            writes the compact text, a number that
+//                                              is not finite as 0.0
 // Objects keep their members sorted by key, so the text lists them in byte
 // order of the keys whatever order they were built or read in.
 #pragma once

@@ -839,15 +839,22 @@ DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
  * never builds more than tens of megabytes whatever its text.
  * Readers never write into the text they are given.  Writers build the whole
  * file in memory and write it through a temporary file in the target's
- * folder that replaces the target only when complete; a failed write leaves
- * an existing file as it was.  A write does what an open of the path for
- * writing would let the caller do: an existing file the caller may not
- * write is refused; a rewritten file keeps its mode; a new file gets 0666
- * less the umask; a symbolic link is followed, so the file it names is
- * written (created, for a dangling link) and the link stays.  Numbers are
- * written and read with a '.' decimal point whatever the locale.  Every
- * function answers 0 and logs one line for a null handle, path or text, or
- * an empty path or one over PATH_MAX bytes. */
+ * folder that replaces the target only when complete, flushed to disk
+ * before the replace and its folder after it; a failed write leaves an
+ * existing file as it was (a folder whose flush fails after the replace
+ * answers 0 with the new file in place).  A write does what an open of the
+ * path for writing would let the caller do: an existing file the caller may
+ * not write is refused; a rewritten file keeps its whole mode, owner, group,
+ * other names and extended attributes: one that a replacement would not
+ * keep so (more than one name, another owner or group than the caller's,
+ * a set-id bit, an access list) is written in place instead, its room
+ * reserved first, and the system clears a set-id bit as it would for any
+ * write; such a write that fails part way may leave the file cut short.  A
+ * new file gets 0666 less the umask; a symbolic link is followed, so the
+ * file it names is written (created, for a dangling link) and the link
+ * stays.  Numbers are written and read with a '.' decimal point whatever
+ * the locale.  Every function answers 0 and logs one line for a null
+ * handle, path or text, or an empty path or one over PATH_MAX bytes. */
 
 /* What the three outside formats carry.  Their writers take every value from
  * the predictive side, besides the design's texts and survey.  Their readers
@@ -915,10 +922,14 @@ DALV_EXPORT int32_t ParseDesignFileContents(dalv_opaque* h, const char* text, ch
 /* Writes the design to path by its type: Rodstar, SROD and QRod files from
  * the built-in template, the design document, or the measured and predicted
  * cards as CSV.  1 when the whole file is written; 0 (one log line, the
- * target untouched) for a type that cannot be written, a template without
- * the element that holds the design, or any failure to write.  CSV without
- * any card point: 0, nothing written.  Values that are not finite numbers
- * are written as 0.000000, each with a warning. */
+ * target untouched but as the note above on writes in place says) for a
+ * type that cannot be written, a template without the element that holds
+ * the design, or any failure to write.  CSV without any card point: 0,
+ * nothing written.  Values that are not finite numbers (a measured card
+ * may hold NaN points) are written as 0.000000, in the design document as
+ * the number 0.0, each with a warning; the values of one CSV column, or of
+ * one document member (such as the measured card), share one warning that
+ * counts them. */
 DALV_EXPORT int32_t WriteDesignFile(dalv_opaque* h, const char* path);
 /* The same for Rodstar, SROD and QRod from the template file at
  * templatePath, whose type must be path's: everything of the template that
@@ -1004,8 +1015,9 @@ DALV_EXPORT int32_t GetDesigns(dalv_opaque* h, DesignInfo_t* out);
  * bytes, "." or "..", or one with a control byte is refused unsent. */
 DALV_EXPORT int32_t DeleteDesign(dalv_opaque* h, const char* id);
 /* Stores the design's document in the design service: with overwrite
- * non-zero and a design identifier set, replaces that stored design (PUT),
- * else stores a new one (POST).  1 when the service accepted it. */
+ * non-zero and a design identifier set (not empty), replaces that stored
+ * design (PUT), else stores a new one (POST), also for an overwriting save
+ * of a design never stored.  1 when the service accepted it. */
 DALV_EXPORT int32_t SaveCurrentDesign(dalv_opaque* h, dalv_bool overwrite);
 /* Fetches the stored design `id` and reads it into this design, all or
  * nothing like ParseDesignFile: on success the identifier becomes id with

@@ -204,11 +204,11 @@ INSTANTIATE_TEST_SUITE_P(
                                {{"designtitle", "T"}, {"designid", "x/y"}},
                                "PUT",
                                "/designs/x%2Fy"},
-                      SaveCase{"OverwriteWithEmptyId",
+                      SaveCase{"OverwriteWithEmptyIdStoresANewDesign",
                                true,
                                {{"designtitle", "T"}, {"designid", ""}},
-                               "PUT",
-                               "/designs/"},
+                               "POST",
+                               "/designs"},
                       SaveCase{
                           "OverwriteWithoutId", true, {{"designtitle", "T"}}, "POST", "/designs"},
                       SaveCase{"NewAlwaysPosts",
@@ -348,6 +348,21 @@ TEST_F(Storage, PlainDocumentRoundTrip) {
 // ---------------------------------------------------------------------------
 // The design's own document through the service: SaveCurrentDesign and
 // GetDesign.
+
+// A design that was never stored has no identifier: saving it with
+// overwrite stores it as a new design, as a save without overwrite would.
+TEST_F(Storage, OverwritingSaveOfAnUnnamedDesignStoresANewOne) {
+  ASSERT_STREQ(GetDesignID(d), "");
+  ASSERT_EQ(SaveCurrentDesign(d, 1), 1);
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0]["method"], "POST");
+  EXPECT_EQ(Log()[0]["path"], "/designs");
+  ASSERT_EQ(FetchDesigns(d, 1), 1);
+  DesignInfo_t listed[1];
+  ASSERT_EQ(GetDesigns(d, listed), 1);
+  EXPECT_STRNE(listed[0].designId, "");
+  EXPECT_STREQ(listed[0].designTitle, GetDesignTitle(d));
+}
 
 TEST_F(Storage, SaveCurrentDesignThenGetDesignGivesTheDesignBack) {
   full_design::Fill(d);

@@ -1,10 +1,18 @@
-// Whole-file reads with limits, and atomic replacing writes.
+// Whole-file reads with limits, and writes that replace the file atomically
+// or write through it where a replacement would change more than its bytes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -85,6 +93,27 @@ TEST(FileIO, WriteIntoReadOnlyFolderFailsCleanly) {
     chmod(dir.path.c_str(), 0755);
     EXPECT_EQ(slurp(dir.file("a.txt")), "old");
     EXPECT_EQ(log.count(), 1u);
+  });
+}
+
+// The folder is flushed after a replace where the caller may open it; one
+// the caller may only write into and search still takes the file.
+TEST(FileIO, WriteIntoAFolderTheCallerCannotReadSucceeds) {
+  TempFolder dir;
+  HandToUnprivileged(dir.path);
+  RunUnprivileged([&] {
+    ASSERT_TRUE(WriteWholeFileAtomically("test", dir.file("a.txt").c_str(), "old"));
+    chmod(dir.path.c_str(), 0300);
+    LogCapture log;
+    const bool replaced = WriteWholeFileAtomically("test", dir.file("a.txt").c_str(), "new");
+    const bool made = WriteWholeFileAtomically("test", dir.file("b.txt").c_str(), "made");
+    chmod(dir.path.c_str(), 0755);
+    EXPECT_TRUE(replaced);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(log.count(), 0u) << log.text();
+    EXPECT_EQ(slurp(dir.file("a.txt")), "new");
+    EXPECT_EQ(slurp(dir.file("b.txt")), "made");
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"a.txt", "b.txt"}));
   });
 }
 
@@ -209,6 +238,227 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        false, "keep.txt", "old", 0644, nullptr}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// What a rewrite leaves of the file besides its bytes.
+struct FileState {
+  std::string bytes;
+  mode_t mode = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+  nlink_t links = 0;
+  ino_t inode = 0;
+};
+
+FileState StateOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return {slurp(path), st.st_mode & 07777, st.st_uid, st.st_gid, st.st_nlink, st.st_ino};
+}
+
+void HardLink(const std::string& to, const std::string& path) {
+  ASSERT_EQ(link(to.c_str(), path.c_str()), 0) << path;
+}
+
+void GiveTo(const std::string& path, uid_t owner, gid_t group) {
+  ASSERT_EQ(chown(path.c_str(), owner, group), 0) << path;
+}
+
+void SetAttribute(const std::string& path, const char* name) {
+  ASSERT_EQ(setxattr(path.c_str(), name, "x", 1, 0), 0) << path << ": " << std::strerror(errno);
+}
+
+bool HasAttribute(const std::string& path, const char* name) {
+  return getxattr(path.c_str(), name, nullptr, 0) >= 0;
+}
+
+// An id of no account on the machine, for a file of another user or group.
+constexpr uid_t kOtherId = 65533;
+// "The writer's own id": the expected owner or group of a file it made.
+constexpr uid_t kWritersId = static_cast<uid_t>(-1);
+
+enum class Writer { kUnprivileged, kRoot };
+
+// A rewrite of an existing "a.txt": where renaming a new file over it would
+// change more than its bytes (another name, owner or group, set-id bits, an
+// attribute), the file itself is written; where it would not, it is replaced.
+struct KeptFileCase {
+  const char* name;
+  Writer writer;
+  std::function<void(const TempFolder&)> asRoot;    // before the fork; needs root when set
+  std::function<void(const TempFolder&)> asWriter;  // in the child, before the write
+  mode_t mode;                                      // of a.txt afterwards
+  uid_t owner, group;     // of a.txt afterwards (kWritersId: the writer's)
+  nlink_t links;          // of a.txt afterwards
+  bool replaced;          // a new file (inode) rather than the old one
+  const char* otherName;  // another name of the file that sees the new text, or nullptr
+  const char* attribute;  // an extended attribute that stays, or nullptr
+  friend void PrintTo(const KeptFileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Runs body in a forked child as the case's writer.
+void RunAs(Writer writer, const std::function<void()>& body) {
+  if (writer == Writer::kUnprivileged) return RunUnprivileged(body);
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0) << "fork failed";
+  if (pid == 0) {
+    body();
+    std::fflush(nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer's part failed";
+}
+
+class RewriteKeepsTheFile : public ::testing::TestWithParam<KeptFileCase> {};
+
+TEST_P(RewriteKeepsTheFile, AsAPlainOpenAndWriteWould) {
+  const KeptFileCase& c = GetParam();
+  if ((c.asRoot || c.writer == Writer::kRoot) && geteuid() != 0)
+    GTEST_SKIP() << "needs root to set up another user's file";
+  TempFolder dir;
+  HandToUnprivileged(dir.path);
+  if (c.asRoot) c.asRoot(dir);
+  RunAs(c.writer, [&] {
+    umask(077);  // a replacement's mode must not come from it
+    if (c.asWriter) c.asWriter(dir);
+    const FileState before = StateOf(dir.file("a.txt"));
+    LogCapture log;
+    EXPECT_TRUE(WriteWholeFileAtomically("test", dir.file("a.txt").c_str(), "new text"));
+    EXPECT_EQ(log.count(), 0u) << log.text();
+    const FileState after = StateOf(dir.file("a.txt"));
+    EXPECT_EQ(after.bytes, "new text");
+    EXPECT_EQ(Octal(after.mode), Octal(c.mode));
+    EXPECT_EQ(after.owner, c.owner == kWritersId ? geteuid() : c.owner);
+    EXPECT_EQ(after.group, c.group == kWritersId ? getegid() : c.group);
+    EXPECT_EQ(after.links, c.links);
+    EXPECT_EQ(after.inode != before.inode, c.replaced);
+    if (c.otherName) {
+      EXPECT_EQ(slurp(dir.file(c.otherName)), "new text");
+    }
+    if (c.attribute) {
+      EXPECT_TRUE(HasAttribute(dir.file("a.txt"), c.attribute));
+    }
+    EXPECT_TRUE(HiddenNames(dir.path).empty());
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RewriteKeepsTheFile,
+    ::testing::Values(
+        KeptFileCase{"OwnFileOfOneNameIsReplaced", Writer::kUnprivileged, nullptr,
+                     [](const TempFolder& d) { Make(d.file("a.txt"), "old", 0640); }, 0640,
+                     kWritersId, kWritersId, 1, true, nullptr, nullptr},
+        KeptFileCase{"StickyBitKeptByTheReplace", Writer::kUnprivileged, nullptr,
+                     [](const TempFolder& d) { Make(d.file("a.txt"), "old", 01640); }, 01640,
+                     kWritersId, kWritersId, 1, true, nullptr, nullptr},
+        KeptFileCase{"HardLinkKeepsBothNames", Writer::kUnprivileged, nullptr,
+                     [](const TempFolder& d) {
+                       Make(d.file("a.txt"), "old text that is longer", 0644);
+                       HardLink(d.file("a.txt"), d.file("b.txt"));
+                     },
+                     0644, kWritersId, kWritersId, 2, false, "b.txt", nullptr},
+        KeptFileCase{"SetGroupIdKeptWhenTheWriterIsInTheGroup", Writer::kUnprivileged, nullptr,
+                     [](const TempFolder& d) { Make(d.file("a.txt"), "old", 02640); }, 02640,
+                     kWritersId, kWritersId, 1, false, nullptr, nullptr},
+        KeptFileCase{"AttributeOfItsOwnKept", Writer::kUnprivileged, nullptr,
+                     [](const TempFolder& d) {
+                       Make(d.file("a.txt"), "old", 0640);
+                       SetAttribute(d.file("a.txt"), "user.dalv-test");
+                     },
+                     0640, kWritersId, kWritersId, 1, false, nullptr, "user.dalv-test"},
+        KeptFileCase{"AnotherUsersWritableFileKeepsItsOwner", Writer::kUnprivileged,
+                     [](const TempFolder& d) {
+                       Make(d.file("a.txt"), "old", 0666);
+                       GiveTo(d.file("a.txt"), kOtherId, kOtherId);
+                     },
+                     nullptr, 0666, kOtherId, kOtherId, 1, false, nullptr, nullptr},
+        KeptFileCase{"GroupTheWriterIsNotInIsKept", Writer::kUnprivileged,
+                     [](const TempFolder& d) {
+                       Make(d.file("a.txt"), "old", 0664);
+                       GiveTo(d.file("a.txt"), kUnprivilegedId, kOtherId);
+                     },
+                     nullptr, 0664, kUnprivilegedId, kOtherId, 1, false, nullptr, nullptr},
+        // Root may keep set-id bits through a write, and a user's file stays
+        // that user's.
+        KeptFileCase{"RootKeepsAUsersSetGroupIdFile", Writer::kRoot,
+                     [](const TempFolder& d) {
+                       Make(d.file("a.txt"), "old", 0750);
+                       GiveTo(d.file("a.txt"), kUnprivilegedId, kOtherId);  // clears set-id bits
+                       ASSERT_EQ(chmod(d.file("a.txt").c_str(), 02750), 0);
+                     },
+                     nullptr, 02750, kUnprivilegedId, kOtherId, 1, false, nullptr, nullptr}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// Set-id bits after a rewrite are what a plain open and write of a twin file
+// with the same mode leaves: the kernel's rule for a writer without the right
+// to keep them, which this writer neither overrides nor tightens.
+class SetIdBitsAfterARewrite : public ::testing::TestWithParam<mode_t> {};
+
+TEST_P(SetIdBitsAfterARewrite, AreThoseAPlainWriteLeaves) {
+  const mode_t mode = GetParam();
+  TempFolder dir;
+  HandToUnprivileged(dir.path);
+  RunUnprivileged([&] {
+    Make(dir.file("a.txt"), "old", mode);
+    Make(dir.file("twin.txt"), "old", mode);
+    const int fd = open(dir.file("twin.txt").c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "new", 3), 3);
+    close(fd);
+    ASSERT_TRUE(WriteWholeFileAtomically("test", dir.file("a.txt").c_str(), "new"));
+    EXPECT_EQ(ModeOf(dir.file("a.txt")), ModeOf(dir.file("twin.txt")));
+    EXPECT_EQ(slurp(dir.file("a.txt")), "new");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SetIdBitsAfterARewrite,
+                         ::testing::Values(02640, 02650, 04640, 04750, 06750),
+                         [](const auto& i) { return Octal(i.param); });
+
+// A write through the file that cannot finish (here the file-size limit
+// stops it) is reported, and leaves no temporary file.
+TEST(FileIO, WriteThroughTheFileThatFailsIsReported) {
+  TempFolder dir;
+  HandToUnprivileged(dir.path);
+  RunUnprivileged([&] {
+    Make(dir.file("a.txt"), "old", 0644);
+    HardLink(dir.file("a.txt"), dir.file("b.txt"));
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlim_t was = limit.rlim_cur;
+    limit.rlim_cur = 4;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    LogCapture log;
+    const bool written = WriteWholeFileAtomically("test", dir.file("a.txt").c_str(), "new text");
+    limit.rlim_cur = was;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(log.count(), 1u) << log.text();
+    EXPECT_EQ(log.countContaining(dir.file("a.txt")), 1u) << log.text();
+    EXPECT_EQ(StateOf(dir.file("a.txt")).links, 2u);
+    EXPECT_TRUE(HiddenNames(dir.path).empty());
+  });
+}
+
+// The saved sign-in is always a fresh private file of the caller's: another
+// name of the old file keeps the old text, never the new secret.
+TEST(FileIO, OwnerOnlyWriteOverAHardLinkMakesAFreshFile) {
+  TempFolder dir;
+  Make(dir.file("a.txt"), "old", 0644);
+  HardLink(dir.file("a.txt"), dir.file("b.txt"));
+  LogCapture log;
+  ASSERT_TRUE(
+      WriteWholeFileAtomically("test", dir.file("a.txt").c_str(), "new", FileAccess::kOwnerOnly));
+  const FileState secret = StateOf(dir.file("a.txt"));
+  EXPECT_EQ(secret.bytes, "new");
+  EXPECT_EQ(Octal(secret.mode), "0600");
+  EXPECT_EQ(secret.links, 1u);
+  EXPECT_EQ(slurp(dir.file("b.txt")), "old");
+  EXPECT_EQ(log.count(), 0u) << log.text();
+}
 
 TEST(FileIO, OwnerOnlyWriteRefusesALink) {
   TempFolder dir;

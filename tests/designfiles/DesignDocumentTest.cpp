@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "designfiles/DesignDocument.h"
@@ -214,6 +215,58 @@ TEST(DesignDocumentFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(slurp(path), "old document");
   EXPECT_EQ(dir.entries(), std::set<std::string>{"well.dalv"});
 }
+
+// A value that is not a finite number, by name.
+struct NonFinite {
+  const char* name;
+  double value;
+  friend void PrintTo(const NonFinite& c, std::ostream* os) { *os << c.name; }
+};
+
+class DocumentFileNonFinite : public ::testing::TestWithParam<NonFinite> {};
+
+// A measured card may hold such points, which JSON cannot carry: the file
+// holds 0.0 for each, never null, with one warning per member counting them,
+// and reads back.
+TEST_P(DocumentFileNonFinite, ValuesAreZeroWithAWarningPerMember) {
+  const double v = GetParam().value;
+  DesignHandle h;
+  full_design::Fill(h);
+  WaveConfig& meas = Design(h).measConfig;
+  meas.surfacePosition[1] = v;
+  meas.surfaceLoad[1] = v;
+  meas.surfaceLoad[3] = v;
+  Design(h).predConfig.spm = v;
+  json expected = Design(h).BuildDesignJson();
+  expected["diag"]["dyn"][1] = json::array({0.0, 0.0});
+  expected["diag"]["dyn"][3][1] = 0.0;
+  expected["pred"]["spm"] = 0.0;
+  TempFolder dir;
+  const std::string path = dir.file("well.dalv");
+  LogCapture log;
+  ASSERT_EQ(WriteDesignFile(h, path.c_str()), 1);
+  const std::string text = slurp(path);
+  EXPECT_EQ(json::parse(text), expected);
+  EXPECT_EQ(text.find("null"), std::string::npos);
+  EXPECT_NE(text.find(R"("spm":0.0)"), std::string::npos);
+  EXPECT_EQ(log.countContaining("Warning: WriteDesignFileDalv: "), 2u) << log.text();
+  EXPECT_EQ(
+      log.countContaining("diag.dyn: 3 values that are not finite numbers are written as 0.0"), 1u)
+      << log.text();
+  EXPECT_EQ(log.countContaining("pred.spm: 1 values"), 1u) << log.text();
+
+  DesignHandle back;
+  ASSERT_EQ(ParseDesignFile(back, path.c_str()), 1);
+  EXPECT_EQ(Design(back).measConfig.surfaceLoad[1], 0.0);
+  EXPECT_EQ(Design(back).measConfig.surfaceLoad[2], meas.surfaceLoad[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DocumentFileNonFinite,
+    ::testing::Values(NonFinite{"NaN", std::numeric_limits<double>::quiet_NaN()},
+                      NonFinite{"Infinity", std::numeric_limits<double>::infinity()},
+                      NonFinite{"MinusInfinity", -std::numeric_limits<double>::infinity()}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // Under a comma-decimal locale the text is the C locale's, byte for byte.
 TEST(DesignDocumentLocale, CommaDecimalLocaleWritesTheSameBytes) {

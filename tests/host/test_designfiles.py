@@ -205,6 +205,64 @@ class DesignFilesHostTest(DesignTestCase):
                                 "written": '{"casing"', "mode": "0o600", "link": True,
                                 "names": ["kept.dalv", "link.dalv", "real.dalv"]})
 
+    def test_a_rewrite_keeps_the_files_other_names_and_set_group_id_bit(self):
+        lib, h = self.lib, self.h
+
+        def work(folder):
+            linked = os.path.join(folder, "linked.dalv")
+            with open(linked, "w") as f:
+                f.write("old")
+            other = os.path.join(folder, "other.dalv")
+            os.link(linked, other)
+            setgid = os.path.join(folder, "setgid.dalv")
+            with open(setgid, "w") as f:
+                f.write("old")
+            os.chmod(setgid, 0o2640)
+            answers = [lib.WriteDesignFile(h, linked.encode()),
+                       lib.WriteDesignFile(h, setgid.encode())]
+            with open(other) as f:
+                through_other = f.read()[:9]
+            return {"answers": answers, "through_other": through_other,
+                    "links": os.stat(linked).st_nlink,
+                    "setgid_mode": oct(os.stat(setgid).st_mode & 0o7777),
+                    "names": sorted(os.listdir(folder))}
+
+        with tempfile.TemporaryDirectory() as folder:
+            seen = run_unprivileged(work, folder)
+        self.assertEqual(seen, {"answers": [1, 1], "through_other": '{"casing"', "links": 2,
+                                "setgid_mode": "0o2640",
+                                "names": ["linked.dalv", "other.dalv", "setgid.dalv"]})
+
+    def test_a_card_with_nan_points_is_written_with_zeros_and_warnings(self):
+        lib, h = self.lib, self.h
+        positions = (ctypes.c_double * 4)(0.0, float("nan"), 20.0, 30.0)
+        loads = (ctypes.c_double * 4)(1000.0, 1001.0, float("nan"), 1003.0)
+        self.assertEqual(lib.LoadDyn(h, positions, loads, 4, 10.0), 1)
+        with tempfile.TemporaryDirectory() as folder:
+            csv = os.path.join(folder, "cards.csv")
+            dalv = os.path.join(folder, "well.dalv")
+            self.clear_channels()
+            self.assertEqual(lib.WriteDesignFile(h, csv.encode()), 1)
+            self.assertEqual(lib.WriteDesignFile(h, dalv.encode()), 1)
+            with open(csv) as f:
+                rows = [line.split(",") for line in f.read().splitlines()[1:]]
+            with open(dalv) as f:
+                text = f.read()
+        self.assertEqual([row[:2] for row in rows],
+                         [["0.000000", "1000.00"], ["0.000000", "1001.00"],
+                          ["20.000000", "0.000000"], ["30.000000", "1003.00"]])
+        self.assertEqual(json.loads(text)["diag"]["dyn"],
+                         [[0.0, 1000.0], [0.0, 1001.0], [20.0, 0.0], [30.0, 1003.0]])
+        self.assertNotIn("null", text)
+        warnings = [line for line in self.lines if "not finite" in line]
+        self.assertEqual(warnings, [
+            "Warning: WriteDesignFileCSV: Measured Surface: 1 values that are not finite "
+            "numbers are written as 0.000000",
+            "Warning: WriteDesignFileCSV: Measured Pump: 1 values that are not finite "
+            "numbers are written as 0.000000",
+            "Warning: WriteDesignFileDalv: diag.dyn: 2 values that are not finite numbers "
+            "are written as 0.0"], self.lines)
+
 
 def run_unprivileged(work, folder):
     """work(folder) in a forked child that drops to user and group 65534 when
