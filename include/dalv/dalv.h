@@ -80,8 +80,9 @@ typedef uint8_t dalv_bool;
 /* ------------------------------------------------------------------------ */
 
 /* One rod taper (a section of equal rods), 104 bytes.  W, E, R, RL or a slope
- * of 0 or less means "not given" and is replaced by the rod-string default.
- * A taper with L <= 0 stays in the list but is not part of the string. */
+ * of 0 or less means "not given" and is replaced by the rod-string default
+ * (W: the steel rod weight of D).  A taper with L = 0 stays in the list but
+ * is not part of the string; a negative L is refused. */
 typedef struct TaperBase_t {
   char id[32];                 /* rod name, at most 31 characters */
   double L;                    /* taper length, ft */
@@ -297,9 +298,13 @@ DALV_EXPORT WaveSettings_t GetWaveSettings(dalv_opaque* h);
 /* Replaces the rod string of the diagnostic configurations (Pred: of the
  * predictive one) by count tapers, surface first, for a fluid of sgFluid,
  * and marks them for a new run.  NULL or count <= 0 removes the rod string
- * (one warning) and returns 1.  A taper holding NaN or an infinity, or one
- * longer than 0 ft without a diameter above 0, or a non-finite sgFluid, is
- * refused: 0, one log line, the old string kept.  Else 1. */
+ * (one warning) and returns 1.  A rod string the engine cannot take is
+ * refused: 0, one log line naming the taper and why, the old string kept.
+ * That is a taper holding NaN or an infinity, one of negative length, or
+ * one longer than 0 ft without a diameter above 0 or without a weight (none
+ * given, and D no steel rod size: 0.625, 0.75, 0.875, 1, 1.125, 1.25,
+ * 1.287, 1.5, 1.75 or 2 in); also a non-finite sgFluid.  Every design-file
+ * reader refuses the same rod strings.  Else 1. */
 DALV_EXPORT int32_t SetDiagTapers(dalv_opaque* h, TaperBase_t* tapers, int32_t count,
                                   double sgFluid);
 DALV_EXPORT int32_t SetPredTapers(dalv_opaque* h, TaperBase_t* tapers, int32_t count,
