@@ -281,7 +281,9 @@ DALV_EXPORT WaveParams_t GetWaveParams(dalv_opaque* h);
 /* Stores every value that differs from the one in force, marks what must run
  * again and recomputes the predictive Fo and pump pressures.  Fillage is
  * clamped to 0..1.  A record holding NaN or an infinity is refused: 0, one
- * log line naming the field, nothing changed.  Else 1. */
+ * log line naming the field, nothing changed.  So is a new spmDiag of 0 or
+ * less while the design holds a measured card: a card keeps a speed above
+ * 0, which only loading another card changes.  Else 1. */
 DALV_EXPORT int32_t SetWaveParams(dalv_opaque* h, WaveParams_t params);
 /* Node counts, time steps, point counts, periods and bottom fluid forces. */
 DALV_EXPORT WaveParamsReadOnly_t GetWaveParamsReadOnly(dalv_opaque* h);
@@ -874,7 +876,8 @@ DALV_EXPORT int32_t WriteDesignFileWithTemplate(dalv_opaque* h, const char* path
  * the measured and upscaled configurations.  All or nothing like
  * ParseDesignFile: 0 (one log line, nothing changed) for a null or empty
  * text, a count outside 1 .. 19999, a speed line that is not a number above
- * 0, or a card whose memory cannot be had. */
+ * 0, no speed line while the design's diagnostic speed is not above 0 (a
+ * card keeps a speed above 0), or a card whose memory cannot be had. */
 DALV_EXPORT int32_t LoadDynFromFileContents(dalv_opaque* h, const char* text);
 /* The same for the card text file at path. */
 DALV_EXPORT int32_t LoadDynFromFile(dalv_opaque* h, const char* path);
