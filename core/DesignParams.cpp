@@ -190,6 +190,15 @@ int32_t dalv::SetWaveParams(WaveParams_t p) {
     Logme("ERROR: SetWaveParams: %s is not a finite number; nothing changed", field);
     return 0;
   }
+  // A measured card runs at the diagnostic speed and is stored with it: it
+  // keeps a speed above 0, which only a new card (LoadDyn) replaces by another.
+  if (!(p.spmDiag > 0) && p.spmDiag != measConfig.spm && measConfig.pointCount > 0) {
+    Logme(
+        "ERROR: SetWaveParams: spmDiag %g refused while the design holds a measured card of %d "
+        "points (its speed stays above 0); nothing changed",
+        p.spmDiag, measConfig.pointCount);
+    return 0;
+  }
   bool diagTubingChanged = false, predTubingChanged = false;
   for (const ParamField& f : kParamFields) {
     if (f.marks != Marks::Nothing && p.*f.sent == f.inForce(*this)) continue;

@@ -110,6 +110,15 @@ int32_t dalv::loadCardText(std::string_view text, const char* who) {
           who, *card.spm);
     return 0;
   }
+  // Without a speed line the card takes the design's speed, which must be
+  // one a card can run and be stored with.
+  if (!card.spm && !(measConfig.spm > 0)) {
+    Logme(
+        "ERROR: %s: the text has no speed line and the design's diagnostic speed is %g; a card "
+        "needs a speed above 0, nothing loaded",
+        who, measConfig.spm);
+    return 0;
+  }
   if (card.missingFields)
     Logme(
         "Warning: %s: %d point fields missing or holding no number read as 0 (the first at point "

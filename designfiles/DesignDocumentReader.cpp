@@ -77,31 +77,12 @@ bool int32Value(const json& v, int32_t& out) {
   return false;
 }
 
-bool optionalInt32(const json& obj, const char* key, int32_t& out) {
-  const json* v = findMember(obj, key);
-  return v && int32Value(*v, out);
-}
-
-bool optionalString(const json& obj, const char* key, std::string& out) {
-  const json* v = findMember(obj, key);
-  if (!v || !v->is_string()) return false;
-  out = v->get_ref<const std::string&>();
-  return true;
-}
-
 std::string requiredString(const json& obj, const char* key) {
   const json* v = findMember(obj, key);
   if (!v) throwTypeError(std::string("\"") + key + "\" must be a string, but is absent");
   if (!v->is_string())
     throwTypeError(std::string("\"") + key + "\" must be a string, but is " + v->type_name());
   return v->get_ref<const std::string&>();
-}
-
-bool optionalBoolean(const json& obj, const char* key, bool& out) {
-  const json* v = findMember(obj, key);
-  if (!v || !v->is_boolean()) return false;
-  out = v->get<bool>();
-  return true;
 }
 
 // x brought to `scale`ths, halves away from zero; magnitudes with no
@@ -112,8 +93,22 @@ double roundTo(double x, double scale) {
 }
 
 // An upscaled point count the document may ask for.
-bool upscaledCount(const json& P, const char* key, int32_t& n) {
-  return optionalInt32(P, key, n) && n >= 0 && n <= kMaxDocumentUpscaledPoints;
+bool upscaledCount(const json* v, int32_t& n) {
+  return v && int32Value(*v, n) && n >= 0 && n <= kMaxDocumentUpscaledPoints;
+}
+
+// A value as a warning names it: numbers and booleans as written, other
+// kinds by their kind (a string's text is not repeated).
+std::string described(const json& v) {
+  if (v.is_number()) {
+    if (v.is_number_float() && !std::isfinite(v.get<double>())) return "a number beyond double";
+    return v.dump();
+  }
+  if (v.is_boolean()) return v.dump();
+  if (v.is_null()) return "null";
+  if (v.is_string()) return "a string";
+  if (v.is_array()) return "an array";
+  return "an object";
 }
 
 // A number the read needs: true with its value; false for null or a
@@ -131,15 +126,69 @@ bool requiredNumberInto(const json* v, const char* key, double& out, int& nulls)
 
 }  // namespace
 
-// --- Number readers ---
+// --- Readers of members taken when of their kind ---
 
-bool DesignDocumentReader::optionalNumber(const json& obj, const char* key, double& out) {
+void DesignDocumentReader::wrongKind(const char* where, const char* key, const json& v,
+                                     const char* wanted, const char* instead) {
+  Logme("Warning: ParseDesignFileDalv: \"%s\"%s%s%s is %s, not %s; %s", key, *where ? " in \"" : "",
+        where, *where ? "\"" : "", described(v).c_str(), wanted, instead);
+}
+
+bool DesignDocumentReader::optionalNumber(const json& obj, const char* where, const char* key,
+                                          double& out, const char* instead) {
   const json* v = findMember(obj, key);
   if (!v) return false;
   if (finiteNumber(*v, out)) return true;
-  if (v->is_null() || v->is_number()) ++nulls_;
+  if (v->is_null() || v->is_number())
+    ++nulls_;
+  else
+    wrongKind(where, key, *v, "a number", instead);
   return false;
 }
+
+bool DesignDocumentReader::optionalInteger(const json& obj, const char* where, const char* key,
+                                           int32_t& out, const char* instead) {
+  const json* v = findMember(obj, key);
+  if (!v) return false;
+  if (int32Value(*v, out)) return true;
+  wrongKind(where, key, *v, "a 32-bit integer", instead);
+  return false;
+}
+
+bool DesignDocumentReader::optionalString(const json& obj, const char* where, const char* key,
+                                          std::string& out, const char* instead) {
+  const json* v = findMember(obj, key);
+  if (!v) return false;
+  if (v->is_string()) {
+    out = v->get_ref<const std::string&>();
+    return true;
+  }
+  wrongKind(where, key, *v, "a string", instead);
+  return false;
+}
+
+bool DesignDocumentReader::optionalBoolean(const json& obj, const char* where, const char* key,
+                                           bool& out, const char* instead) {
+  const json* v = findMember(obj, key);
+  if (!v) return false;
+  if (v->is_boolean()) {
+    out = v->get<bool>();
+    return true;
+  }
+  wrongKind(where, key, *v, "a boolean", instead);
+  return false;
+}
+
+const json* DesignDocumentReader::optionalObject(const json& obj, const char* where,
+                                                 const char* key, const char* instead, bool array) {
+  const json* v = findMember(obj, key);
+  if (!v) return nullptr;
+  if (array ? v->is_array() : v->is_object()) return v;
+  wrongKind(where, key, *v, array ? "an array" : "an object", instead);
+  return nullptr;
+}
+
+// --- Number readers ---
 
 double DesignDocumentReader::requiredNumber(const json& obj, const char* key, double current) {
   double x = current;
@@ -182,8 +231,7 @@ void DesignDocumentReader::ReportNulls() {
 int32_t DesignDocumentReader::Read(const json& doc) {
   int32_t result = 0;
   try {
-    readDocument(doc);
-    result = 1;
+    if (readDocument(doc)) result = 1;
   } catch (const json::parse_error& e) {
     Logme("ParseDesignFileDalv: JSON parse error - %s (byte position: %zu)", e.what(), e.byte);
   } catch (const json::type_error& e) {
@@ -203,7 +251,7 @@ int32_t DesignDocumentReader::Read(const json& doc) {
   return result;
 }
 
-void DesignDocumentReader::readDocument(const json& doc) {
+bool DesignDocumentReader::readDocument(const json& doc) {
   readVersion(doc);
   readSurvey(doc);
   readTexts(doc);
@@ -213,69 +261,75 @@ void DesignDocumentReader::readDocument(const json& doc) {
   WaveConfig& meas = d_.measConfig;
   WaveConfig& upsc = d_.upscConfig;
   WaveConfig& pred = d_.predConfig;
+  constexpr const char* kKept = "the value in force stays";
 
   const double diagSg = requiredNumber(D, "sg_fluid", meas.sgFluid);
   // A new SG changes the buoyant weights of a rod string the document may
   // leave in place.
   SetFluidSg(meas, diagSg);
   SetFluidSg(upsc, diagSg);
-  Tapers(memberOrNull(D, "taper"), false);
+  if (Tapers(memberOrNull(D, "taper"), false) == Section::kRefused) return false;
   SetFluidSg(pred, requiredNumber(P, "sg_fluid", pred.sgFluid));
-  Tapers(memberOrNull(P, "taper"), true);
+  if (Tapers(memberOrNull(P, "taper"), true) == Section::kRefused) return false;
 
   double predPump = 0, diagPump = 0, predAnchor = 0, diagAnchor = 0;
-  if (!optionalNumber(P, "pump_depth", predPump)) predPump = 0;
-  if (!optionalNumber(D, "pump_depth", diagPump)) diagPump = 0;
-  if (!optionalNumber(P, "anchor_depth", predAnchor)) predAnchor = 0;
-  if (!optionalNumber(D, "anchor_depth", diagAnchor)) diagAnchor = 0;
+  constexpr const char* kZero = "0 is used";
+  if (!optionalNumber(P, "pred", "pump_depth", predPump, kZero)) predPump = 0;
+  if (!optionalNumber(D, "diag", "pump_depth", diagPump, kZero)) diagPump = 0;
+  if (!optionalNumber(P, "pred", "anchor_depth", predAnchor, kZero)) predAnchor = 0;
+  if (!optionalNumber(D, "diag", "anchor_depth", diagAnchor, kZero)) diagAnchor = 0;
 
   double x = 0;
-  if (optionalNumber(P, "fluid_level", x)) pred.fluidLevel = x;
-  if (optionalNumber(D, "fluid_level", x)) meas.fluidLevel = upsc.fluidLevel = x;
+  if (optionalNumber(P, "pred", "fluid_level", x, kKept)) pred.fluidLevel = x;
+  if (optionalNumber(D, "diag", "fluid_level", x, kKept)) meas.fluidLevel = upsc.fluidLevel = x;
 
   Tubing(memberOrNull(D, "tubing"), false, diagPump, diagAnchor);
   Tubing(memberOrNull(P, "tubing"), true, predPump, predAnchor);
 
-  if (optionalNumber(P, "spm", x)) pred.SetSpm(x);
-  if (optionalNumber(D, "spm", x)) {
-    meas.SetSpm(x);
-    upsc.SetSpm(x);
-  }
+  if (optionalNumber(P, "pred", "spm", x, kKept)) pred.SetSpm(x);
 
   double up = 0, down = 0;
-  if (!optionalNumber(P, "damp_up", up)) up = 0.2;
-  if (!optionalNumber(P, "damp_dn", down)) down = 0.2;
+  constexpr const char* kDamping = "0.2 is used";
+  if (!optionalNumber(P, "pred", "damp_up", up, kDamping)) up = 0.2;
+  if (!optionalNumber(P, "pred", "damp_dn", down, kDamping)) down = 0.2;
   pred.SetDampingFactors(up, down);
-  if (!optionalNumber(D, "damp_up", up)) up = 0.2;
-  if (!optionalNumber(D, "damp_dn", down)) down = 0.2;
+  if (!optionalNumber(D, "diag", "damp_up", up, kDamping)) up = 0.2;
+  if (!optionalNumber(D, "diag", "damp_dn", down, kDamping)) down = 0.2;
   meas.SetDampingFactors(up, down);
   upsc.SetDampingFactors(up, down);
 
-  readCard(D);
+  if (!readCard(D)) return false;
+  // The diagnostic speed once the card is settled; the steps between do not
+  // read it.
+  readDiagSpeed(D);
   readUpscaledCount(P);
   readFourier(P);
 
-  if (optionalNumber(P, "visc_fluid", x)) pred.viscosity = x;
-  if (optionalNumber(D, "visc_fluid", x)) meas.viscosity = upsc.viscosity = x;
-  if (optionalNumber(P, "pressure_tubing", x)) pred.tubingPressure = x;
-  if (optionalNumber(D, "pressure_tubing", x)) meas.tubingPressure = upsc.tubingPressure = x;
-  if (optionalNumber(P, "pressure_casing", x)) pred.casingPressure = x;
-  if (optionalNumber(D, "pressure_casing", x)) meas.casingPressure = upsc.casingPressure = x;
+  if (optionalNumber(P, "pred", "visc_fluid", x, kKept)) pred.viscosity = x;
+  if (optionalNumber(D, "diag", "visc_fluid", x, kKept)) meas.viscosity = upsc.viscosity = x;
+  if (optionalNumber(P, "pred", "pressure_tubing", x, kKept)) pred.tubingPressure = x;
+  if (optionalNumber(D, "diag", "pressure_tubing", x, kKept))
+    meas.tubingPressure = upsc.tubingPressure = x;
+  if (optionalNumber(P, "pred", "pressure_casing", x, kKept)) pred.casingPressure = x;
+  if (optionalNumber(D, "diag", "pressure_casing", x, kKept))
+    meas.casingPressure = upsc.casingPressure = x;
 
-  if (optionalNumber(P, "fo", x)) d_.fo = x;
-  if (optionalNumber(P, "fillage", x)) d_.fillage = x;
-  if (optionalNumber(P, "compression", x)) d_.compression = x;
+  if (optionalNumber(P, "pred", "fo", x, kKept)) d_.fo = x;
+  if (optionalNumber(P, "pred", "fillage", x, kKept)) d_.fillage = x;
+  if (optionalNumber(P, "pred", "compression", x, kKept)) d_.compression = x;
   bool flag = false;
-  if (optionalBoolean(P, "usePumpingUnitForPosition", flag)) d_.usePumpingUnitForPosition = flag;
+  if (optionalBoolean(P, "pred", "usePumpingUnitForPosition", flag, kKept))
+    d_.usePumpingUnitForPosition = flag;
 
-  const json& pu = memberOrNull(P, "pu");
-  if (pu.is_object()) readPumpingUnit(pu);
+  if (const json* pu = optionalObject(P, "pred", "pu", "the pumping unit stays"))
+    readPumpingUnit(*pu);
 
-  readPump(D, {&meas, &upsc});
-  readPump(P, {&pred});
+  readPump(D, "diag", {&meas, &upsc});
+  readPump(P, "pred", {&pred});
 
-  const json* casing = findMember(doc, "casing");
-  if (casing && casing->is_array()) Casings(*casing);
+  if (const json* casing = optionalObject(doc, "", "casing", "the casings stay", true))
+    Casings(*casing);
+  return true;
 }
 
 void DesignDocumentReader::readVersion(const json& doc) {
@@ -304,8 +358,8 @@ void DesignDocumentReader::readVersion(const json& doc) {
 }
 
 void DesignDocumentReader::readSurvey(const json& doc) {
-  const json* mia = findMember(doc, "mia");
-  if (!mia || !mia->is_array()) return;
+  const json* mia = optionalObject(doc, "", "mia", "the survey stays", true);
+  if (!mia) return;
   if (mia->size() > static_cast<std::size_t>(kMaxDeviationSurveyPoints)) {
     Logme(
         "ERROR: ParseDesignFileDalv: \"mia\" holds %zu survey points, more than %d; the survey "
@@ -326,29 +380,58 @@ void DesignDocumentReader::readSurvey(const json& doc) {
 
 void DesignDocumentReader::readTexts(const json& doc) {
   std::string s;
-  if (optionalString(doc, "designid", s)) CopyText(d_.designId, s.c_str());
+  if (optionalString(doc, "", "designid", s, "the design id stays"))
+    CopyText(d_.designId, s.c_str());
   double depth = 0;
-  if (optionalNumber(doc, "well_depth", depth)) d_.wellDepth = depth;
-  if (optionalString(doc, "designtitle", s) || optionalString(doc, "wellname", s))
+  if (optionalNumber(doc, "", "well_depth", depth, "the value in force stays"))
+    d_.wellDepth = depth;
+  // The title from "designtitle", else from "wellname".
+  const json* wellname = findMember(doc, "wellname");
+  const bool fromWellname = wellname && wellname->is_string();
+  if (optionalString(doc, "", "designtitle", s,
+                     fromWellname ? "the title is taken from \"wellname\"" : "the title stays") ||
+      optionalString(doc, "", "wellname", s, "the title stays"))
     CopyText(d_.designTitle, s.c_str());
   if (findMember(doc, "comment")) CopyText(d_.comment, requiredString(doc, "comment").c_str());
 }
 
-void DesignDocumentReader::readCard(const json& D) {
-  const json* dyn = findMember(D, "dyn");
-  if (!dyn || !dyn->is_array()) {
-    double spm = 0;
-    if (requiredNumberInto(findMember(D, "spm"), "spm", spm, nulls_)) d_.measConfig.SetSpm(spm);
+bool DesignDocumentReader::holdsCard() const { return d_.measConfig.pointCount > 0; }
+
+// The diagnostic speed, when a number.  A speed of 0 or less is skipped
+// (with a warning) while the design holds a measured card: such a card
+// could neither run nor be read back.
+void DesignDocumentReader::readDiagSpeed(const json& D) {
+  double x = 0;
+  if (!optionalNumber(D, "diag", "spm", x, "the value in force stays")) return;
+  if (!(x > 0) && holdsCard()) {
+    Logme(
+        "Warning: ParseDesignFileDalv: \"spm\" in \"diag\" is %g, but the measured card of %d "
+        "points stays, which needs a speed above 0; its %g strokes/min stay",
+        x, d_.measConfig.pointCount, d_.measConfig.spm);
     return;
   }
+  d_.measConfig.SetSpm(x);
+  d_.upscConfig.SetSpm(x);
+}
+
+bool DesignDocumentReader::readCard(const json& D) {
+  const json* dyn = findMember(D, "dyn");
+  if (!dyn || !dyn->is_array()) {
+    if (dyn) wrongKind("diag", "dyn", *dyn, "an array", "the measured card stays");
+    // Without a card in the document its speed is required; readDiagSpeed
+    // applies it.
+    double spm = 0;
+    requiredNumberInto(findMember(D, "spm"), "spm", spm, nulls_);
+    return true;
+  }
   const std::size_t n = dyn->size();
-  if (n == 0) return;  // the card stays, and so does the speed
+  if (n == 0) return true;  // the card stays, and so does the speed
   if (n > kMaxDocumentCardPairs) {
     Logme(
         "ERROR: ParseDesignFileDalv: \"dyn\" holds %zu pairs, more than %zu; the measured card "
         "is unchanged",
         n, kMaxDocumentCardPairs);
-    return;
+    return true;
   }
   std::vector<double> positions, loads;
   try {
@@ -359,48 +442,77 @@ void DesignDocumentReader::readCard(const json& D) {
         "ERROR: ParseDesignFileDalv: no memory for a card of %zu points; the measured card is "
         "unchanged",
         n);
-    return;
+    return true;
   }
   for (const json& pair : *dyn) {
     positions.push_back(entryNumber(pair, 0));
     loads.push_back(entryNumber(pair, 1));
   }
   const double spm = requiredNumber(D, "spm", d_.measConfig.spm);
-  d_.LoadDyn(spm, positions.data(), loads.data(), static_cast<int32_t>(n));
+  // A card is loaded whole or the read fails: a read that answers 1 never
+  // leaves the card behind.
+  if (!(spm > 0)) {
+    Logme(
+        "ERROR: ParseDesignFileDalv: the measured card of %zu points has \"spm\" %g in "
+        "\"diag\"; a card is loaded only with a speed above 0",
+        n, spm);
+    return false;
+  }
+  return d_.LoadDyn(spm, positions.data(), loads.data(), static_cast<int32_t>(n)) == 1;
 }
 
 void DesignDocumentReader::readUpscaledCount(const json& P) {
   int32_t n = kDefaultUpscaledPoints;
-  if (!upscaledCount(P, "upsc_count", n) && !upscaledCount(P, "upsc", n))
-    n = kDefaultUpscaledPoints;
+  const json* count = findMember(P, "upsc_count");
+  const json* upsc = findMember(P, "upsc");
+  if (!upscaledCount(count, n)) {
+    const bool fromUpsc = upscaledCount(upsc, n);
+    if (!fromUpsc) n = kDefaultUpscaledPoints;
+    const std::string instead =
+        std::to_string(n) + (fromUpsc ? " from \"upsc\" is used" : " is used");
+    constexpr const char* kWanted = "an integer from 0 to 100000";
+    if (count) wrongKind("pred", "upsc_count", *count, kWanted, instead.c_str());
+    if (upsc && !fromUpsc) wrongKind("pred", "upsc", *upsc, kWanted, instead.c_str());
+  }
   d_.SetUpscaledDynoPointCount(n);
 }
 
 void DesignDocumentReader::readFourier(const json& P) {
-  const json* fourier = findMember(P, "fourier");
-  if (!fourier || !fourier->is_object()) return;
+  const json* fourier = optionalObject(P, "pred", "fourier", "the term counts stay");
+  if (!fourier) return;
   int32_t position = kDefaultPositionTerms, load = kDefaultLoadTerms;
-  if (!optionalInt32(*fourier, "p", position)) position = kDefaultPositionTerms;
-  if (!optionalInt32(*fourier, "l", load)) load = kDefaultLoadTerms;
+  if (!optionalInteger(*fourier, "pred.fourier", "p", position, "23 is used"))
+    position = kDefaultPositionTerms;
+  if (!optionalInteger(*fourier, "pred.fourier", "l", load, "50 is used")) load = kDefaultLoadTerms;
   // Both series refitted on the measured card, then one rebuild of the
-  // upscaled card: the card a rebuild after each refit would leave.
+  // upscaled card: the card a rebuild after each refit would leave.  Without
+  // a card there is nothing to fit: a count a series may have gives it that
+  // many zero terms, as a fit over no samples would, without a word.
   Fourier& f = *d_.fourier;
   const WaveConfig& meas = d_.measConfig;
-  f.CalculateCoefficients(&f.positionCoeffs, meas.surfacePosition, meas.pointCount, position);
-  f.CalculateCoefficients(&f.loadCoeffs, meas.surfaceLoad, meas.pointCount, load);
+  const bool samples = meas.pointCount > 0 && meas.surfacePosition && meas.surfaceLoad;
+  const auto refit = [&](FourierCoeffs_t* set, const double* x, int32_t n) {
+    if (!samples && n >= 1 && n <= Fourier::kMaxTerms)
+      f.SetTermCount(set, n);
+    else
+      f.CalculateCoefficients(set, x, meas.pointCount, n);
+  };
+  refit(&f.positionCoeffs, meas.surfacePosition, position);
+  refit(&f.loadCoeffs, meas.surfaceLoad, load);
   d_.RecalculateUpscaledPoints();
 }
 
 void DesignDocumentReader::readPumpingUnit(const json& pu) {
   PuObj& unit = d_.pumpingUnit;
+  constexpr const char* kKept = "the value in force stays";
   std::string s;
   int32_t n = 0;
-  if (optionalString(pu, "unitId", s)) CopyText(unit.unitId, s.c_str());
-  if (optionalInt32(pu, "crankHoleIndex", n)) unit.crankHoleIndex = n;
-  if (optionalString(pu, "inputMode", s)) unit.inputMode = s.empty() ? 'B' : s[0];
-  const json& api = memberOrNull(pu, "api");
-  if (api.is_object()) {
-    if (optionalInt32(api, "Rotate", n)) unit.Rotate = n;
+  if (optionalString(pu, "pred.pu", "unitId", s, kKept)) CopyText(unit.unitId, s.c_str());
+  if (optionalInteger(pu, "pred.pu", "crankHoleIndex", n, kKept)) unit.crankHoleIndex = n;
+  if (optionalString(pu, "pred.pu", "inputMode", s, kKept)) unit.inputMode = s.empty() ? 'B' : s[0];
+  if (const json* api = optionalObject(pu, "pred.pu", "api", "the unit's values stay")) {
+    constexpr const char* kApi = "pred.pu.api";
+    if (optionalInteger(*api, kApi, "Rotate", n, kKept)) unit.Rotate = n;
     static const struct {
       const char* key;
       double PuObj::*field;
@@ -421,26 +533,29 @@ void DesignDocumentReader::readPumpingUnit(const json& pu) {
                     {"S", &PuObj::S}};
     double x = 0;
     for (const auto& g : kGeometry)
-      if (optionalNumber(api, g.key, x)) unit.*g.field = x;
-    if (optionalString(api, "Type", s)) unit.Type = s.empty() ? 'C' : s[0];
+      if (optionalNumber(*api, kApi, g.key, x, kKept)) unit.*g.field = x;
+    if (optionalString(*api, kApi, "Type", s, kKept)) unit.Type = s.empty() ? 'C' : s[0];
     bool doubleReducer = false;
-    if (optionalBoolean(api, "isDoubleReducer", doubleReducer))
+    if (optionalBoolean(*api, kApi, "isDoubleReducer", doubleReducer, kKept))
       unit.isDoubleReducer = doubleReducer ? 1 : 0;
     for (const auto& b : kBalance)
-      if (optionalNumber(api, b.key, x)) unit.*b.field = x;
+      if (optionalNumber(*api, kApi, b.key, x, kKept)) unit.*b.field = x;
   }
   unit.RecalcParams();
 }
 
-void DesignDocumentReader::readPump(const json& obj, std::initializer_list<WaveConfig*> configs) {
-  const json& pump = memberOrNull(obj, "pump");
-  if (!pump.is_object()) return;
+void DesignDocumentReader::readPump(const json& obj, const char* where,
+                                    std::initializer_list<WaveConfig*> configs) {
+  const json* pump = optionalObject(obj, where, "pump", "the pump values stay");
+  if (!pump) return;
+  const std::string at = std::string(where) + ".pump";
+  constexpr const char* kKept = "the value in force stays";
   double x = 0;
-  if (optionalNumber(pump, "dia", x))
+  if (optionalNumber(*pump, at.c_str(), "dia", x, kKept))
     for (WaveConfig* c : configs) c->plungerDiameter = roundTo(x, 1e4);
-  if (optionalNumber(pump, "len", x))
+  if (optionalNumber(*pump, at.c_str(), "len", x, kKept))
     for (WaveConfig* c : configs) c->plungerLength = x;
-  if (optionalNumber(pump, "fit", x))
+  if (optionalNumber(*pump, at.c_str(), "fit", x, kKept))
     for (WaveConfig* c : configs) c->plungerFit = roundTo(x, 1e3);
 }
 
@@ -496,30 +611,40 @@ void DesignDocumentReader::readNumbers(const json& entry, Record& record,
     record.*m.field = sectionNumber(entry, m.key, m.absent);
 }
 
-int DesignDocumentReader::Tapers(const json& section, bool pred) {
-  if (section.empty()) return 1;
+DesignDocumentReader::Section DesignDocumentReader::Tapers(const json& section, bool pred) {
+  if (section.empty()) return Section::kRead;
   std::vector<TaperBase_t> list;
   const bool read = readSection(section, pred ? "PRED taper" : "MEAS taper", "the rod string is",
                                 list, [this](const json& e, TaperBase_t& r) {
                                   CopyText(r.id, requiredString(e, "id").c_str());
                                   readNumbers(e, r, kTaperNumbers);
                                 });
-  if (!read) return 0;
+  if (!read) return Section::kSkipped;
   const int count = static_cast<int>(list.size());
+  if (!TaperObj::CheckRecords(
+          list.data(), count,
+          pred ? "ParseDesignFileDalv: \"pred\"" : "ParseDesignFileDalv: \"diag\""))
+    return Section::kRefused;
   WaveConfig& c = pred ? d_.predConfig : d_.measConfig;
   Logme(pred ? "Setting Pred Taper:" : "Setting Diag Taper:");
   const int32_t ok = pred ? d_.SetPredTapers(list.data(), count, c.sgFluid)
                           : d_.SetDiagTapers(list.data(), count, c.sgFluid);
+  if (!ok) return Section::kRefused;  // logged by the setter
   if (const TaperObj* rods = c.GetTaperObj()) rods->DumpTaperInfo();
-  return ok;
+  return Section::kRead;
 }
 
 void DesignDocumentReader::setTubingDepths(bool pred, double pumpDepth, double anchorDepth) {
   const std::vector<WaveConfig*> configs =
       pred ? std::vector<WaveConfig*>{&d_.predConfig}
            : std::vector<WaveConfig*>{&d_.measConfig, &d_.upscConfig};
-  for (WaveConfig* c : configs) c->SetPumpDepth(pumpDepth);
-  for (WaveConfig* c : configs) c->SetAnchorDepth(anchorDepth);
+  // Without a tubing a configuration reports the bottom of its rod string
+  // and -1, which is what the document writer wrote for it: such depths ask
+  // for nothing, and only others are reported as having no tubing to go to.
+  for (WaveConfig* c : configs)
+    if (c->HasValidTubing() || pumpDepth != c->GetPumpDepth()) c->SetPumpDepth(pumpDepth);
+  for (WaveConfig* c : configs)
+    if (c->HasValidTubing() || anchorDepth != c->GetAnchorDepth()) c->SetAnchorDepth(anchorDepth);
   // The stretch constants depend on both depths.
   for (WaveConfig* c : configs)
     if (c->HasValidTubing()) c->tubingObj->finalizeTubings();
@@ -558,8 +683,10 @@ int DesignDocumentReader::Casings(const json& section) {
                                 [this](const json& e, CasingBase_t& r) {
                                   readNumbers(e, r, kCasingNumbers);
                                   std::string s;
-                                  if (optionalString(e, "type", s)) CopyText(r.type, s.c_str());
-                                  if (optionalString(e, "grade", s)) CopyText(r.grade, s.c_str());
+                                  if (optionalString(e, "casing", "type", s, "it is empty"))
+                                    CopyText(r.type, s.c_str());
+                                  if (optionalString(e, "casing", "grade", s, "it is empty"))
+                                    CopyText(r.grade, s.c_str());
                                 });
   if (!read) return 0;
   Logme("Setting Casings: %d sections", static_cast<int>(list.size()));
@@ -613,9 +740,9 @@ int32_t dalv::ParseDesignFileDalvText(const char* text, std::size_t length) {
 
 int dalv::ParseDesignDalvTaperSection(const json& taper, bool pred) {
   DesignDocumentReader reader(*this);
-  const int ok = reader.Tapers(taper, pred);
+  const bool ok = reader.Tapers(taper, pred) == DesignDocumentReader::Section::kRead;
   reader.ReportNulls();
-  return ok;
+  return ok ? 1 : 0;
 }
 
 int dalv::ParseDesignDalvTubingSection(const json& tubing, bool pred, double pumpDepth,

@@ -7,7 +7,12 @@
 // or of another kind; null there (how the builder writes a value that is not
 // a finite number) keeps the current value.  Section members fall back to
 // their defaults instead.  Every null met where a number belongs is counted
-// and reported in one warning per read.
+// and reported in one warning per read.  A value read only when of its kind
+// ("when a number", "when an object", ...) that is present and of another
+// kind is skipped with one warning naming its key and what stands instead.
+//
+// A read also fails, after one line, on a rod string the engine cannot take
+// (TaperObj::CheckRecords) and on a measured card that cannot be loaded.
 #pragma once
 
 #include <cstdint>
@@ -36,9 +41,16 @@ class DesignDocumentReader {
   // The document entry: 1 when read whole; 0 with one line naming the error.
   int32_t Read(const nlohmann::json& doc);
 
+  // What a section reader did with its section.
+  enum class Section {
+    kRead,     // read, or nothing to read
+    kSkipped,  // too many entries or no memory: logged, the old values kept
+    kRefused,  // a rod string the engine cannot take: logged, the read fails
+  };
+
   // Section readers; they throw the JSON library's errors for entries of the
   // wrong kind.
-  int Tapers(const nlohmann::json& section, bool pred);
+  Section Tapers(const nlohmann::json& section, bool pred);
   int Tubing(const nlohmann::json& section, bool pred, double pumpDepth, double anchorDepth);
   int Casings(const nlohmann::json& section);
 
@@ -46,20 +58,45 @@ class DesignDocumentReader {
   void ReportNulls();
 
  private:
-  void readDocument(const nlohmann::json& doc);
+  // false when the read fails on a value already logged.
+  bool readDocument(const nlohmann::json& doc);
   void readVersion(const nlohmann::json& doc);
   void readSurvey(const nlohmann::json& doc);
   void readTexts(const nlohmann::json& doc);
-  void readCard(const nlohmann::json& D);
+  void readDiagSpeed(const nlohmann::json& D);
+  bool readCard(const nlohmann::json& D);
   void readUpscaledCount(const nlohmann::json& P);
   void readFourier(const nlohmann::json& P);
   void readPumpingUnit(const nlohmann::json& pu);
-  void readPump(const nlohmann::json& obj, std::initializer_list<WaveConfig*> configs);
+  void readPump(const nlohmann::json& obj, const char* where,
+                std::initializer_list<WaveConfig*> configs);
   void setTubingDepths(bool pred, double pumpDepth, double anchorDepth);
+  // Whether the design being read holds a measured card.
+  bool holdsCard() const;
+
+  // One warning: the member `key` of the object at `where` ("" the root) is
+  // `v`, not `wanted`, and `instead` stands.
+  static void wrongKind(const char* where, const char* key, const nlohmann::json& v,
+                        const char* wanted, const char* instead);
+
+  // Readers of a member taken only when of its kind: true with its value;
+  // false when absent, and false after one warning (wrongKind) when of
+  // another kind.  Numbers count nulls and literals beyond double instead.
+  bool optionalNumber(const nlohmann::json& obj, const char* where, const char* key, double& out,
+                      const char* instead);
+  bool optionalInteger(const nlohmann::json& obj, const char* where, const char* key, int32_t& out,
+                       const char* instead);
+  bool optionalString(const nlohmann::json& obj, const char* where, const char* key,
+                      std::string& out, const char* instead);
+  bool optionalBoolean(const nlohmann::json& obj, const char* where, const char* key, bool& out,
+                       const char* instead);
+  // The member when it is an object (an array with `array`); null when
+  // absent, and null after one warning when of another kind.
+  const nlohmann::json* optionalObject(const nlohmann::json& obj, const char* where,
+                                       const char* key, const char* instead, bool array = false);
 
   // Number readers, by how the format reads the member.
   double requiredNumber(const nlohmann::json& obj, const char* key, double current);
-  bool optionalNumber(const nlohmann::json& obj, const char* key, double& out);
   double sectionNumber(const nlohmann::json& entry, const char* key, double absent);
   double entryNumber(const nlohmann::json& list, std::size_t index);
   template <class Record, std::size_t N>

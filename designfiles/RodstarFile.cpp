@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "base/Text.h"
+#include "catalog/SteelRods.h"
 #include "core/DalvObject.h"
 #include "designfiles/DesignFileValues.h"
 #include "designfiles/FileNumbers.h"
@@ -67,9 +68,12 @@ TaperBase_t readTaper(pugi::xml_node taper, int position, const RodData& rods) {
   CopyText(rod.id, grade.c_str());
   rod.L = length;
   if (rod.D == 0) {
-    Logme("Warning: %s: taper %d: grade \"%s\" comes in no %g in size; the size read is used",
-          kReader, order, grade.c_str(), size);
     rod.D = size;
+    // A size no steel rod has either leaves the taper without a weight,
+    // which the check of the whole rod string refuses in its own words.
+    if (length == 0 || (length > 0 && SteelRodWeight(size) != kUnknownRodWeight))
+      Logme("Warning: %s: taper %d: grade \"%s\" comes in no %g in size; the size read is used",
+            kReader, order, grade.c_str(), size);
   }
   if (rod.T != tensile)
     Logme(

@@ -2,9 +2,12 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 #include "base/FiniteFields.h"
 #include "base/Log.h"
+#include "base/Text.h"
+#include "catalog/SteelRods.h"
 #include "wave/StateCopy.h"
 
 TaperObj::TaperObj(const TaperBase_t* tapers, int n) {
@@ -40,12 +43,31 @@ bool TaperObj::CheckRecords(const TaperBase_t* tapers, int n, const char* who) {
                                  {"RL", t.RL},
                                  {"tensileSlope", t.tensileSlope},
                                  {"stressAllowableSlope", t.stressAllowableSlope}};
+    // The taper by its place and, when it has one, its name.
+    const std::size_t idLength = FieldLength(t.id, sizeof t.id);
+    const std::string name =
+        idLength ? " (\"" + std::string(t.id, idLength) + "\")" : std::string();
     if (const char* field = FirstNonFinite(values)) {
-      Logme("ERROR: %s: taper %d: %s is not a finite number", who, i, field);
+      Logme("ERROR: %s: taper %d%s: %s is not a finite number", who, i, name.c_str(), field);
       return false;
     }
-    if (t.L > 0 && !(t.D > 0)) {
-      Logme("ERROR: %s: taper %d: D must be above 0 for a length of %g ft", who, i, t.L);
+    if (t.L < 0) {
+      Logme("ERROR: %s: taper %d%s: L %g ft is below 0 (a taper of 0 ft is left out of the string)",
+            who, i, name.c_str(), t.L);
+      return false;
+    }
+    if (!(t.L > 0)) continue;  // not part of the string: its other values are never used
+    if (!(t.D > 0)) {
+      Logme("ERROR: %s: taper %d%s: D must be above 0 for a length of %g ft", who, i, name.c_str(),
+            t.L);
+      return false;
+    }
+    // W, E and R of 0 or less take their defaults; only W's depends on a
+    // value of the record, the diameter, which must be a steel rod size.
+    if (!(t.W > 0) && SteelRodWeight(t.D) == kUnknownRodWeight) {
+      Logme(
+          "ERROR: %s: taper %d%s: no weight W given, and no steel rod of D %g in to take one from",
+          who, i, name.c_str(), t.D);
       return false;
     }
   }

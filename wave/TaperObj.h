@@ -18,9 +18,13 @@ class TaperObj {
   TaperObj(const TaperObj& other);
   TaperObj& operator=(const TaperObj&) = delete;
 
-  // True when every value of the records is a finite number and every taper
-  // longer than 0 has a diameter above 0; otherwise one log line naming the
-  // record and field, prefixed by `who`.
+  // Whether the engine can take the records as a rod string: every value a
+  // finite number, no length below 0, and every taper longer than 0 with a
+  // diameter above 0 and a weight, given or the steel rod weight of its
+  // diameter (E, R and the rest take their defaults).  A taper of length 0
+  // is never part of the string and needs nothing more.  Otherwise false
+  // after one log line, prefixed by `who`, naming the taper (its index from
+  // 0 and its id) and why.  Every setter and reader of a rod string asks it.
   static bool CheckRecords(const TaperBase_t* tapers, int count, const char* who);
 
   // Buoyant weights, top depths and the string totals for the fluid's SG.

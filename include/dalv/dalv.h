@@ -87,8 +87,9 @@ typedef uint8_t dalv_bool;
 /* ------------------------------------------------------------------------ */
 
 /* One rod taper (a section of equal rods), 104 bytes.  W, E, R, RL or a slope
- * of 0 or less means "not given" and is replaced by the rod-string default.
- * A taper with L <= 0 stays in the list but is not part of the string. */
+ * of 0 or less means "not given" and is replaced by the rod-string default
+ * (W: the steel rod weight of D).  A taper with L = 0 stays in the list but
+ * is not part of the string; a negative L is refused. */
 typedef struct TaperBase_t {
   char id[32];                 /* rod name, at most 31 characters */
   double L;                    /* taper length, ft */
@@ -290,7 +291,9 @@ DALV_EXPORT WaveParams_t GetWaveParams(dalv_opaque* h);
 /* Stores every value that differs from the one in force, marks what must run
  * again and recomputes the predictive Fo and pump pressures.  Fillage is
  * clamped to 0..1.  A record holding NaN or an infinity is refused: 0, one
- * log line naming the field, nothing changed.  Else 1.
+ * log line naming the field, nothing changed.  So is a new spmDiag of 0 or
+ * less while the design holds a measured card: a card keeps a speed above
+ * 0, which only loading another card changes.  Else 1.
  * Fillage changes the predicted card only together with a compression above
  * 0 in the standard and older algorithms (0 and 1 of WaveSettings_t): with
  * compression 0 the card is the one of fillage 1, bit for bit.  The
@@ -311,9 +314,13 @@ DALV_EXPORT WaveSettings_t GetWaveSettings(dalv_opaque* h);
 /* Replaces the rod string of the diagnostic configurations (Pred: of the
  * predictive one) by count tapers, surface first, for a fluid of sgFluid,
  * and marks them for a new run.  NULL or count <= 0 removes the rod string
- * (one warning) and returns 1.  A taper holding NaN or an infinity, or one
- * longer than 0 ft without a diameter above 0, or a non-finite sgFluid, is
- * refused: 0, one log line, the old string kept.  Else 1. */
+ * (one warning) and returns 1.  A rod string the engine cannot take is
+ * refused: 0, one log line naming the taper and why, the old string kept.
+ * That is a taper holding NaN or an infinity, one of negative length, or
+ * one longer than 0 ft without a diameter above 0 or without a weight (none
+ * given, and D no steel rod size: 0.625, 0.75, 0.875, 1, 1.125, 1.25,
+ * 1.287, 1.5, 1.75 or 2 in); also a non-finite sgFluid.  Every design-file
+ * reader refuses the same rod strings.  Else 1. */
 DALV_EXPORT int32_t SetDiagTapers(dalv_opaque* h, TaperBase_t* tapers, int32_t count,
                                   double sgFluid);
 DALV_EXPORT int32_t SetPredTapers(dalv_opaque* h, TaperBase_t* tapers, int32_t count,
@@ -907,14 +914,55 @@ DALV_EXPORT float PumpingUnit_GetR(const PumpingUnitRecord* unit, int32_t hole);
  * empty file, a type that cannot be read (.csv and unknown extensions), or
  * a text its reader refuses: a Rodstar or SROD text that is not well-formed
  * XML or lacks its <r:input> or <Case> element, a rod string the engine
- * cannot take, or a design document that does not parse or fails a step
- * (for example a value of the wrong kind).  A QRod text always reads: keys
+ * cannot take (one that SetDiagTapers refuses; the line names the taper),
+ * or a design document that fails as below.  A QRod text always reads: keys
  * it does not know are skipped, and a value that is not a number leaves its
  * target as it was.  A read marks the whole design for a new run and clears
  * the outputs of every configuration's last run (see the cards).  A Rodstar
  * or SROD read replaces the deviation survey by the file's: when it has
  * points, the well depth becomes the last one's measured depth; without any
- * (or with more than 20000), the survey is emptied and the well depth kept. */
+ * (or with more than 20000), the survey is emptied and the well depth kept.
+ *
+ * A design document fails (0, one line) when it does not parse or nests
+ * deeper than 64 levels, or when: "lib" is not an array of four 32-bit
+ * integers; "diag" or "pred" is present and not an object; "sg_fluid" of
+ * either is absent or not a number; "comment" is present and not a string;
+ * "spm" of "diag" is absent or not a number while "diag" has no "dyn" array
+ * or one with points; an entry of "mia", "dyn", "taper", "tubing" or
+ * "casing" is not of its shape (a survey point of three numbers, a card
+ * point of two, a section entry an object with numbers for its numeric
+ * members, a taper with a string "id"); a "taper" section is a rod string
+ * the engine cannot take; or "dyn" has points but "spm" of "diag" is not
+ * above 0, or the card cannot be stored.  null where a number belongs keeps
+ * the value in force (a list entry reads 0), one warning for all of them.
+ * A section of more than 100 entries, a "dyn" of more than 30000 points and
+ * a "mia" of more than 20000 are skipped with one line, the values kept.
+ * Every other key is read only when of its kind; present and of another
+ * kind (or out of range), it is skipped with one warning naming it and what
+ * stands instead, the value in force unless a default is named here.  At
+ * the root: "designid", "designtitle" and "wellname" (strings; the title
+ * from "wellname" when "designtitle" is none), "well_depth", "mia" and
+ * "casing" (arrays), each casing's "type" and "grade" (strings, else empty).
+ * In "diag" and "pred": "spm" (where not required above), "fluid_level",
+ * "visc_fluid", "pressure_tubing", "pressure_casing", "pump_depth" and
+ * "anchor_depth" (else 0), "damp_up" and "damp_dn" (else 0.2), and "pump"
+ * (an object) with its numbers "dia", "len", "fit".  In "diag": "dyn" (an
+ * array; else the card stays).  In "pred": "fo", "fillage", "compression",
+ * "usePumpingUnitForPosition" (a boolean), "upsc_count" and "upsc"
+ * (integers 0..100000; "upsc" stands for a "upsc_count" that is none, else
+ * 4000), "fourier" (an object) with "p" and "l" (integers; else 23 and 50),
+ * and "pu" (an object) with "unitId" and "inputMode" (strings),
+ * "crankHoleIndex" (an integer) and "api" (an object) with "Rotate" (an
+ * integer), "Type" (a string), "isDoubleReducer" (a boolean) and numbers.
+ * The depths go into the tubing each side has after the read; a side left
+ * without tubing logs a line for each depth other than the ones it reports
+ * (the bottom of its rod string, and -1).  While the design holds a measured
+ * card, a "diag" "spm" of 0 or less in a document that brings no card (no
+ * "dyn" with points) is skipped with a warning: a card keeps a speed above
+ * 0.  A document the library wrote reads back without a warning, into a
+ * design that writes the same document again, but for "platform" and
+ * "version" (the reading host's) and plunger diameters and fits, which a
+ * read brings to 4 and 3 decimals. */
 DALV_EXPORT int32_t ParseDesignFile(dalv_opaque* h, const char* path);
 /* The same for a NUL-terminated text in memory of type 'Q' (QRod), 'R'
  * (Rodstar), 'S' (SROD) or 'Z' (design document); another type gives 0. */
@@ -951,8 +999,9 @@ DALV_EXPORT int32_t WriteDesignFileWithTemplate(dalv_opaque* h, const char* path
  * has a speed line, becomes the speed of the measured and upscaled
  * configurations.  All or nothing like ParseDesignFile: 0 (one log line,
  * nothing changed) for a null or empty text, a count outside 1 .. 19999, a
- * speed line that is not a number above 0, or a card whose memory cannot be
- * had. */
+ * speed line that is not a number above 0, no speed line while the design's
+ * diagnostic speed is not above 0 (a card keeps a speed above 0), or a card
+ * whose memory cannot be had. */
 DALV_EXPORT int32_t LoadDynFromFileContents(dalv_opaque* h, const char* text);
 /* The same for the card text file at path. */
 DALV_EXPORT int32_t LoadDynFromFile(dalv_opaque* h, const char* path);

@@ -109,6 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedTapers{"NanWeight", {MakeTaper(500, 1.0), withW(NAN)}, 1.0},
                       RefusedTapers{"InfiniteWeight", {withW(INFINITY)}, 1.0},
                       RefusedTapers{"NoDiameter", {MakeTaper(500, 0)}, 1.0},
+                      RefusedTapers{
+                          "NegativeLength", {MakeTaper(500, 1.0), MakeTaper(-5, 0.75)}, 1.0},
+                      // No weight, and no steel rod of 0.88 in to take one from.
+                      RefusedTapers{"SizeWithoutAWeight", {MakeTaper(500, 0.88)}, 1.0},
                       RefusedTapers{"NanSg", {MakeTaper(500, 0.75)}, NAN},
                       RefusedTapers{"InfiniteSg", {MakeTaper(500, 0.75)}, INFINITY}),
     [](const auto& i) { return std::string(i.param.name); });

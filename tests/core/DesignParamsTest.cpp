@@ -218,6 +218,38 @@ TEST_F(Params, SpeedSetsPeriodAndFlagsOnlyAboveZero) {
   EXPECT_TRUE(d.measDirty);
 }
 
+// A measured card keeps a speed above 0: SetWaveParams refuses another
+// while one is held, the whole record with it.  Without a card, 0 is stored.
+TEST_F(Params, SpeedZeroRefusedWhileACardIsHeld) {
+  double positions[] = {0, 10, 20, 10}, loads[] = {1000, 3000, 2000, 500};
+  ASSERT_EQ(LoadDyn(h, positions, loads, 4, 10.0), 1);
+  clearDirty(Design(h));
+  const dalv& d = Design(h);
+  for (double spm : {0.0, -3.0}) {
+    SCOPED_TRACE(spm);
+    WaveParams_t p = GetWaveParams(h);
+    const WaveParams_t before = p;
+    p.spmDiag = spm;
+    p.wellDepth = 5000;
+    LogCapture log;
+    EXPECT_EQ(SetWaveParams(h, p), 0);
+    EXPECT_EQ(log.count(), 1u) << log.text();
+    EXPECT_EQ(log.countContaining("spmDiag " + std::string(spm == 0 ? "0" : "-3") +
+                                  " refused while the design holds a measured card of 4 points"),
+              1u)
+        << log.text();
+    const WaveParams_t after = GetWaveParams(h);
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+    EXPECT_EQ(d.upscConfig.spm, 10.0);
+    EXPECT_EQ(d.measConfig.period, 6.0);
+    EXPECT_FALSE(d.measDirty || d.upscDirty);
+  }
+  WaveParams_t p = GetWaveParams(h);
+  p.spmDiag = 12;
+  EXPECT_EQ(SetWaveParams(h, p), 1);
+  EXPECT_EQ(d.upscConfig.period, 5.0);
+}
+
 TEST_F(Params, UsePumpingUnitByteIsTrueWhenNotZero) {
   WaveParams_t p = GetWaveParams(h);
   p.usePumpingUnitForPosition = 2;

@@ -30,6 +30,13 @@ void prepare(dalv_opaque* h) {
   ASSERT_EQ(SetFourierCoeffCountLoad(h, 3), 1);
 }
 
+// A fresh design at a diagnostic speed, for card texts without a speed line.
+void setSpeed(dalv_opaque* h, double spm = 6.0) {
+  WaveParams_t p = GetWaveParams(h);
+  p.spmDiag = spm;
+  ASSERT_EQ(SetWaveParams(h, p), 1);
+}
+
 std::vector<double> measured(dalv_opaque* h, bool loads) {
   std::vector<double> p(static_cast<std::size_t>(GetMeasuredDynoPointCount(h))), l(p.size());
   GetMeasuredDyno(h, p.data(), l.data());
@@ -73,6 +80,28 @@ TEST_P(CardTextRefused, ZeroAndNothingChanged) {
 INSTANTIATE_TEST_SUITE_P(Texts, CardTextRefused, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A text without a speed line takes the design's speed; a design without
+// one above 0 is refused the card, which could neither run nor be stored.
+TEST(CardText, NoSpeedLineNeedsADesignSpeed) {
+  DesignHandle h;
+  const std::string before = Snapshot(h);
+  {
+    LogCapture log;
+    EXPECT_EQ(LoadDynFromFileContents(h, cardText(3).c_str()), 0);
+    EXPECT_EQ(log.count(), 1u) << log.text();
+    EXPECT_EQ(log.countContaining("the text has no speed line and the design's diagnostic speed "
+                                  "is 0"),
+              1u)
+        << log.text();
+  }
+  EXPECT_EQ(Snapshot(h), before);
+  setSpeed(h, 7.5);
+  ASSERT_EQ(LoadDynFromFileContents(h, cardText(3).c_str()), 1);
+  EXPECT_EQ(GetMeasuredDynoPointCount(h), 3);
+  EXPECT_EQ(Design(h).measConfig.spm, 7.5);
+  EXPECT_EQ(Design(h).upscConfig.period, 8.0);
+}
+
 TEST(CardText, NullTextAndNullHandle) {
   DesignHandle h;
   LogCapture log;
@@ -85,6 +114,7 @@ TEST(CardText, NullTextAndNullHandle) {
 
 TEST(CardText, LargestCount) {
   DesignHandle h;
+  setSpeed(h);
   ASSERT_EQ(LoadDynFromFileContents(h, cardText(kMaxCardTextPoints).c_str()), 1);
   EXPECT_EQ(GetMeasuredDynoPointCount(h), 19999);
   EXPECT_EQ(measured(h, true).back(), 1000 + 19998);
@@ -138,6 +168,7 @@ TEST(CardText, TitleOnLineNineAndBlankLinesBetweenPoints) {
 
 TEST(CardText, LongFieldsAreReadWhole) {
   DesignHandle h;
+  setSpeed(h);
   {
     LogCapture quiet;  // the terms a card of 3 points carries; no card to fit yet
     SetFourierCoeffCountPos(h, 2);
@@ -152,6 +183,7 @@ TEST(CardText, LongFieldsAreReadWhole) {
 
 TEST(CardText, MissingFieldsAreZeroWithOneWarning) {
   DesignHandle h;
+  setSpeed(h);
   LogCapture log;
   ASSERT_EQ(LoadDynFromFileContents(h, "4\n1\n2,\n,5\n x , 7.5kN\n"), 1);
   EXPECT_EQ(measured(h, false), (std::vector<double>{1, 2, 0, 0}));
@@ -164,6 +196,7 @@ TEST(CardText, MissingFieldsAreZeroWithOneWarning) {
 
 TEST(CardText, PointsWithoutALineStayZero) {
   DesignHandle h;
+  setSpeed(h);
   ASSERT_EQ(LoadDynFromFileContents(h, "4\n1,10\n2,20\n"), 1);
   EXPECT_EQ(measured(h, true), (std::vector<double>{10, 20, 0, 0}));
 }

@@ -101,11 +101,12 @@ TEST(RodstarRead, NoPumpDepthUnknownTubingAndMissingSize) {
   EXPECT_EQ(d.predConfig.period, 10);
   const TaperObj& rods = *d.predConfig.taperObj;
   ASSERT_EQ(rods.count, 2);
-  // No grade of that name and no 0.8 in size anywhere: the size read, with a
-  // warning.
-  EXPECT_EQ(rods.items[1].D, 0.8);
+  // No grade of that name, and no 1.287 in size in the default grade: the
+  // size read, with a warning, and the steel rod weight of that size.
+  EXPECT_EQ(rods.items[1].D, 1.287);
+  EXPECT_EQ(rods.items[1].W, 1.552);
   EXPECT_STREQ(rods.items[1].id, "No Such Grade");
-  EXPECT_EQ(log.countContaining("comes in no 0.8 in size"), 1u) << log.text();
+  EXPECT_EQ(log.countContaining("comes in no 1.287 in size"), 1u) << log.text();
   // 2.885 in is no tubing size: the default size, with a warning; the tubing
   // is as long as the rod string and the pump depth 0 as read.
   EXPECT_EQ(log.countContaining("is no tubing size"), 1u) << log.text();

@@ -8,6 +8,7 @@ import tempfile
 import unittest
 
 from dalv_case import DesignTestCase, libdalv
+import reference_well  # noqa: E402
 
 RODSTAR = (b'<?xml version="1.0"?><r:design><r:input>'
            b'<r:well-name>Host Well</r:well-name><r:pumping-speed>8.5</r:pumping-speed>'
@@ -154,6 +155,51 @@ class DesignFilesHostTest(DesignTestCase):
                     self.assertEqual(params.pumpDepthPred, 5000.0)
                 finally:
                     lib.DeleteDalvObj(h)
+
+    def test_the_reference_wells_document_reads_back_quietly(self):
+        """Without tubing, its depths are the bottom of the rods and -1: the
+        read asks nothing of a tubing, says nothing, and writes the same
+        document again."""
+        lib, h = self.lib, self.h
+        self.assertTrue(reference_well.build(lib, h))
+        back = lib.CreateDalvObj()
+        try:
+            with tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "reference.dalv").encode()
+                self.assertEqual(lib.WriteDesignFile(h, path), 1)
+                with open(path, "rb") as f:
+                    written = f.read()
+                self.clear_channels()
+                self.assertEqual(lib.ParseDesignFile(back, path), 1)
+                noisy = [line for line in self.lines
+                         if any(mark in line for mark in ("Warning", "WARNING", "ERROR",
+                                                          "Could not set"))]
+                self.assertEqual(noisy, [])
+                self.assertEqual(lib.WriteDesignFile(back, path), 1)
+                with open(path, "rb") as f:
+                    self.assertEqual(f.read(), written)
+        finally:
+            lib.DeleteDalvObj(back)
+
+    def test_documents_the_engine_cannot_take_change_nothing(self):
+        """A card at 0 strokes/min, and a taper of negative length."""
+        lib, h = self.lib, self.h
+        self.assertTrue(reference_well.build(lib, h))
+        card_at_zero = (b'{"lib":[1,0,1,10],"diag":{"sg_fluid":1.0,"spm":0.0,"dyn":[[0,1000],'
+                        b'[10,3000],[20,2000],[10,500]]},"pred":{"sg_fluid":1.0}}')
+        negative = (b'{"lib":[1,0,1,10],"diag":{"sg_fluid":1.0,"spm":10.0},"pred":{"sg_fluid":1.0,'
+                    b'"taper":[{"id":"top","L":2150,"D":0.875},{"id":"bad","L":-5,"D":0.75}]}}')
+        for text, why in ((card_at_zero, "a card is loaded only with a speed above 0"),
+                          (negative, 'taper 1 ("bad"): L -5 ft is below 0')):
+            before = (lib.GetMeasuredDynoPointCount(h), lib.GetPredTaperCount(h),
+                      bytes(lib.GetWaveParams(h)))
+            self.clear_channels()
+            self.assertEqual(lib.ParseDesignFileContents(h, text, b"Z"), 0)
+            self.assertEqual([line for line in self.lines if "ERROR" in line and why in line],
+                             [line for line in self.lines if "ERROR" in line])
+            self.assertEqual(sum("ERROR" in line for line in self.lines), 1, self.lines)
+            self.assertEqual((lib.GetMeasuredDynoPointCount(h), lib.GetPredTaperCount(h),
+                              bytes(lib.GetWaveParams(h))), before)
 
     def test_built_in_templates_are_readable_data(self):
         qrod = libdalv.template(self.lib, "DesignFileTemplateQrod")

@@ -168,7 +168,8 @@ class RunHostTest(DesignTestCase):
         cards = [card(lib, lib.GetPredDynoPointCount, get, h)
                  for get in (lib.GetPredDyno, lib.GetPredPump)]
         record = bytes(lib.GetWaveResults(h))[8:]  # all but the wall time
-        taper = libdalv.TaperBase(L=reference_well.LENGTH, D=0.88)  # unknown, no weight
+        # 999,999 lb/ft: a string the setter takes, whose solve diverges
+        taper = libdalv.TaperBase(L=reference_well.LENGTH, D=0.88, W=999999.0)
         self.assertEqual(lib.SetPredTapers(h, ctypes.byref(taper), 1, reference_well.SG), 1)
         before = bytes(lib.GetWaveResults(h))[8:]
         self.assertNotEqual(before, record)  # the new string's figures

@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Discretisation, NoValidTaperBuildsNothing) {
   for (bool diagnostic : {true, false}) {
     Config c{diagnostic};
-    c.tapers({MakeTaper(0, 0.75), MakeTaper(-100, 0.875)});
+    c.tapers({MakeTaper(0, 0.75), MakeTaper(0, 0.875)});
     c.c.SetSpm(10);
     c.c.SetPointCount(200);
     LogCapture log;

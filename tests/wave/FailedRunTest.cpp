@@ -26,6 +26,15 @@
 
 namespace {
 
+// One taper of 0.88 in rods at the placeholder weight of 999,999 lb/ft over
+// the reference length: a string the engine takes, whose predictive solve
+// diverges.
+TaperBase_t divergingTaper() {
+  TaperBase_t t = MakeTaper(reference_well::kLength, 0.88);
+  t.W = 999999;
+  return t;
+}
+
 // Everything a host reads of a design's runs, by name: each getter's answer
 // and what it wrote.
 using HostView = std::map<std::string, std::vector<double>>;
@@ -155,12 +164,11 @@ struct FailureCase {
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 const FailureCase kFailures[] = {
-    // One taper of a diameter the rod table does not know and no weight:
-    // the rod string's placeholder weight of 999,999 lb/ft.  New nodes, a
-    // new point count, then a solve that diverges.
+    // One taper of 999,999 lb/ft.  New nodes, a new point count, then a
+    // solve that diverges.
     {"PredictiveUnknownTaperDiverges",
      [](dalv_opaque* h) {
-       TaperBase_t t = MakeTaper(reference_well::kLength, 0.88);
+       TaperBase_t t = divergingTaper();
        ASSERT_EQ(SetPredTapers(h, &t, 1, reference_well::kSg), 1);
      },
      "PRED predictive run diverged", false, true},
@@ -233,7 +241,7 @@ TEST(FailedRun, MendedInputRunsAgain) {
   ASSERT_TRUE(reference_well::Build(h));
   ASSERT_EQ(RunDesign(h), 1);
   const std::vector<double> good = View(h).at("PredPumpLoads");
-  TaperBase_t t = MakeTaper(reference_well::kLength, 0.88);
+  TaperBase_t t = divergingTaper();
   ASSERT_EQ(SetPredTapers(h, &t, 1, reference_well::kSg), 1);
   ASSERT_EQ(RunDesign(h), 0);
   const dalv& d = Design(h);
@@ -263,7 +271,7 @@ TEST(FailedRun, AfterAReadKeepsWhatTheReadLeft) {
   WaveSettings_t s = GetWaveSettings(h);
   s.skipMeas = s.skipUpsc = 1;  // those two would run, on unchanged inputs
   ASSERT_EQ(SetWaveSettings(h, s), 1);
-  TaperBase_t t = MakeTaper(reference_well::kLength, 0.88);
+  TaperBase_t t = divergingTaper();
   ASSERT_EQ(SetPredTapers(h, &t, 1, reference_well::kSg), 1);
   const HostView before = View(h);
   {
@@ -359,7 +367,7 @@ TEST(FailedRun, KeepsOneStoreOfIntermediateCards) {
   ASSERT_EQ(SetSaveIntermediateCards(h, 1, 1), 1);
   ASSERT_EQ(RunDesign(h), 1);
   const WaveConfig& pred = Design(h).predConfig;
-  TaperBase_t t = MakeTaper(reference_well::kLength, 0.88);
+  TaperBase_t t = divergingTaper();
   ASSERT_EQ(SetPredTapers(h, &t, 1, reference_well::kSg), 1);
   {
     LogCapture quiet;

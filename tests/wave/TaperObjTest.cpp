@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Text.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReferenceWell.h"
@@ -226,19 +227,41 @@ TEST_P(TaperRecordChecks, RefusedWithOneLineNamingTheField) {
 const TaperBase_t kGood = MakeTaper(500, 0.75);
 INSTANTIATE_TEST_SUITE_P(
     Cases, TaperRecordChecks,
-    ::testing::Values(BadTaper{"NanLength", with(kGood, &TaperBase_t::L, NAN), "L"},
-                      BadTaper{"InfiniteModulus", with(kGood, &TaperBase_t::E, INFINITY), "E"},
-                      BadTaper{"NanSlope", with(kGood, &TaperBase_t::stressAllowableSlope, NAN),
-                               "stressAllowableSlope"},
-                      BadTaper{"NoDiameter", with(kGood, &TaperBase_t::D, 0), "D"},
-                      BadTaper{"NegativeDiameter", with(kGood, &TaperBase_t::D, -0.75), "D"}),
+    ::testing::Values(
+        BadTaper{"NanLength", with(kGood, &TaperBase_t::L, NAN), "L"},
+        BadTaper{"InfiniteModulus", with(kGood, &TaperBase_t::E, INFINITY), "E"},
+        BadTaper{"NanSlope", with(kGood, &TaperBase_t::stressAllowableSlope, NAN),
+                 "stressAllowableSlope"},
+        BadTaper{"NoDiameter", with(kGood, &TaperBase_t::D, 0), "D"},
+        BadTaper{"NegativeDiameter", with(kGood, &TaperBase_t::D, -0.75), "D"},
+        BadTaper{"NegativeLength", with(kGood, &TaperBase_t::L, -5), "L -5 ft"},
+        BadTaper{"NegativeLengthWithoutDiameter",
+                 with(with(kGood, &TaperBase_t::L, -5), &TaperBase_t::D, 0), "is below 0"},
+        // No weight given, and no steel rod of 0.88 in to take one from.
+        BadTaper{"SizeWithoutAWeight", with(kGood, &TaperBase_t::D, 0.88), "no weight W given"}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// A taper of 0 ft is no part of the string and needs no diameter or size;
+// a weight given takes any diameter above 0; E and R of 0 take defaults.
 TEST(TaperObj, CheckAcceptsTapersWithoutLengthOrDiameter) {
-  const TaperBase_t in[] = {MakeTaper(1000, 0.875), MakeTaper(0, 0), MakeTaper(-5, 0)};
+  TaperBase_t given = MakeTaper(500, 0.88);
+  given.W = 2.3;
+  const TaperBase_t in[] = {MakeTaper(1000, 0.875), MakeTaper(0, 0), MakeTaper(0, 0.88), given};
   LogCapture log;
-  EXPECT_TRUE(TaperObj::CheckRecords(in, 3, "TEST"));
+  EXPECT_TRUE(TaperObj::CheckRecords(in, 4, "TEST"));
   EXPECT_EQ(log.count(), 0u);
+}
+
+// The line names the taper by its index and its id.
+TEST(TaperObj, CheckNamesTheTaperById) {
+  TaperBase_t in[] = {MakeTaper(1000, 0.875), MakeTaper(-1, 0.75)};
+  CopyText(in[1].id, "Lower string");
+  LogCapture log;
+  EXPECT_FALSE(TaperObj::CheckRecords(in, 2, "TEST"));
+  ASSERT_EQ(log.count(), 1u);
+  EXPECT_EQ(log.lines()[0],
+            "ERROR: TEST: taper 1 (\"Lower string\"): L -1 ft is below 0 (a taper of 0 ft is left "
+            "out of the string)");
 }
 
 }  // namespace

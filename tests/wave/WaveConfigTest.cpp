@@ -99,8 +99,8 @@ TEST(WaveConfig, RefusedTapersKeepTheOldString) {
 TEST(WaveConfig, PumpDepthFollowsTheLastValidTaper) {
   WaveConfig c("PRED", false);
   const TaperBase_t t[] = {MakeTaper(3000, 0.875), MakeTaper(1500, 0.75), MakeTaper(0, 0.75),
-                           MakeTaper(-20, 0.75)};
-  c.SetTaper(t, 4, 1.0);
+                           MakeTaper(0, 1.0)};
+  ASSERT_EQ(c.SetTaper(t, 4, 1.0), 1);
   EXPECT_EQ(c.GetPumpDepth(), 4500.0);
   EXPECT_GT(c.GetRwf(), 0.0);
 }
