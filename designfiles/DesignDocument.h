@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/JsonText.h"
+#include "cloud/JsonText.h"
 #include "core/DalvObject.h"
 
 // Entries a taper, tubing or casing section may hold.
@@ -48,6 +49,10 @@ constexpr std::size_t kLargestDocumentValues =
 constexpr std::size_t kMaxDocumentValues = 400000;
 static_assert(kMaxDocumentValues >= 2 * kLargestDocumentValues,
               "the value bound leaves room over the largest design read");
+// A fetched design arrives inside the service's reply, beside a few members
+// of the reply's own.
+static_assert(kMaxCloudJsonValues >= kMaxDocumentValues + 1000,
+              "a reply bound leaves room for the largest document a read takes");
 
 // The compact text of a document is DumpJson(doc): no white space between
 // tokens, no final line break, invalid UTF-8 written as U+FFFD.

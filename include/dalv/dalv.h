@@ -1072,10 +1072,10 @@ DALV_EXPORT int32_t SaveCurrentDesign(dalv_opaque* h, dalv_bool overwrite);
  * nothing like ParseDesignFile: on success the identifier becomes id with
  * the values.  0 when nothing was fetched ("GetDesign failed. id:... was
  * empty"; also a reply nested deeper than 64 levels, the bound of every
- * JSON text the library reads), or when the document fails to read: the
- * design keeps its
- * identifier and every value, so an overwriting SaveCurrentDesign still
- * stores them over the design they came from.  An id refused by
+ * JSON text the library reads, or holding more than 1,000,000 values, the
+ * bound of every reply), or when the document fails to read: the design
+ * keeps its identifier and every value, so an overwriting SaveCurrentDesign
+ * still stores them over the design they came from.  An id refused by
  * DeleteDesign is refused here too. */
 DALV_EXPORT int32_t GetDesign(dalv_opaque* h, const char* id);
 /* Writes one access-log item with the sign-in's identity-pool credentials;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cloud/JsonText.h"
 #include "core/DalvObject.h"
 #include "tests/cloud/CloudFixture.h"
 #include "tests/support/DesignObject.h"
@@ -176,6 +177,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplyDepth,
                          ::testing::Values(ReplyDepthCase{"SixtyFourLevels", 64, true},
                                            ReplyDepthCase{"SixtyFiveLevels", 65, false}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// A reply's values are bounded as well as its depth: the root, "design",
+// "pred" and its entries count one each.
+struct ReplyValuesCase {
+  const char* name;
+  std::size_t entries;
+  bool read;
+  friend void PrintTo(const ReplyValuesCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReplyValues : public Storage, public ::testing::WithParamInterface<ReplyValuesCase> {};
+
+TEST_P(ReplyValues, AMillionAtMost) {
+  const ReplyValuesCase& c = GetParam();
+  // The reply's text is built as text, to keep the test's own tree small.
+  std::string body = "{\"design\":{\"pred\":[";
+  for (std::size_t i = 0; i < c.entries; ++i) body += i ? ",0" : "0";
+  body += "]}}";
+  Script({json{{"status", 200}, {"body", body}}});
+  LogCapture log;
+  const json doc = Link(d).GetDesign("id1");
+  if (c.read) {
+    ASSERT_TRUE(doc.is_object()) << log.text();
+    EXPECT_EQ(doc["pred"].size(), c.entries);
+  } else {
+    EXPECT_TRUE(doc.is_null());
+    EXPECT_EQ(log.countContaining("GetDesign: the reply is not JSON: more than 1000000 values"), 1u)
+        << log.text();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplyValues,
+    ::testing::Values(ReplyValuesCase{"AMillion", kMaxCloudJsonValues - 3, true},
+                      ReplyValuesCase{"OneMore", kMaxCloudJsonValues - 2, false}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // Saves and the request each one sends.
 struct SaveCase {
