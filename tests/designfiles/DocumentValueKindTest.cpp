@@ -98,7 +98,9 @@ const WrongKind kWrongKinds[] = {
      [](const dalv& r, const dalv&) { EXPECT_EQ(r.predConfig.tubingObj->pumpDepth, 0.0); }},
     {"DiagFluidLevelArray", [](json& d) { d["diag"]["fluid_level"] = json::array({4800}); },
      "\"fluid_level\" in \"diag\" is an array, not a number",
-     [](const dalv& r, const dalv& f) { EXPECT_EQ(r.measConfig.fluidLevel, f.measConfig.fluidLevel); }},
+     [](const dalv& r, const dalv& f) {
+       EXPECT_EQ(r.measConfig.fluidLevel, f.measConfig.fluidLevel);
+     }},
     {"FoString", [](json& d) { d["pred"]["fo"] = "1500"; }, "\"fo\" in \"pred\" is a string",
      [](const dalv& r, const dalv& f) { EXPECT_EQ(r.fo, f.fo); }},
     {"UsePumpingUnitNumber", [](json& d) { d["pred"]["usePumpingUnitForPosition"] = 1; },
@@ -106,7 +108,10 @@ const WrongKind kWrongKinds[] = {
      [](const dalv& r, const dalv& f) {
        EXPECT_EQ(r.usePumpingUnitForPosition, f.usePumpingUnitForPosition);
      }},
-    {"FourierArray", [](json& d) { d["pred"]["fourier"] = json::array({30, 40}); },
+    {"FourierArray",
+     [](json& d) {
+       d["pred"]["fourier"] = json::array({30, 40});
+     },
      "\"fourier\" in \"pred\" is an array, not an object; the term counts stay",
      [](const dalv& r, const dalv& f) {
        EXPECT_EQ(r.fourier->positionCoeffs.count, f.fourier->positionCoeffs.count);

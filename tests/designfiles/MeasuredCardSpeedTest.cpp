@@ -39,9 +39,10 @@ TEST(MeasuredCardSpeed, DocumentWithACardAtSpeedZeroFails) {
     LogCapture log;
     EXPECT_EQ(ParseDesignFileContents(h, kCardAtSpeedZero, 'Z'), 0);
     EXPECT_EQ(log.countContaining("ERROR"), 1u) << log.text();
-    EXPECT_EQ(log.countContaining("ERROR: ParseDesignFileDalv: the measured card of 4 points has "
-                             "\"spm\" 0 in \"diag\"; a card is loaded only with a speed above 0"),
-              1u)
+    EXPECT_EQ(
+        log.countContaining("ERROR: ParseDesignFileDalv: the measured card of 4 points has "
+                            "\"spm\" 0 in \"diag\"; a card is loaded only with a speed above 0"),
+        1u)
         << log.text();
     EXPECT_EQ(documentText(h), document);
     EXPECT_EQ(Snapshot(h), values);
@@ -72,8 +73,9 @@ TEST(MeasuredCardSpeed, NewDesignsDocumentKeepsTheCardsSpeed) {
     ASSERT_EQ(ParseDesignFileContents(h, freshText.c_str(), 'Z'), 1) << log.text();
     // Besides the refit of 4 points with the new design's term counts.
     EXPECT_EQ(log.countContaining("Warning: ParseDesignFileDalv"), 1u) << log.text();
-    EXPECT_EQ(log.countContaining("\"spm\" in \"diag\" is 0, but the measured card of 4 points stays"),
-              1u)
+    EXPECT_EQ(
+        log.countContaining("\"spm\" in \"diag\" is 0, but the measured card of 4 points stays"),
+        1u)
         << log.text();
   }
   EXPECT_EQ(GetMeasuredDynoPointCount(h), 4);

@@ -97,16 +97,14 @@ const UntakeableRods kUntakeable[] = {
      "\"pred\": taper 0", "no steel rod of D 0.88 in"},
     // The fixture's first taper, 1500 ft of 1 in API D rods.
     {"RodstarNegativeLength", 'R',
-     [] {
-       return replaced(Fixture("well.rsdx"), "<r:taper-length>1500<", "<r:taper-length>-1<");
-     },
+     [] { return replaced(Fixture("well.rsdx"), "<r:taper-length>1500<", "<r:taper-length>-1<"); },
      "ParseDesignFileRodstar: taper 0 (\"API D\")", "L -1 ft is below 0"},
     // API C comes in no 0.88 in size, and no steel rod has it.
     {"RodstarSizeItsGradeDoesNotHave", 'R',
      [] {
-       return replaced(replaced(Fixture("well.rsdx"), "<r:taper-size>0.875<",
-                                "<r:taper-size>0.88<"),
-                       "API Grade D", "API C");
+       return replaced(
+           replaced(Fixture("well.rsdx"), "<r:taper-size>0.875<", "<r:taper-size>0.88<"),
+           "API Grade D", "API C");
      },
      "ParseDesignFileRodstar: taper 1 (\"API C\")", "no steel rod of D 0.88 in"},
     {"SrodNegativeLength", 'S',
@@ -114,8 +112,8 @@ const UntakeableRods kUntakeable[] = {
      "ParseDesignFileSrod: taper 1", "L -3500 ft is below 0"},
     {"SrodSizeWithoutAWeight", 'S',
      [] {
-       return replaced(replaced(Fixture("imperial.inp6"), "0.875:0.75", "0.88:0.75"),
-                       "2.224:1.634", "0:1.634");
+       return replaced(replaced(Fixture("imperial.inp6"), "0.875:0.75", "0.88:0.75"), "2.224:1.634",
+                       "0:1.634");
      },
      "ParseDesignFileSrod: taper 0", "no steel rod of D 0.88 in"},
 };
@@ -130,14 +128,13 @@ TEST(RodStringRefused, TaperOfZeroLengthStillReads) {
     d["pred"]["taper"][1]["L"] = 0.0;
     d["pred"]["taper"][1]["D"] = 0.0;
   });
-  const std::string rodstar =
-      replaced(replaced(replaced(Fixture("well.rsdx"), "<r:taper-length>1500<",
-                                 "<r:taper-length>0<"),
-                        "<r:taper-size>1<", "<r:taper-size>0.88<"),
-               "API D", "API C");
+  const std::string rodstar = replaced(
+      replaced(replaced(Fixture("well.rsdx"), "<r:taper-length>1500<", "<r:taper-length>0<"),
+               "<r:taper-size>1<", "<r:taper-size>0.88<"),
+      "API D", "API C");
   const std::string srod = replaced(Fixture("imperial.inp6"), "2500:3500", "2500:0");
-  for (const auto& [type, text] : {std::pair<char, std::string>{'Z', document}, {'R', rodstar},
-                                   {'S', srod}}) {
+  for (const auto& [type, text] :
+       {std::pair<char, std::string>{'Z', document}, {'R', rodstar}, {'S', srod}}) {
     SCOPED_TRACE(type);
     DesignHandle h;
     LogCapture log;

@@ -87,8 +87,8 @@ TEST_P(WrittenDocumentReadsBack, QuietlyAndExactlyThroughAFile) {
   // The platform and version written are the writing host's, which a read
   // leaves to the reading host: here the same host.
   const dalv& writer = Design(source);
-  SetClientVersion(target, writer.clientPlatform, writer.clientVersion[0],
-                   writer.clientVersion[1], writer.clientVersion[2], writer.clientVersion[3]);
+  SetClientVersion(target, writer.clientPlatform, writer.clientVersion[0], writer.clientVersion[1],
+                   writer.clientVersion[2], writer.clientVersion[3]);
   {
     LogCapture quiet;
     ASSERT_EQ(WriteDesignFile(target, path.c_str()), 1);
