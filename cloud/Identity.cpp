@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 #include "base/Log.h"
@@ -19,6 +20,10 @@ namespace {
 
 // A machine id is 32 hexadecimal digits and a newline.
 constexpr std::size_t kMaxMachineIdBytes = 256;
+
+// Longest base64url text decoded: its padded length must fit an int.
+constexpr std::size_t kMaxBase64UrlChars =
+    static_cast<std::size_t>(std::numeric_limits<int>::max()) - 3;
 
 std::string readSmallFile(const char* path) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -36,31 +41,36 @@ std::string trimmed(const std::string& s) {
   return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
-// Standard base64 of a base64url text, with its padding restored.
-bool base64UrlDecode(const std::string& in, std::string& out) {
+bool isAsciiAlnum(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+}  // namespace
+
+bool Base64UrlDecode(const std::string& in, std::string& out) {
+  // EVP_DecodeBlock takes an int length; sign-in replies are far shorter.
+  if (in.size() % 4 == 1 || in.size() > kMaxBase64UrlChars) return false;
   std::string b64 = in;
   for (char& c : b64) {
     if (c == '-')
       c = '+';
     else if (c == '_')
       c = '/';
-    else if (c == '+' || c == '/' || c == '=')
-      return false;
+    else if (!isAsciiAlnum(c))
+      return false;  // checked here: EVP_DecodeBlock skips white space at either end
   }
-  if (b64.size() % 4 == 1) return false;
   const std::size_t pad = (4 - b64.size() % 4) % 4;
   b64.append(pad, '=');
   std::string bytes(b64.size() / 4 * 3, '\0');
   const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(&bytes[0]),
                                 reinterpret_cast<const unsigned char*>(b64.data()),
                                 static_cast<int>(b64.size()));
-  if (n < 0) return false;
-  bytes.resize(static_cast<std::size_t>(n) - pad);
+  // Each "=" decodes as a zero byte: drop the ones the padding added.
+  if (n < 0 || static_cast<std::size_t>(n) != bytes.size()) return false;
+  bytes.resize(bytes.size() - pad);
   out = std::move(bytes);
   return true;
 }
-
-}  // namespace
 
 std::string FormatUuid(const unsigned char (&b)[16]) {
   char text[37];
@@ -105,7 +115,7 @@ json DecodeJwtPayload(const std::string& token) {
   if (second == std::string::npos || token.find('.', second + 1) != std::string::npos)
     return json(json::value_t::discarded);
   std::string payload;
-  if (!base64UrlDecode(token.substr(first + 1, second - first - 1), payload))
+  if (!Base64UrlDecode(token.substr(first + 1, second - first - 1), payload))
     return json(json::value_t::discarded);
   std::string why;
   return ParseJsonText(payload, why);

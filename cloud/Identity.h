@@ -20,6 +20,12 @@ std::string RandomUuid();
 // or is empty.
 std::string DeviceIdFromMachineId(const char* machineIdPath);
 
+// The bytes of a base64url text without padding (RFC 4648, section 5), as
+// the parts of a JSON Web Token carry it.  False, with out untouched, for a
+// character outside A-Z a-z 0-9 "-" "_" (padding "=" and white space among
+// them) or a length of 1 modulo 4, which no byte string encodes to.
+bool Base64UrlDecode(const std::string& in, std::string& out);
+
 // The payload claims of a JSON Web Token (its base64url middle part), without
 // checking the signature.  A discarded value when the token is malformed.
 nlohmann::json DecodeJwtPayload(const std::string& token);

@@ -100,7 +100,6 @@ class awslink {
   std::string Sub();
   std::string IdentityId();
   AwsCredentials Credentials();
-  RefreshFailureKind LastRefreshFailure() const { return refreshFailure.load(); }
 
  private:
   struct RefreshOutcome {

@@ -183,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                   json(json::value_t::discarded)},  // not UTF-8 once decoded
         TokenCase{"TwoParts", "h." + B64Url("{}"), json(json::value_t::discarded)},
         TokenCase{"StandardAlphabet", "h.ab+/.s", json(json::value_t::discarded)},
+        TokenCase{"WhiteSpaceBeforePayload", "h.    " + B64Url("{\"a\":1}") + ".s",
+                  json(json::value_t::discarded)},
         TokenCase{"NotJson", "h." + B64Url("hello") + ".s", json(json::value_t::discarded)},
         TokenCase{"Empty", "", json(json::value_t::discarded)}),
     [](const auto& i) { return std::string(i.param.name); });
