@@ -2,6 +2,7 @@
 #include "designfiles/DesignDocument.h"
 
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <string>
@@ -9,34 +10,20 @@
 #include "base/FileIO.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "designfiles/DocumentKeys.h"
 
 using json = nlohmann::json;
 
 namespace {
 
-// A fixed-size text member up to its terminator, never past the member.
-template <std::size_t N>
-std::string fieldText(const char (&field)[N]) {
-  return std::string(field, FieldLength(field, N));
-}
+namespace keys = document_keys;
 
-json intArray(const int32_t (&v)[4]) { return json::array({v[0], v[1], v[2], v[3]}); }
-
-// Members that "diag" and "pred" share, from one configuration.
+// The members that "diag" and "pred" share, from one configuration.
 void addConfigValues(json& out, const WaveConfig& c) {
-  out["damp_up"] = c.dampingUp;
-  out["damp_dn"] = c.dampingDown;
-  out["spm"] = c.spm;
-  out["sg_fluid"] = c.sgFluid;
-  out["visc_fluid"] = c.viscosity;
-  out["pump"] = {{"dia", c.plungerDiameter}, {"len", c.plungerLength}, {"fit", c.plungerFit}};
-  out["pressure_tubing"] = c.tubingPressure;
-  out["pressure_casing"] = c.casingPressure;
-  // The tubing's depths; without tubing sections the bottom of the last
-  // taper longer than 0 (else 0) and no anchor (-1).
-  out["pump_depth"] = c.GetPumpDepth();
-  out["anchor_depth"] = c.GetAnchorDepth();
-  out["fluid_level"] = c.fluidLevel;
+  for (const keys::SideValue& v : keys::kSideValues) out[v.member.key] = v.member.get(c);
+  json pump = json::object();
+  for (const auto& m : keys::kPumpValues) pump[m.key] = m.get(c);
+  out[keys::kPump] = std::move(pump);
 }
 
 // The measured card as [position, load] pairs; empty unless the count is
@@ -51,34 +38,30 @@ json cardPairs(const WaveConfig& meas) {
   return dyn;
 }
 
+// The unit's identifying members only for a unit with an identifier.
 json pumpingUnitObject(const PuObj& unit) {
   json pu = json::object();
-  const std::string_view id = unit.UnitId();
-  if (!id.empty()) {
-    pu["unitId"] = std::string(id);
-    pu["crankHoleIndex"] = unit.crankHoleIndex;
-    pu["inputMode"] = std::string(1, unit.inputMode);
-  }
-  const PuInfo_t info = unit.GetInfo();
-  pu["api"] = {{"Rotate", info.Rotate},
-               {"A", info.A},
-               {"P", info.P},
-               {"C", info.C},
-               {"I", info.I},
-               {"K", info.K},
-               {"R", info.R},
-               {"Torque", info.Torque},
-               {"Structure", info.Structure},
-               {"MaxStroke", info.MaxStroke},
-               {"Type", std::string(1, info.Type)},
-               {"isDoubleReducer", info.isDoubleReducer != 0},
-               {"CBE", info.CBE},
-               {"B", info.B},
-               {"Tau", info.Tau},
-               {"Cyl", info.Cyl},
-               {"CylFactor", info.CylFactor},
-               {"S", info.S}};
+  if (!unit.UnitId().empty())
+    for (const auto& m : keys::kUnitValues) pu[m.key] = m.get(unit);
+  json api = json::object();
+  for (const auto& m : keys::kUnitApiValues) api[m.key] = m.get(unit);
+  pu[keys::kUnitApi] = std::move(api);
   return pu;
+}
+
+// A rod-string taper as its record, with the defaults the string filled in.
+TaperBase_t taperRecord(const TaperItem& t) {
+  TaperBase_t r{};
+  static_assert(sizeof r.id == sizeof t.id, "the id is copied whole");
+  std::memcpy(r.id, t.id, sizeof r.id);
+  r.L = t.L;
+  r.D = t.D;
+  r.W = t.W;
+  r.T = t.T;
+  r.E = t.E;
+  r.R = t.R;
+  r.RL = t.RL;
+  return r;
 }
 
 // Counts of values that are not finite numbers, by the member path that
@@ -124,88 +107,57 @@ void zeroNonFiniteNumbers(json& doc) {
 
 json dalv::BuildDesignJson() const {
   json doc = json::object();
-  doc["platform"] = fieldText(clientPlatform);
-  doc["version"] = intArray(clientVersion);
-  doc["lib"] = intArray(libVersion);
-  doc["designid"] = fieldText(designId);
-  doc["designtitle"] = fieldText(designTitle);
-  doc["comment"] = fieldText(comment);
-  doc["well_depth"] = wellDepth;
+  for (const auto& m : keys::kRootValues) doc[m.key] = m.get(*this);
 
   json mia = json::array();
   auto& triples = mia.get_ref<json::array_t&>();
   triples.reserve(deviationSurvey.size());
   for (const DeviationSurveyPoint_t& p : deviationSurvey)
     triples.push_back(json::array({p.md, p.inclination, p.azimuth}));
-  doc["mia"] = std::move(mia);
+  doc[keys::kSurvey] = std::move(mia);
 
   json pred = json::object();
   addConfigValues(pred, predConfig);
-  BuildDesignDalvTaperSection(pred["taper"] = json::array(), true);
-  BuildDesignDalvTubingSection(pred["tubing"] = json::array(), true);
-  pred["fo"] = fo;
-  pred["fillage"] = fillage;
-  pred["compression"] = compression;
-  pred["usePumpingUnitForPosition"] = usePumpingUnitForPosition;
-  pred["pu"] = pumpingUnitObject(pumpingUnit);
-  pred["fourier"] = {{"p", fourier ? fourier->positionCoeffs.count : 0},
-                     {"l", fourier ? fourier->loadCoeffs.count : 0}};
-  pred["upsc_count"] = upscConfig.pointCount;
-  doc["pred"] = std::move(pred);
+  BuildDesignDalvTaperSection(pred[keys::kTaper] = json::array(), true);
+  BuildDesignDalvTubingSection(pred[keys::kTubing] = json::array(), true);
+  for (const auto& m : keys::kPredValues) pred[m.key] = m.get(*this);
+  pred[keys::kUnit] = pumpingUnitObject(pumpingUnit);
+  json terms = json::object();
+  for (const keys::FourierTerms& t : keys::kFourierTerms)
+    terms[t.key] = fourier ? ((*fourier).*t.series).count : 0;
+  pred[keys::kFourier] = std::move(terms);
+  pred[keys::kUpscaledCount] = upscConfig.pointCount;
+  doc[keys::kPred] = std::move(pred);
 
   json diag = json::object();
   addConfigValues(diag, measConfig);
-  diag["dyn"] = cardPairs(measConfig);
-  BuildDesignDalvTaperSection(diag["taper"] = json::array(), false);
-  BuildDesignDalvTubingSection(diag["tubing"] = json::array(), false);
-  doc["diag"] = std::move(diag);
+  diag[keys::kCard] = cardPairs(measConfig);
+  BuildDesignDalvTaperSection(diag[keys::kTaper] = json::array(), false);
+  BuildDesignDalvTubingSection(diag[keys::kTubing] = json::array(), false);
+  doc[keys::kDiag] = std::move(diag);
 
-  BuildDesignDalvCasingSection(doc["casing"] = json::array());
+  BuildDesignDalvCasingSection(doc[keys::kCasing] = json::array());
   return doc;
 }
 
 int dalv::BuildDesignDalvTaperSection(json& out, bool pred) const {
   const TaperObj* rods = (pred ? predConfig : measConfig).GetTaperObj();  // warns when unset
   if (!rods) return 1;
-  for (int32_t i = 0; i < rods->count; ++i) {
-    const TaperItem& t = rods->items[i];
-    out.push_back({{"id", fieldText(t.id)},
-                   {"L", t.L},
-                   {"D", t.D},
-                   {"W", t.W},
-                   {"E", t.E},
-                   {"R", t.R},
-                   {"T", t.T},
-                   {"RL", t.RL}});
-  }
+  for (int32_t i = 0; i < rods->count; ++i)
+    out.push_back(keys::RecordObject(taperRecord(rods->items[i]), keys::kTaperMembers));
   return 1;
 }
 
 int dalv::BuildDesignDalvTubingSection(json& out, bool pred) const {
   const TubingObj* tubing = (pred ? predConfig : measConfig).GetTubingObj();  // warns when empty
   if (!tubing) return 1;
-  for (int32_t i = 0; i < tubing->count; ++i) {
-    const TubingItem& t = tubing->items[i];
-    out.push_back({{"L", t.L},
-                   {"ID", t.ID},
-                   {"OD", t.OD},
-                   {"weight", t.weight},
-                   {"W", t.W},
-                   {"E", t.E},
-                   {"R", t.R},
-                   {"T", t.T}});
-  }
+  for (int32_t i = 0; i < tubing->count; ++i)
+    out.push_back(keys::RecordObject(tubing->items[i].ToRecord(), keys::kTubingMembers));
   return 1;
 }
 
 int dalv::BuildDesignDalvCasingSection(json& out) const {
-  for (const CasingBase_t& c : casings)
-    out.push_back({{"L", c.L},
-                   {"ID", c.ID},
-                   {"OD", c.OD},
-                   {"weight", c.weight},
-                   {"type", fieldText(c.type)},
-                   {"grade", fieldText(c.grade)}});
+  for (const CasingBase_t& c : casings) out.push_back(keys::RecordObject(c, keys::kCasingMembers));
   return 1;
 }
 

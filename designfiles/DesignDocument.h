@@ -8,6 +8,8 @@
 //   dalv::ParseDesignFileDalvText(text, n)     parses text whole, then reads it
 //   dalv::WriteDesignFileDalv(path)            writes the compact text, a number that
 //                                              is not finite as 0.0
+// The members of each section are the rows of its table in
+// designfiles/DocumentKeys.h, which the builder and the readers both walk.
 // Objects keep their members sorted by key, so the text lists them in byte
 // order of the keys whatever order they were built or read in.
 #pragma once

@@ -19,6 +19,7 @@
 #include "designfiles/DesignFileValues.h"
 
 using json = nlohmann::json;
+namespace keys = document_keys;
 
 namespace {
 
@@ -83,13 +84,6 @@ std::string requiredString(const json& obj, const char* key) {
   if (!v->is_string())
     throwTypeError(std::string("\"") + key + "\" must be a string, but is " + v->type_name());
   return v->get_ref<const std::string&>();
-}
-
-// x brought to `scale`ths, halves away from zero; magnitudes with no
-// fraction left at that scale come back unchanged.
-double roundTo(double x, double scale) {
-  const double scaled = x * scale;
-  return std::isfinite(scaled) ? std::round(scaled) / scale : x;
 }
 
 // An upscaled point count the document may ask for.
@@ -188,6 +182,79 @@ const json* DesignDocumentReader::optionalObject(const json& obj, const char* wh
   return nullptr;
 }
 
+// --- Readers of table rows ---
+
+template <class Source, class Target>
+void DesignDocumentReader::readMember(const json& obj, const char* where,
+                                      const keys::Member<Source, Target>& m, Target& target,
+                                      double current) {
+  if (!m.set) return;  // written only, or read by a step of its own
+  switch (m.kind) {
+    case keys::Kind::kNumber: {
+      double x = current;
+      if (m.fallback == keys::Fallback::kRequired) {
+        x = requiredNumber(obj, m.key, current);
+      } else if (!optionalNumber(obj, where, m.key, x, m.instead)) {
+        if (m.fallback == keys::Fallback::kKept) return;
+        x = m.fallbackValue;
+      }
+      m.set(target, json(x));
+      return;
+    }
+    case keys::Kind::kInteger: {
+      int32_t n = 0;
+      if (optionalInteger(obj, where, m.key, n, m.instead)) m.set(target, json(n));
+      return;
+    }
+    case keys::Kind::kBoolean: {
+      bool b = false;
+      if (optionalBoolean(obj, where, m.key, b, m.instead)) m.set(target, json(b));
+      return;
+    }
+    case keys::Kind::kString: {
+      std::string text;
+      if (optionalString(obj, where, m.key, text, m.instead)) m.set(target, json(std::move(text)));
+      return;
+    }
+  }
+}
+
+template <class Source, class Target>
+void DesignDocumentReader::readMembers(const json& obj, const char* where,
+                                       const keys::Table<keys::Member<Source, Target>>& members,
+                                       Target& target) {
+  for (const keys::Member<Source, Target>& m : members) readMember(obj, where, m, target);
+}
+
+void DesignDocumentReader::readSideValues(keys::Step step,
+                                          std::initializer_list<keys::SideTargets*> sides) {
+  for (const keys::SideValue& v : keys::kSideValues)
+    for (keys::SideTargets* side : sides) {
+      if ((side->measured ? v.diagStep : v.step) != step) continue;
+      // A required number that is null keeps the side's first configuration's.
+      const double current = v.member.fallback == keys::Fallback::kRequired
+                                 ? v.member.get(*side->configs[0]).get<double>()
+                                 : 0;
+      readMember(side->members, side->name, v.member, *side, current);
+    }
+}
+
+template <class Record>
+void DesignDocumentReader::readRecord(const json& entry, const char* where, Record& record,
+                                      const keys::Table<keys::RecordMember<Record>>& members) {
+  for (const keys::RecordMember<Record>& m : members) {
+    if (m.number) {
+      record.*m.number = sectionNumber(entry, m.key, m.absent);
+    } else if (m.required) {
+      CopyText(record.*m.text, requiredString(entry, m.key).c_str());
+    } else {
+      std::string text;
+      if (optionalString(entry, where, m.key, text, "it is empty"))
+        CopyText(record.*m.text, text.c_str());
+    }
+  }
+}
+
 // --- Number readers ---
 
 double DesignDocumentReader::requiredNumber(const json& obj, const char* key, double current) {
@@ -256,84 +323,50 @@ bool DesignDocumentReader::readDocument(const json& doc) {
   readSurvey(doc);
   readTexts(doc);
 
-  const json& D = memberOrNull(doc, "diag");
-  const json& P = memberOrNull(doc, "pred");
-  WaveConfig& meas = d_.measConfig;
-  WaveConfig& upsc = d_.upscConfig;
-  WaveConfig& pred = d_.predConfig;
-  constexpr const char* kKept = "the value in force stays";
+  using keys::Step;
+  const json& D = memberOrNull(doc, keys::kDiag);
+  const json& P = memberOrNull(doc, keys::kPred);
+  keys::SideTargets diag{d_, true, {&d_.measConfig, &d_.upscConfig}, 2, D, keys::kDiag};
+  keys::SideTargets pred{d_, false, {&d_.predConfig, nullptr}, 1, P, keys::kPred};
 
-  const double diagSg = requiredNumber(D, "sg_fluid", meas.sgFluid);
-  // A new SG changes the buoyant weights of a rod string the document may
-  // leave in place.
-  SetFluidSg(meas, diagSg);
-  SetFluidSg(upsc, diagSg);
-  if (Tapers(memberOrNull(D, "taper"), false) == Section::kRefused) return false;
-  SetFluidSg(pred, requiredNumber(P, "sg_fluid", pred.sgFluid));
-  if (Tapers(memberOrNull(P, "taper"), true) == Section::kRefused) return false;
+  // Each side's fluid before its rod string, which the fluid buoys.
+  readSideValues(Step::kFluid, {&diag});
+  if (Tapers(memberOrNull(D, keys::kTaper), false) == Section::kRefused) return false;
+  readSideValues(Step::kFluid, {&pred});
+  if (Tapers(memberOrNull(P, keys::kTaper), true) == Section::kRefused) return false;
 
-  double predPump = 0, diagPump = 0, predAnchor = 0, diagAnchor = 0;
-  constexpr const char* kZero = "0 is used";
-  if (!optionalNumber(P, "pred", "pump_depth", predPump, kZero)) predPump = 0;
-  if (!optionalNumber(D, "diag", "pump_depth", diagPump, kZero)) diagPump = 0;
-  if (!optionalNumber(P, "pred", "anchor_depth", predAnchor, kZero)) predAnchor = 0;
-  if (!optionalNumber(D, "diag", "anchor_depth", diagAnchor, kZero)) diagAnchor = 0;
+  // The depths go with the tubing.
+  readSideValues(Step::kDepths, {&pred, &diag});
+  Tubing(memberOrNull(D, keys::kTubing), false, diag.pumpDepth, diag.anchorDepth);
+  Tubing(memberOrNull(P, keys::kTubing), true, pred.pumpDepth, pred.anchorDepth);
 
-  double x = 0;
-  if (optionalNumber(P, "pred", "fluid_level", x, kKept)) pred.fluidLevel = x;
-  if (optionalNumber(D, "diag", "fluid_level", x, kKept)) meas.fluidLevel = upsc.fluidLevel = x;
-
-  Tubing(memberOrNull(D, "tubing"), false, diagPump, diagAnchor);
-  Tubing(memberOrNull(P, "tubing"), true, predPump, predAnchor);
-
-  if (optionalNumber(P, "pred", "spm", x, kKept)) pred.SetSpm(x);
-
-  double up = 0, down = 0;
-  constexpr const char* kDamping = "0.2 is used";
-  if (!optionalNumber(P, "pred", "damp_up", up, kDamping)) up = 0.2;
-  if (!optionalNumber(P, "pred", "damp_dn", down, kDamping)) down = 0.2;
-  pred.SetDampingFactors(up, down);
-  if (!optionalNumber(D, "diag", "damp_up", up, kDamping)) up = 0.2;
-  if (!optionalNumber(D, "diag", "damp_dn", down, kDamping)) down = 0.2;
-  meas.SetDampingFactors(up, down);
-  upsc.SetDampingFactors(up, down);
+  readSideValues(Step::kSpeed, {&pred, &diag});
+  readSideValues(Step::kDamping, {&pred});
+  readSideValues(Step::kDamping, {&diag});
 
   if (!readCard(D)) return false;
   // The diagnostic speed once the card is settled; the steps between do not
   // read it.
-  readDiagSpeed(D);
+  readSideValues(Step::kDiagSpeed, {&pred, &diag});
   readUpscaledCount(P);
   readFourier(P);
 
-  if (optionalNumber(P, "pred", "visc_fluid", x, kKept)) pred.viscosity = x;
-  if (optionalNumber(D, "diag", "visc_fluid", x, kKept)) meas.viscosity = upsc.viscosity = x;
-  if (optionalNumber(P, "pred", "pressure_tubing", x, kKept)) pred.tubingPressure = x;
-  if (optionalNumber(D, "diag", "pressure_tubing", x, kKept))
-    meas.tubingPressure = upsc.tubingPressure = x;
-  if (optionalNumber(P, "pred", "pressure_casing", x, kKept)) pred.casingPressure = x;
-  if (optionalNumber(D, "diag", "pressure_casing", x, kKept))
-    meas.casingPressure = upsc.casingPressure = x;
+  readSideValues(Step::kFluidValues, {&pred, &diag});
+  readMembers(P, keys::kPred, keys::kPredValues, d_);
 
-  if (optionalNumber(P, "pred", "fo", x, kKept)) d_.fo = x;
-  if (optionalNumber(P, "pred", "fillage", x, kKept)) d_.fillage = x;
-  if (optionalNumber(P, "pred", "compression", x, kKept)) d_.compression = x;
-  bool flag = false;
-  if (optionalBoolean(P, "pred", "usePumpingUnitForPosition", flag, kKept))
-    d_.usePumpingUnitForPosition = flag;
-
-  if (const json* pu = optionalObject(P, "pred", "pu", "the pumping unit stays"))
+  if (const json* pu = optionalObject(P, keys::kPred, keys::kUnit, "the pumping unit stays"))
     readPumpingUnit(*pu);
 
-  readPump(D, "diag", {&meas, &upsc});
-  readPump(P, "pred", {&pred});
+  readPump(diag);
+  readPump(pred);
 
-  if (const json* casing = optionalObject(doc, "", "casing", "the casings stay", true))
+  if (const json* casing = optionalObject(doc, "", keys::kCasing, "the casings stay", true))
     Casings(*casing);
   return true;
 }
 
 void DesignDocumentReader::readVersion(const json& doc) {
-  const json* lib = findMember(doc, "lib");
+  const json* lib = findMember(doc, keys::kLib);
   if (!lib || !lib->is_array() || lib->size() < 4)
     throwTypeError("\"lib\" must be an array of four 32-bit integers");
   int32_t file[4] = {0, 0, 0, 0};
@@ -358,7 +391,7 @@ void DesignDocumentReader::readVersion(const json& doc) {
 }
 
 void DesignDocumentReader::readSurvey(const json& doc) {
-  const json* mia = optionalObject(doc, "", "mia", "the survey stays", true);
+  const json* mia = optionalObject(doc, "", keys::kSurvey, "the survey stays", true);
   if (!mia) return;
   if (mia->size() > static_cast<std::size_t>(kMaxDeviationSurveyPoints)) {
     Logme(
@@ -379,49 +412,27 @@ void DesignDocumentReader::readSurvey(const json& doc) {
 }
 
 void DesignDocumentReader::readTexts(const json& doc) {
-  std::string s;
-  if (optionalString(doc, "", "designid", s, "the design id stays"))
-    CopyText(d_.designId, s.c_str());
-  double depth = 0;
-  if (optionalNumber(doc, "", "well_depth", depth, "the value in force stays"))
-    d_.wellDepth = depth;
+  readMembers(doc, "", keys::kRootValues, d_);
   // The title from "designtitle", else from "wellname".
-  const json* wellname = findMember(doc, "wellname");
+  const json* wellname = findMember(doc, keys::kTitleOfOlderFiles);
   const bool fromWellname = wellname && wellname->is_string();
-  if (optionalString(doc, "", "designtitle", s,
+  std::string s;
+  if (optionalString(doc, "", keys::kTitle, s,
                      fromWellname ? "the title is taken from \"wellname\"" : "the title stays") ||
-      optionalString(doc, "", "wellname", s, "the title stays"))
+      optionalString(doc, "", keys::kTitleOfOlderFiles, s, "the title stays"))
     CopyText(d_.designTitle, s.c_str());
-  if (findMember(doc, "comment")) CopyText(d_.comment, requiredString(doc, "comment").c_str());
-}
-
-bool DesignDocumentReader::holdsCard() const { return d_.measConfig.pointCount > 0; }
-
-// The diagnostic speed, when a number.  A speed of 0 or less is skipped
-// (with a warning) while the design holds a measured card: such a card
-// could neither run nor be read back.
-void DesignDocumentReader::readDiagSpeed(const json& D) {
-  double x = 0;
-  if (!optionalNumber(D, "diag", "spm", x, "the value in force stays")) return;
-  if (!(x > 0) && holdsCard()) {
-    Logme(
-        "Warning: ParseDesignFileDalv: \"spm\" in \"diag\" is %g, but the measured card of %d "
-        "points stays, which needs a speed above 0; its %g strokes/min stay",
-        x, d_.measConfig.pointCount, d_.measConfig.spm);
-    return;
-  }
-  d_.measConfig.SetSpm(x);
-  d_.upscConfig.SetSpm(x);
+  if (findMember(doc, keys::kComment))
+    CopyText(d_.comment, requiredString(doc, keys::kComment).c_str());
 }
 
 bool DesignDocumentReader::readCard(const json& D) {
-  const json* dyn = findMember(D, "dyn");
+  const json* dyn = findMember(D, keys::kCard);
   if (!dyn || !dyn->is_array()) {
-    if (dyn) wrongKind("diag", "dyn", *dyn, "an array", "the measured card stays");
-    // Without a card in the document its speed is required; readDiagSpeed
-    // applies it.
+    if (dyn) wrongKind(keys::kDiag, keys::kCard, *dyn, "an array", "the measured card stays");
+    // Without a card in the document its speed is required; the diagnostic
+    // speed step applies it.
     double spm = 0;
-    requiredNumberInto(findMember(D, "spm"), "spm", spm, nulls_);
+    requiredNumberInto(findMember(D, keys::kSpeed), keys::kSpeed, spm, nulls_);
     return true;
   }
   const std::size_t n = dyn->size();
@@ -448,7 +459,7 @@ bool DesignDocumentReader::readCard(const json& D) {
     positions.push_back(entryNumber(pair, 0));
     loads.push_back(entryNumber(pair, 1));
   }
-  const double spm = requiredNumber(D, "spm", d_.measConfig.spm);
+  const double spm = requiredNumber(D, keys::kSpeed, d_.measConfig.spm);
   // A card is loaded whole or the read fails: a read that answers 1 never
   // leaves the card behind.
   if (!(spm > 0)) {
@@ -463,27 +474,31 @@ bool DesignDocumentReader::readCard(const json& D) {
 
 void DesignDocumentReader::readUpscaledCount(const json& P) {
   int32_t n = kDefaultUpscaledPoints;
-  const json* count = findMember(P, "upsc_count");
-  const json* upsc = findMember(P, "upsc");
+  const json* count = findMember(P, keys::kUpscaledCount);
+  const json* upsc = findMember(P, keys::kUpscaledCountOfOlderFiles);
   if (!upscaledCount(count, n)) {
     const bool fromUpsc = upscaledCount(upsc, n);
     if (!fromUpsc) n = kDefaultUpscaledPoints;
     const std::string instead =
         std::to_string(n) + (fromUpsc ? " from \"upsc\" is used" : " is used");
     constexpr const char* kWanted = "an integer from 0 to 100000";
-    if (count) wrongKind("pred", "upsc_count", *count, kWanted, instead.c_str());
-    if (upsc && !fromUpsc) wrongKind("pred", "upsc", *upsc, kWanted, instead.c_str());
+    if (count) wrongKind(keys::kPred, keys::kUpscaledCount, *count, kWanted, instead.c_str());
+    if (upsc && !fromUpsc)
+      wrongKind(keys::kPred, keys::kUpscaledCountOfOlderFiles, *upsc, kWanted, instead.c_str());
   }
   d_.SetUpscaledDynoPointCount(n);
 }
 
 void DesignDocumentReader::readFourier(const json& P) {
-  const json* fourier = optionalObject(P, "pred", "fourier", "the term counts stay");
+  const json* fourier = optionalObject(P, keys::kPred, keys::kFourier, "the term counts stay");
   if (!fourier) return;
-  int32_t position = kDefaultPositionTerms, load = kDefaultLoadTerms;
-  if (!optionalInteger(*fourier, "pred.fourier", "p", position, "23 is used"))
-    position = kDefaultPositionTerms;
-  if (!optionalInteger(*fourier, "pred.fourier", "l", load, "50 is used")) load = kDefaultLoadTerms;
+  const std::string where = std::string(keys::kPred) + "." + keys::kFourier;
+  std::vector<int32_t> counts;
+  for (const keys::FourierTerms& t : keys::kFourierTerms) {
+    int32_t n = t.absent;
+    if (!optionalInteger(*fourier, where.c_str(), t.key, n, t.instead)) n = t.absent;
+    counts.push_back(n);
+  }
   // Both series refitted on the measured card, then one rebuild of the
   // upscaled card: the card a rebuild after each refit would leave.  Without
   // a card there is nothing to fit: a count a series may have gives it that
@@ -491,72 +506,35 @@ void DesignDocumentReader::readFourier(const json& P) {
   Fourier& f = *d_.fourier;
   const WaveConfig& meas = d_.measConfig;
   const bool samples = meas.pointCount > 0 && meas.surfacePosition && meas.surfaceLoad;
-  const auto refit = [&](FourierCoeffs_t* set, const double* x, int32_t n) {
+  std::size_t i = 0;
+  for (const keys::FourierTerms& t : keys::kFourierTerms) {
+    const int32_t n = counts[i++];
+    FourierCoeffs_t* set = &(f.*t.series);
     if (!samples && n >= 1 && n <= Fourier::kMaxTerms)
       f.SetTermCount(set, n);
     else
-      f.CalculateCoefficients(set, x, meas.pointCount, n);
-  };
-  refit(&f.positionCoeffs, meas.surfacePosition, position);
-  refit(&f.loadCoeffs, meas.surfaceLoad, load);
+      f.CalculateCoefficients(set, t.samples(meas), meas.pointCount, n);
+  }
   d_.RecalculateUpscaledPoints();
 }
 
 void DesignDocumentReader::readPumpingUnit(const json& pu) {
   PuObj& unit = d_.pumpingUnit;
-  constexpr const char* kKept = "the value in force stays";
-  std::string s;
-  int32_t n = 0;
-  if (optionalString(pu, "pred.pu", "unitId", s, kKept)) CopyText(unit.unitId, s.c_str());
-  if (optionalInteger(pu, "pred.pu", "crankHoleIndex", n, kKept)) unit.crankHoleIndex = n;
-  if (optionalString(pu, "pred.pu", "inputMode", s, kKept)) unit.inputMode = s.empty() ? 'B' : s[0];
-  if (const json* api = optionalObject(pu, "pred.pu", "api", "the unit's values stay")) {
-    constexpr const char* kApi = "pred.pu.api";
-    if (optionalInteger(*api, kApi, "Rotate", n, kKept)) unit.Rotate = n;
-    static const struct {
-      const char* key;
-      double PuObj::*field;
-    } kGeometry[] = {{"A", &PuObj::A},
-                     {"P", &PuObj::P},
-                     {"C", &PuObj::C},
-                     {"I", &PuObj::I},
-                     {"K", &PuObj::K},
-                     {"R", &PuObj::R},
-                     {"Torque", &PuObj::Torque},
-                     {"Structure", &PuObj::Structure},
-                     {"MaxStroke", &PuObj::MaxStroke}},
-      kBalance[] = {{"CBE", &PuObj::CBE},
-                    {"B", &PuObj::B},
-                    {"Tau", &PuObj::Tau},
-                    {"Cyl", &PuObj::Cyl},
-                    {"CylFactor", &PuObj::CylFactor},
-                    {"S", &PuObj::S}};
-    double x = 0;
-    for (const auto& g : kGeometry)
-      if (optionalNumber(*api, kApi, g.key, x, kKept)) unit.*g.field = x;
-    if (optionalString(*api, kApi, "Type", s, kKept)) unit.Type = s.empty() ? 'C' : s[0];
-    bool doubleReducer = false;
-    if (optionalBoolean(*api, kApi, "isDoubleReducer", doubleReducer, kKept))
-      unit.isDoubleReducer = doubleReducer ? 1 : 0;
-    for (const auto& b : kBalance)
-      if (optionalNumber(*api, kApi, b.key, x, kKept)) unit.*b.field = x;
+  const std::string where = std::string(keys::kPred) + "." + keys::kUnit;
+  readMembers(pu, where.c_str(), keys::kUnitValues, unit);
+  if (const json* api =
+          optionalObject(pu, where.c_str(), keys::kUnitApi, "the unit's values stay")) {
+    const std::string at = where + "." + keys::kUnitApi;
+    readMembers(*api, at.c_str(), keys::kUnitApiValues, unit);
   }
   unit.RecalcParams();
 }
 
-void DesignDocumentReader::readPump(const json& obj, const char* where,
-                                    std::initializer_list<WaveConfig*> configs) {
-  const json* pump = optionalObject(obj, where, "pump", "the pump values stay");
+void DesignDocumentReader::readPump(keys::SideTargets& side) {
+  const json* pump = optionalObject(side.members, side.name, keys::kPump, "the pump values stay");
   if (!pump) return;
-  const std::string at = std::string(where) + ".pump";
-  constexpr const char* kKept = "the value in force stays";
-  double x = 0;
-  if (optionalNumber(*pump, at.c_str(), "dia", x, kKept))
-    for (WaveConfig* c : configs) c->plungerDiameter = roundTo(x, 1e4);
-  if (optionalNumber(*pump, at.c_str(), "len", x, kKept))
-    for (WaveConfig* c : configs) c->plungerLength = x;
-  if (optionalNumber(*pump, at.c_str(), "fit", x, kKept))
-    for (WaveConfig* c : configs) c->plungerFit = roundTo(x, 1e3);
+  const std::string at = std::string(side.name) + "." + keys::kPump;
+  readMembers(*pump, at.c_str(), keys::kPumpValues, side);
 }
 
 // --- Sections ---
@@ -588,36 +566,14 @@ bool readSection(const json& section, const char* what, const char* kept,
   return true;
 }
 
-const NumberMember<TaperBase_t> kTaperNumbers[] = {
-    {"D", &TaperBase_t::D, 0},     {"E", &TaperBase_t::E, 0}, {"L", &TaperBase_t::L, 0},
-    {"R", &TaperBase_t::R, 0},     {"T", &TaperBase_t::T, 0}, {"W", &TaperBase_t::W, 0},
-    {"RL", &TaperBase_t::RL, 25.0}};
-const NumberMember<TubingBase_t> kTubingNumbers[] = {
-    {"ID", &TubingBase_t::ID, 0},        {"OD", &TubingBase_t::OD, 0},
-    {"E", &TubingBase_t::E, 30500000.0}, {"L", &TubingBase_t::L, 0},
-    {"R", &TubingBase_t::R, 0},          {"T", &TubingBase_t::T, 0},
-    {"W", &TubingBase_t::W, 0},          {"weight", &TubingBase_t::weight, 0}};
-const NumberMember<CasingBase_t> kCasingNumbers[] = {{"L", &CasingBase_t::L, 0},
-                                                     {"ID", &CasingBase_t::ID, 0},
-                                                     {"OD", &CasingBase_t::OD, 0},
-                                                     {"weight", &CasingBase_t::weight, 0}};
-
 }  // namespace
-
-template <class Record, std::size_t N>
-void DesignDocumentReader::readNumbers(const json& entry, Record& record,
-                                       const NumberMember<Record> (&members)[N]) {
-  for (const NumberMember<Record>& m : members)
-    record.*m.field = sectionNumber(entry, m.key, m.absent);
-}
 
 DesignDocumentReader::Section DesignDocumentReader::Tapers(const json& section, bool pred) {
   if (section.empty()) return Section::kRead;
   std::vector<TaperBase_t> list;
   const bool read = readSection(section, pred ? "PRED taper" : "MEAS taper", "the rod string is",
                                 list, [this](const json& e, TaperBase_t& r) {
-                                  CopyText(r.id, requiredString(e, "id").c_str());
-                                  readNumbers(e, r, kTaperNumbers);
+                                  readRecord(e, keys::kTaper, r, keys::kTaperMembers);
                                 });
   if (!read) return Section::kSkipped;
   const int count = static_cast<int>(list.size());
@@ -660,9 +616,10 @@ int DesignDocumentReader::Tubing(const json& section, bool pred, double pumpDept
     return 1;
   }
   std::vector<TubingBase_t> list;
-  const bool read =
-      readSection(section, pred ? "PRED tubing" : "MEAS tubing", "the tubing is", list,
-                  [this](const json& e, TubingBase_t& r) { readNumbers(e, r, kTubingNumbers); });
+  const bool read = readSection(section, pred ? "PRED tubing" : "MEAS tubing", "the tubing is",
+                                list, [this](const json& e, TubingBase_t& r) {
+                                  readRecord(e, keys::kTubing, r, keys::kTubingMembers);
+                                });
   int32_t ok = 0;
   if (read) {
     Logme(pred ? "Setting Pred Tubing:" : "Setting Diag Tubing:");
@@ -681,12 +638,7 @@ int DesignDocumentReader::Casings(const json& section) {
   std::vector<CasingBase_t> list;
   const bool read = readSection(section, "casing", "the casings are", list,
                                 [this](const json& e, CasingBase_t& r) {
-                                  readNumbers(e, r, kCasingNumbers);
-                                  std::string s;
-                                  if (optionalString(e, "casing", "type", s, "it is empty"))
-                                    CopyText(r.type, s.c_str());
-                                  if (optionalString(e, "casing", "grade", s, "it is empty"))
-                                    CopyText(r.grade, s.c_str());
+                                  readRecord(e, keys::kCasing, r, keys::kCasingMembers);
                                 });
   if (!read) return 0;
   Logme("Setting Casings: %d sections", static_cast<int>(list.size()));

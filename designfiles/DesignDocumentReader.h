@@ -22,15 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DalvObject.h"
-
-// A number member of a section's records (taper, tubing, casing): its key,
-// the record field, and the value an absent or null member gives.
-template <class Record>
-struct NumberMember {
-  const char* key;
-  double Record::*field;
-  double absent;
-};
+#include "designfiles/DocumentKeys.h"
 
 class DesignDocumentReader {
  public:
@@ -63,16 +55,16 @@ class DesignDocumentReader {
   void readVersion(const nlohmann::json& doc);
   void readSurvey(const nlohmann::json& doc);
   void readTexts(const nlohmann::json& doc);
-  void readDiagSpeed(const nlohmann::json& D);
   bool readCard(const nlohmann::json& D);
   void readUpscaledCount(const nlohmann::json& P);
   void readFourier(const nlohmann::json& P);
   void readPumpingUnit(const nlohmann::json& pu);
-  void readPump(const nlohmann::json& obj, const char* where,
-                std::initializer_list<WaveConfig*> configs);
+  void readPump(document_keys::SideTargets& side);
+  // The rows of kSideValues that `step` applies, each for every side in
+  // turn (its member of the side's object).
+  void readSideValues(document_keys::Step step,
+                      std::initializer_list<document_keys::SideTargets*> sides);
   void setTubingDepths(bool pred, double pumpDepth, double anchorDepth);
-  // Whether the design being read holds a measured card.
-  bool holdsCard() const;
 
   // One warning: the member `key` of the object at `where` ("" the root) is
   // `v`, not `wanted`, and `instead` stands.
@@ -95,13 +87,25 @@ class DesignDocumentReader {
   const nlohmann::json* optionalObject(const nlohmann::json& obj, const char* where,
                                        const char* key, const char* instead, bool array = false);
 
+  // Applies the member m of obj to target when of its kind, as its fallback
+  // says; `current` stands for a required number that is null.
+  template <class Source, class Target>
+  void readMember(const nlohmann::json& obj, const char* where,
+                  const document_keys::Member<Source, Target>& m, Target& target,
+                  double current = 0);
+  template <class Source, class Target>
+  void readMembers(const nlohmann::json& obj, const char* where,
+                   const document_keys::Table<document_keys::Member<Source, Target>>& members,
+                   Target& target);
+
   // Number readers, by how the format reads the member.
   double requiredNumber(const nlohmann::json& obj, const char* key, double current);
   double sectionNumber(const nlohmann::json& entry, const char* key, double absent);
   double entryNumber(const nlohmann::json& list, std::size_t index);
-  template <class Record, std::size_t N>
-  void readNumbers(const nlohmann::json& entry, Record& record,
-                   const NumberMember<Record> (&members)[N]);
+  // The members of one section entry into its record.
+  template <class Record>
+  void readRecord(const nlohmann::json& entry, const char* where, Record& record,
+                  const document_keys::Table<document_keys::RecordMember<Record>>& members);
 
   dalv& d_;
   int nulls_ = 0;  // nulls read where numbers belong, not yet reported
