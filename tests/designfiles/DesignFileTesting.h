@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "base/JsonText.h"
 #include "core/DalvObject.h"
+#include "tests/support/DesignHandle.h"
 #include "tests/support/DesignObject.h"
+#include "tests/support/FullDesign.h"
 #include "tests/support/TempFolder.h"
 
 // Names a case of a suite over file extensions by its extension.
@@ -124,4 +129,26 @@ inline void BuildSampleDesign(dalv_opaque* h) {
   SetWaveParams(h, p);
   double mia[] = {0, 0, 0, 2500, 12.5, 135.125, 5000, 20, 140.000001};
   SetDeviationSurveyWithMIA(h, 3, mia);
+}
+
+// The full design's document (tests/support/FullDesign.h) with `edit`
+// applied, as a compact text.
+inline std::string EditedFullDocument(const std::function<void(nlohmann::json&)>& edit) {
+  DesignHandle source;
+  full_design::Fill(source);
+  nlohmann::json doc = Design(source).BuildDesignJson();
+  edit(doc);
+  return DumpJson(doc);
+}
+
+// `from` with the first `what` replaced by `with`; fails the test when `what`
+// is not there.
+inline std::string ReplacedFirst(std::string from, const std::string& what,
+                                 const std::string& with) {
+  const std::size_t at = from.find(what);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no " << what;
+    return from;
+  }
+  return from.replace(at, what.size(), with);
 }

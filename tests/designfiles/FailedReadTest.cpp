@@ -22,25 +22,6 @@ using json = nlohmann::json;
 const char kTitleAndDepthOnly[] =
     R"({"lib":[1,0,1,10],"version":[1,0,1,10],"designtitle":"CHANGED","well_depth":1})";
 
-std::string fullDocument(const std::function<void(json&)>& edit) {
-  DesignHandle source;
-  full_design::Fill(source);
-  json doc = Design(source).BuildDesignJson();
-  edit(doc);
-  return DumpJson(doc);
-}
-
-// `from` with the first `what` replaced by `with`; fails the test when `what`
-// is not there.
-std::string replaced(std::string from, const std::string& what, const std::string& with) {
-  const std::size_t at = from.find(what);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "no " << what;
-    return from;
-  }
-  return from.replace(at, what.size(), with);
-}
-
 std::string withFile(const TempFolder& dir, const char* name, const std::string& text) {
   const std::string path = dir.file(name);
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -110,7 +91,7 @@ const FailedRead kFailedReads[] = {
      "JSON type error"},
     {"DocumentWithATypeErrorDeepInPred",
      [] {
-       return Input{Input::kText, 'Z', nullptr, fullDocument([](json& d) {
+       return Input{Input::kText, 'Z', nullptr, EditedFullDocument([](json& d) {
                       d["designtitle"] = "CHANGED";
                       d["pred"]["tubing"][0]["OD"] = "2.875";
                     })};
@@ -118,7 +99,7 @@ const FailedRead kFailedReads[] = {
      "JSON type error"},
     {"DocumentFailingAtItsLastStep",
      [] {
-       return Input{Input::kFile, 0, "last.dalv", fullDocument([](json& d) {
+       return Input{Input::kFile, 0, "last.dalv", EditedFullDocument([](json& d) {
                       d["designtitle"] = "CHANGED";
                       d["diag"]["spm"] = 11.5;
                       d["pred"]["upsc_count"] = 500;
@@ -128,7 +109,7 @@ const FailedRead kFailedReads[] = {
      "JSON type error"},
     {"ParsedDocumentWithAShortCardPair",
      [] {
-       return Input{Input::kDocument, 0, nullptr, fullDocument([](json& d) {
+       return Input{Input::kDocument, 0, nullptr, EditedFullDocument([](json& d) {
                       d["comment"] = "CHANGED";
                       d["diag"]["damp_up"] = 0.35;
                       d["diag"]["dyn"][7] = json::array({1.0});
@@ -140,10 +121,10 @@ const FailedRead kFailedReads[] = {
     // cannot take, met after every other value of the file was read.
     {"RodstarTaperWithoutSize",
      [] {
-       return Input{
-           Input::kText, 'R', nullptr,
-           replaced(replaced(Fixture("well.rsdx"), "<r:taper-size>0.875<", "<r:taper-size>0<"),
-                    "API Grade D", "No Such Grade")};
+       return Input{Input::kText, 'R', nullptr,
+                    ReplacedFirst(ReplacedFirst(Fixture("well.rsdx"), "<r:taper-size>0.875<",
+                                                "<r:taper-size>0<"),
+                                  "API Grade D", "No Such Grade")};
      },
      "D must be above 0"},
     {"RodstarFileNotWellFormed",
@@ -154,14 +135,14 @@ const FailedRead kFailedReads[] = {
     {"SrodTaperWithoutDiameter",
      [] {
        return Input{Input::kText, 'S', nullptr,
-                    replaced(Fixture("imperial.inp6"), "0.875:0.75", "0.875:0")};
+                    ReplacedFirst(Fixture("imperial.inp6"), "0.875:0.75", "0.875:0")};
      },
      "D must be above 0"},
     {"SrodFileWithoutCase",
      [] {
        return Input{Input::kFile, 0, "nocase.inp6",
-                    replaced(replaced(Fixture("imperial.inp6"), "<Case>", "<Other>"), "</Case>",
-                             "</Other>")};
+                    ReplacedFirst(ReplacedFirst(Fixture("imperial.inp6"), "<Case>", "<Other>"),
+                                  "</Case>", "</Other>")};
      },
      "holds no <Case> element"},
     // A QRod text always reads; only a file that gives no text is refused.

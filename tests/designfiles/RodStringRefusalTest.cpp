@@ -22,26 +22,6 @@ using json = nlohmann::json;
 
 std::string documentText(dalv_opaque* h) { return DumpJson(Design(h).BuildDesignJson()); }
 
-// The full design's document with `edit` applied.
-std::string editedDocument(const std::function<void(json&)>& edit) {
-  DesignHandle source;
-  full_design::Fill(source);
-  json doc = Design(source).BuildDesignJson();
-  edit(doc);
-  return DumpJson(doc);
-}
-
-// `from` with the first `what` replaced by `with`; fails the test when `what`
-// is not there.
-std::string replaced(std::string from, const std::string& what, const std::string& with) {
-  const std::size_t at = from.find(what);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "no " << what;
-    return from;
-  }
-  return from.replace(at, what.size(), with);
-}
-
 struct UntakeableRods {
   const char* name;
   char type;  // of ParseDesignFileContents
@@ -75,21 +55,21 @@ const UntakeableRods kUntakeable[] = {
     // The report's string: a negative taper among the reference string's two.
     {"DocumentPredNegativeLength", 'Z',
      [] {
-       return editedDocument([](json& d) {
+       return EditedFullDocument([](json& d) {
          d["pred"]["taper"][1]["L"] = -5.0;
          d["designtitle"] = "CHANGED";
        });
      },
      "ParseDesignFileDalv: \"pred\": taper 1", "L -5 ft is below 0"},
     {"DocumentDiagNegativeLength", 'Z',
-     [] { return editedDocument([](json& d) { d["diag"]["taper"][0]["L"] = -1.0; }); },
+     [] { return EditedFullDocument([](json& d) { d["diag"]["taper"][0]["L"] = -1.0; }); },
      "\"diag\": taper 0", "L -1 ft is below 0"},
     {"DocumentDiagCountedTaperWithoutDiameter", 'Z',
-     [] { return editedDocument([](json& d) { d["diag"]["taper"][2].erase("D"); }); },
+     [] { return EditedFullDocument([](json& d) { d["diag"]["taper"][2].erase("D"); }); },
      "\"diag\": taper 2", "D must be above 0"},
     {"DocumentPredSizeWithoutAWeight", 'Z',
      [] {
-       return editedDocument([](json& d) {
+       return EditedFullDocument([](json& d) {
          d["pred"]["taper"][0]["D"] = 0.88;
          d["pred"]["taper"][0]["W"] = 0.0;
        });
@@ -97,23 +77,25 @@ const UntakeableRods kUntakeable[] = {
      "\"pred\": taper 0", "no steel rod of D 0.88 in"},
     // The fixture's first taper, 1500 ft of 1 in API D rods.
     {"RodstarNegativeLength", 'R',
-     [] { return replaced(Fixture("well.rsdx"), "<r:taper-length>1500<", "<r:taper-length>-1<"); },
+     [] {
+       return ReplacedFirst(Fixture("well.rsdx"), "<r:taper-length>1500<", "<r:taper-length>-1<");
+     },
      "ParseDesignFileRodstar: taper 0 (\"API D\")", "L -1 ft is below 0"},
     // API C comes in no 0.88 in size, and no steel rod has it.
     {"RodstarSizeItsGradeDoesNotHave", 'R',
      [] {
-       return replaced(
-           replaced(Fixture("well.rsdx"), "<r:taper-size>0.875<", "<r:taper-size>0.88<"),
+       return ReplacedFirst(
+           ReplacedFirst(Fixture("well.rsdx"), "<r:taper-size>0.875<", "<r:taper-size>0.88<"),
            "API Grade D", "API C");
      },
      "ParseDesignFileRodstar: taper 1 (\"API C\")", "no steel rod of D 0.88 in"},
     {"SrodNegativeLength", 'S',
-     [] { return replaced(Fixture("imperial.inp6"), "2500:3500", "2500:-3500"); },
+     [] { return ReplacedFirst(Fixture("imperial.inp6"), "2500:3500", "2500:-3500"); },
      "ParseDesignFileSrod: taper 1", "L -3500 ft is below 0"},
     {"SrodSizeWithoutAWeight", 'S',
      [] {
-       return replaced(replaced(Fixture("imperial.inp6"), "0.875:0.75", "0.88:0.75"), "2.224:1.634",
-                       "0:1.634");
+       return ReplacedFirst(ReplacedFirst(Fixture("imperial.inp6"), "0.875:0.75", "0.88:0.75"),
+                            "2.224:1.634", "0:1.634");
      },
      "ParseDesignFileSrod: taper 0", "no steel rod of D 0.88 in"},
 };
@@ -124,15 +106,16 @@ INSTANTIATE_TEST_SUITE_P(Readers, RodStringRefused, ::testing::ValuesIn(kUntakea
 // A taper of length exactly 0 is no part of the string and needs nothing
 // more: every reader keeps it, in place, and reads with 1.
 TEST(RodStringRefused, TaperOfZeroLengthStillReads) {
-  const std::string document = editedDocument([](json& d) {
+  const std::string document = EditedFullDocument([](json& d) {
     d["pred"]["taper"][1]["L"] = 0.0;
     d["pred"]["taper"][1]["D"] = 0.0;
   });
-  const std::string rodstar = replaced(
-      replaced(replaced(Fixture("well.rsdx"), "<r:taper-length>1500<", "<r:taper-length>0<"),
-               "<r:taper-size>1<", "<r:taper-size>0.88<"),
+  const std::string rodstar = ReplacedFirst(
+      ReplacedFirst(
+          ReplacedFirst(Fixture("well.rsdx"), "<r:taper-length>1500<", "<r:taper-length>0<"),
+          "<r:taper-size>1<", "<r:taper-size>0.88<"),
       "API D", "API C");
-  const std::string srod = replaced(Fixture("imperial.inp6"), "2500:3500", "2500:0");
+  const std::string srod = ReplacedFirst(Fixture("imperial.inp6"), "2500:3500", "2500:0");
   for (const auto& [type, text] :
        {std::pair<char, std::string>{'Z', document}, {'R', rodstar}, {'S', srod}}) {
     SCOPED_TRACE(type);
