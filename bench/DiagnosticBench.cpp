@@ -67,7 +67,8 @@ void BM_CalcWaveDiag(benchmark::State& state) {
 }
 
 // The bare recurrence of one level over three rolling arrays, compiled for
-// each kernel set as the engine's kernels are.
+// each kernel set as the engine's kernels are: one function a line of
+// wave/KernelSets.def.
 struct Step {
   double now, later, earlier, above;
 };
@@ -84,21 +85,21 @@ struct Step {
                 s.now * u[k] + s.later * u[k + 1] + s.earlier * u[k - 1] + s.above * uAbove[k]; \
         });                                                                                     \
   }
-BARE_DIAGNOSTIC_LEVEL(bareLevelBaseline, )
-#if DALV_X86_KERNEL_SETS
-BARE_DIAGNOSTIC_LEVEL(bareLevelAvx2, DALV_TARGET_AVX2)
-BARE_DIAGNOSTIC_LEVEL(bareLevelAvx512, DALV_TARGET_AVX512)
-#endif
+#define DALV_KERNEL_SET(SET, NAME, LANES, CARD_LANES, PROCESSORS) \
+  BARE_DIAGNOSTIC_LEVEL(bareLevel##SET, DALV_KERNEL_TARGET(PROCESSORS))
+#include "wave/KernelSets.def"
+#undef DALV_KERNEL_SET
 
 using BareLevel = decltype(&bareLevelBaseline);
 
-BareLevel bareLevelOfActiveSet() {
-#if DALV_X86_KERNEL_SETS
-  if (ActiveKernelSet() == KernelSet::Avx512) return bareLevelAvx512;
-  if (ActiveKernelSet() == KernelSet::Avx2) return bareLevelAvx2;
-#endif
-  return bareLevelBaseline;
-}
+// By the sets' values.
+constexpr BareLevel kBareLevels[] = {
+#define DALV_KERNEL_SET(SET, ...) bareLevel##SET,
+#include "wave/KernelSets.def"
+#undef DALV_KERNEL_SET
+};
+
+BareLevel bareLevelOfActiveSet() { return kBareLevels[static_cast<int>(ActiveKernelSet())]; }
 
 // The same recurrence over three rolling arrays with the same coefficients
 // and ranges, in the same kernel set, with the surface levels and the pump

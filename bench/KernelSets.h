@@ -36,7 +36,7 @@ class Pin {
 // The sets this processor runs, as arguments.
 inline std::vector<int64_t> RunnableSets() {
   std::vector<int64_t> sets;
-  for (KernelSet s : {KernelSet::Baseline, KernelSet::Avx2, KernelSet::Avx512})
+  for (KernelSet s : kKernelSets)
     if (KernelSetRuns(s)) sets.push_back(static_cast<int64_t>(s));
   return sets;
 }

@@ -58,15 +58,59 @@ DALV_BODY void takeMin(X& extreme, const X& v) {
 // ---------------------------------------------------------------------------
 // Diagnostic march.
 
-struct Running {
-  double strainMax = -DBL_MAX, strainMin = DBL_MAX;
-  double pumpLoadMax = -DBL_MAX, pumpLoadMin = DBL_MAX, pumpPositionMin = DBL_MAX;
-};
-
 template <class X>
-struct Extremes {
-  X strainMax{}, strainMin{}, loadMax{}, loadMin{}, lowest{};
-};
+using Extremes = LevelExtremes<X>;
+
+// Before the first point: nothing is above the lowest or below the highest.
+constexpr Extremes<double> kNoExtremes{-DBL_MAX, DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX};
+
+// A copy made member by member, into a new value.  The extremes of a march
+// are copied so, into and out of the locals of each run and out of the
+// march: the compiler then keeps every extreme in a register of its own,
+// where copies of the whole aggregate (or the running extremes built in the
+// caller's result) had it keep them on the stack, at over twice the time a
+// level with AVX2.
+template <class X>
+DALV_BODY Extremes<X> copyOf(const Extremes<X>& e) {
+  Extremes<X> c;
+  c.strainMax = e.strainMax;
+  c.strainMin = e.strainMin;
+  c.pumpLoadMax = e.pumpLoadMax;
+  c.pumpLoadMin = e.pumpLoadMin;
+  c.pumpPositionMin = e.pumpPositionMin;
+  return c;
+}
+
+// The extremes `e` in every lane, for a march that starts from them.
+template <int W>
+DALV_BODY Extremes<Vec<W>> broadcast(const Extremes<double>& e) {
+  Extremes<Vec<W>> v;
+  v.strainMax = broadcast<W>(e.strainMax);
+  v.strainMin = broadcast<W>(e.strainMin);
+  v.pumpLoadMax = broadcast<W>(e.pumpLoadMax);
+  v.pumpLoadMin = broadcast<W>(e.pumpLoadMin);
+  v.pumpPositionMin = broadcast<W>(e.pumpPositionMin);
+  return v;
+}
+
+// `into` widened to take in `from` (one point, or one lane of a vector).
+DALV_BODY void takeExtremes(Extremes<double>& into, const Extremes<double>& from) {
+  takeMax(into.strainMax, from.strainMax);
+  takeMin(into.strainMin, from.strainMin);
+  takeMax(into.pumpLoadMax, from.pumpLoadMax);
+  takeMin(into.pumpLoadMin, from.pumpLoadMin);
+  takeMin(into.pumpPositionMin, from.pumpPositionMin);
+}
+template <int W>
+DALV_BODY Extremes<double> laneOf(const Extremes<Vec<W>>& v, int lane) {
+  Extremes<double> e;
+  e.strainMax = v.strainMax[lane];
+  e.strainMin = v.strainMin[lane];
+  e.pumpLoadMax = v.pumpLoadMax[lane];
+  e.pumpLoadMin = v.pumpLoadMin[lane];
+  e.pumpPositionMin = v.pumpPositionMin[lane];
+  return e;
+}
 
 // The terms of one stroke half of a level, as locals of the loop that uses
 // them (the compiler keeps them in registers rather than reading them again
@@ -121,9 +165,9 @@ DALV_BODY void levelValues(const DiagnosticLevel& l, const LevelTerms& t, int k,
         const X load = t.pumpStiffness * (1.5 * next - 2.0 * uHere + 0.5 * uAbove) - t.pumpFluid;
         storeLanes(l.pumpPosition + i, position);
         storeLanes(l.pumpLoad + i, load);
-        takeMax(e.loadMax, load);
-        takeMin(e.loadMin, load);
-        takeMin(e.lowest, position);
+        takeMax(e.pumpLoadMax, load);
+        takeMin(e.pumpLoadMin, load);
+        takeMin(e.pumpPositionMin, position);
       }
     }
   }
@@ -159,7 +203,7 @@ DALV_BODY Vec<W> pairLanes(const Vec<W>& a, const Vec<W>& b) {
 // scalar extremes `r`; the vector extremes `v` are reduced once a level.
 template <bool kStroke, bool kStore, bool kPump, int W>
 DALV_BODY void levelRun(const DiagnosticLevel& level, const LevelTerms& t, int begin, int end,
-                        int column, Running& r, Extremes<Vec<W>>& v) {
+                        int column, Extremes<double>& r, Extremes<Vec<W>>& v) {
   // A local copy, which no store of the loop can reach: its array pointers
   // stay in registers.
   const DiagnosticLevel l = level;
@@ -167,13 +211,13 @@ DALV_BODY void levelRun(const DiagnosticLevel& level, const LevelTerms& t, int b
   if constexpr (kPump)
     std::fill(l.pumpColor + column, l.pumpColor + column + (end - begin), l.pumpColorWord);
   if (end - begin < W) {
-    Extremes<double> e{r.strainMax, r.strainMin, r.pumpLoadMax, r.pumpLoadMin, r.pumpPositionMin};
+    Extremes<double> e = copyOf(r);
     for (int k = begin; k < end; ++k) levelPoint<kStroke, kStore, kPump>(l, t, k, k + toColumn, e);
-    r = {e.strainMax, e.strainMin, e.loadMax, e.loadMin, e.lowest};
+    r = copyOf(e);
     return;
   }
   // The extremes in locals of this run, which no store reaches.
-  Extremes<Vec<W>> e{v.strainMax, v.strainMin, v.loadMax, v.loadMin, v.lowest};
+  Extremes<Vec<W>> e = copyOf(v);
   int k = begin;
   // With AVX-512's 32 registers u_j is read once a vector: its neighbours
   // one point earlier and later are the lanes of this vector and the next
@@ -194,15 +238,13 @@ DALV_BODY void levelRun(const DiagnosticLevel& level, const LevelTerms& t, int b
   }
   for (; k + W <= end; k += W) levelPoint<kStroke, kStore, kPump>(l, t, k, k + toColumn, e);
   if (k < end) levelPoint<kStroke, kStore, kPump>(l, t, end - W, end - W + toColumn, e);
-  if constexpr (kStroke) v = {e.strainMax, e.strainMin, e.loadMax, e.loadMin, e.lowest};
+  if constexpr (kStroke) v = copyOf(e);
 }
 
 template <bool kStore, bool kPump, int W>
 DALV_BODY DiagnosticLevelExtremes marchLevel(const DiagnosticLevel& l) {
-  Running r;
-  Extremes<Vec<W>> v{broadcast<W>(r.strainMax), broadcast<W>(r.strainMin),
-                     broadcast<W>(r.pumpLoadMax), broadcast<W>(r.pumpLoadMin),
-                     broadcast<W>(r.pumpPositionMin)};
+  Extremes<double> r = kNoExtremes;
+  Extremes<Vec<W>> v = broadcast<W>(r);
   const int strokeEnd = l.strokeBegin + l.N;
   ForEachStrokeHalf(
       l.lo, l.hi,
@@ -217,14 +259,8 @@ DALV_BODY DiagnosticLevelExtremes marchLevel(const DiagnosticLevel& l) {
         levelRun<true, kStore, kPump, W>(l, t, first, last, column + (first - begin), r, v);
         levelRun<false, false, false, W>(l, t, last, end, column + (last - begin), r, v);
       });
-  for (int lane = 0; lane < W; ++lane) {
-    takeMax(r.strainMax, v.strainMax[lane]);
-    takeMin(r.strainMin, v.strainMin[lane]);
-    takeMax(r.pumpLoadMax, v.loadMax[lane]);
-    takeMin(r.pumpLoadMin, v.loadMin[lane]);
-    takeMin(r.pumpPositionMin, v.lowest[lane]);
-  }
-  return {r.strainMax, r.strainMin, r.pumpLoadMax, r.pumpLoadMin, r.pumpPositionMin};
+  for (int lane = 0; lane < W; ++lane) takeExtremes(r, laneOf<W>(v, lane));
+  return copyOf(r);
 }
 
 template <int W>
@@ -340,71 +376,129 @@ DALV_BODY void seriesCard(SeriesTerms p, SeriesTerms q, const double* cosTable,
 }
 
 // ---------------------------------------------------------------------------
-// One entry point per kernel and instruction set.
+// One entry point per kernel and kernel set.
+
+// The processor features a set may need, each with the compiler's own test
+// of whether the processor (and its operating system) runs it.
+#define DALV_PROCESSOR_FEATURES(FEATURE) FEATURE("avx2") FEATURE("fma") FEATURE("avx512f")
+
+constexpr bool sameName(const char* a, const char* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return b[n] == '\0';
+}
+
+// Whether feature[0, n) names one of DALV_PROCESSOR_FEATURES.
+constexpr bool knownFeature(const char* feature, std::size_t n) {
+#define DALV_KNOWN(name) sameName(feature, name, n) ||
+  return DALV_PROCESSOR_FEATURES(DALV_KNOWN) false;
+#undef DALV_KNOWN
+}
+
+// Calls `each(feature, length)` for every feature of the comma-separated
+// list, until one answers false; whether none did.
+template <class F>
+constexpr bool everyFeature(const char* features, F each) {
+  std::size_t begin = 0, end = 0;
+  for (; features[begin] != '\0'; begin = end + (features[end] == ',' ? 1 : 0)) {
+    end = begin;
+    while (features[end] != '\0' && features[end] != ',') ++end;
+    if (!each(features + begin, end - begin)) return false;
+  }
+  return true;
+}
+
+constexpr bool knownFeatures(const char* features) {
+  return everyFeature(features, [](const char* f, std::size_t n) { return knownFeature(f, n); });
+}
+
+// Whether this processor runs every feature of the list.
+bool processorRuns(const char* features) {
+  if (*features == '\0') return true;
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  struct Feature {
+    const char* name;
+    bool runs;
+  };
+#define DALV_CHECK(name) Feature{name, __builtin_cpu_supports(name) != 0},
+  const Feature known[] = {DALV_PROCESSOR_FEATURES(DALV_CHECK)};
+#undef DALV_CHECK
+  return everyFeature(features, [&](const char* f, std::size_t n) {
+    for (const Feature& k : known)
+      if (sameName(f, k.name, n)) return k.runs;
+    return false;
+  });
+#else
+  return false;  // a set that needs features runs on x86 alone
+#endif
+}
 
 struct KernelTable {
   KernelSet set;
+  const char* name;
+  const char* features;
   DiagnosticLevelExtremes (*march)(const DiagnosticLevel&);
   void (*nodes)(const PredictiveNodeTerms&, int, const double*, const double*, double*);
   void (*rodLoads)(const PredictiveLoadTerms&, int, const double*, double*, double*, double*);
   void (*card)(SeriesTerms, SeriesTerms, const double*, const double*, int, double*, double*);
 };
 
-// LANES: doubles a vector register of the set; CARD_LANES: points a block
-// of the card: two registers with AVX-512's 32, so that the turning of the
-// angles of one half overlaps the other's; one with the 16 of the narrower
-// sets, whose eight sums and four angles would not stay in registers.
-#define DALV_KERNEL_SET(NAME, SET, TARGET, LANES, CARD_LANES)                                   \
-  TARGET DiagnosticLevelExtremes NAME##March(const DiagnosticLevel& l) {                        \
-    return marchLevelAny<LANES>(l);                                                             \
-  }                                                                                             \
-  TARGET void NAME##Nodes(const PredictiveNodeTerms& t, int M, const double* prev,              \
-                          const double* current, double* next) {                                \
-    predictiveNodes(t, M, prev, current, next);                                                 \
-  }                                                                                             \
-  TARGET void NAME##RodLoads(const PredictiveLoadTerms& t, int M, const double* u, double* out, \
-                             double* loadMax, double* loadMin) {                                \
-    predictiveLoads(t, M, u, out, loadMax, loadMin);                                            \
-  }                                                                                             \
-  TARGET void NAME##Card(SeriesTerms p, SeriesTerms q, const double* cosTable,                  \
-                         const double* sinTable, int N, double* positions, double* loads) {     \
-    seriesCard<CARD_LANES>(p, q, cosTable, sinTable, N, positions, loads);                      \
-  }                                                                                             \
-  constexpr KernelTable k##NAME{SET, NAME##March, NAME##Nodes, NAME##RodLoads, NAME##Card};
+// The entry points of each line of wave/KernelSets.def, compiled for its
+// set; the loop bodies inlined into them take the set's vector widths.
+#define DALV_KERNEL_SET(SET, NAME, LANES, CARD_LANES, PROCESSORS)                                  \
+  DALV_KERNEL_TARGET(PROCESSORS)                                                                   \
+  DiagnosticLevelExtremes SET##March(const DiagnosticLevel& l) { return marchLevelAny<LANES>(l); } \
+  DALV_KERNEL_TARGET(PROCESSORS)                                                                   \
+  void SET##Nodes(const PredictiveNodeTerms& t, int M, const double* prev, const double* current,  \
+                  double* next) {                                                                  \
+    predictiveNodes(t, M, prev, current, next);                                                    \
+  }                                                                                                \
+  DALV_KERNEL_TARGET(PROCESSORS)                                                                   \
+  void SET##RodLoads(const PredictiveLoadTerms& t, int M, const double* u, double* out,            \
+                     double* loadMax, double* loadMin) {                                           \
+    predictiveLoads(t, M, u, out, loadMax, loadMin);                                               \
+  }                                                                                                \
+  DALV_KERNEL_TARGET(PROCESSORS)                                                                   \
+  void SET##Card(SeriesTerms p, SeriesTerms q, const double* cosTable, const double* sinTable,     \
+                 int N, double* positions, double* loads) {                                        \
+    seriesCard<CARD_LANES>(p, q, cosTable, sinTable, N, positions, loads);                         \
+  }                                                                                                \
+  static_assert(knownFeatures(DALV_KERNEL_FEATURES(PROCESSORS)),                                   \
+                "the kernel set " NAME " needs a feature DALV_PROCESSOR_FEATURES lacks");
+#include "wave/KernelSets.def"
+#undef DALV_KERNEL_SET
 
-DALV_KERNEL_SET(Baseline, KernelSet::Baseline, , 2, 2)
-#if DALV_X86_KERNEL_SETS
-DALV_KERNEL_SET(Avx2, KernelSet::Avx2, DALV_TARGET_AVX2, 4, 4)
-DALV_KERNEL_SET(Avx512, KernelSet::Avx512, DALV_TARGET_AVX512, 8, 16)
-#endif
+// The sets' table, in the order of their values.
+// clang-format off
+constexpr KernelTable kTables[] = {
+#define DALV_KERNEL_SET(SET, NAME, LANES, CARD_LANES, PROCESSORS) \
+  {KernelSet::SET, NAME, DALV_KERNEL_FEATURES(PROCESSORS),       \
+   SET##March, SET##Nodes, SET##RodLoads, SET##Card},
+#include "wave/KernelSets.def"
+#undef DALV_KERNEL_SET
+};
+// clang-format on
+constexpr int kSetCount = static_cast<int>(sizeof kTables / sizeof kTables[0]);
+
+// The table of `set`, or null for a value that names no set.
+const KernelTable* tableOf(KernelSet set) {
+  const int index = static_cast<int>(set);
+  return index >= 0 && index < kSetCount ? &kTables[index] : nullptr;
+}
 
 bool runs(KernelSet set) {
-#if DALV_X86_KERNEL_SETS
-  __builtin_cpu_init();
-  const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  switch (set) {
-    case KernelSet::Baseline: return true;
-    case KernelSet::Avx2: return avx2;
-    case KernelSet::Avx512: return avx2 && __builtin_cpu_supports("avx512f");
-  }
-  return false;
-#else
-  return set == KernelSet::Baseline;
-#endif
+  const KernelTable* table = tableOf(set);
+  return table && processorRuns(table->features);
 }
 
-const KernelTable& tableOf(KernelSet set) {
-#if DALV_X86_KERNEL_SETS
-  if (set == KernelSet::Avx512) return kAvx512;
-  if (set == KernelSet::Avx2) return kAvx2;
-#endif
-  return kBaseline;
-}
-
+// The widest set the processor runs; the baseline runs on every one.
 const KernelTable& detected() {
-  static const KernelTable& widest = tableOf(runs(KernelSet::Avx512) ? KernelSet::Avx512
-                                             : runs(KernelSet::Avx2) ? KernelSet::Avx2
-                                                                     : KernelSet::Baseline);
+  static const KernelTable& widest = []() -> const KernelTable& {
+    for (int i = kSetCount - 1; i > 0; --i)
+      if (processorRuns(kTables[i].features)) return kTables[i];
+    return kTables[0];
+  }();
   return widest;
 }
 
@@ -418,12 +512,8 @@ const KernelTable& active() {
 }  // namespace
 
 const char* KernelSetName(KernelSet set) {
-  switch (set) {
-    case KernelSet::Baseline: return "baseline";
-    case KernelSet::Avx2: return "avx2";
-    case KernelSet::Avx512: return "avx512";
-  }
-  return "unknown";
+  const KernelTable* table = tableOf(set);
+  return table ? table->name : "unknown";
 }
 
 bool KernelSetRuns(KernelSet set) { return runs(set); }
@@ -432,7 +522,7 @@ KernelSet ActiveKernelSet() { return active().set; }
 
 bool PinKernelSet(KernelSet set) {
   if (!runs(set)) return false;
-  g_pinned.store(&tableOf(set), std::memory_order_relaxed);
+  g_pinned.store(tableOf(set), std::memory_order_relaxed);
   return true;
 }
 

@@ -1,10 +1,11 @@
 // The engine's inner loops: one level of the diagnostic march, the
 // predictive node update and its rod loads, and the rebuild of a card from
-// its Fourier series.  Each is compiled for three instruction sets and the
-// widest one the processor runs is chosen once, at first use.  The sets run
-// the same operations in the same order (nothing is contracted into fused
-// multiply-adds, and min/max reductions are exact), so their results agree
-// to the last bit; a wider set only handles more points at once.
+// its Fourier series.  Each is compiled for every kernel set (an instruction
+// set, listed once in wave/KernelSets.def) and the widest one the processor
+// runs is chosen once, at first use.  The sets run the same operations in
+// the same order (nothing is contracted into fused multiply-adds, and
+// min/max reductions are exact), so their results agree to the last bit; a
+// wider set only handles more points at once.
 #pragma once
 
 #include <cstddef>
@@ -12,13 +13,53 @@
 #include <new>
 #include <vector>
 
+// The processors column of a line of wave/KernelSets.def, as the pair
+// (attribute that compiles a function for the set, processor features the
+// set needs); DALV_KERNEL_TARGET and DALV_KERNEL_FEATURES take it apart.
+// The baseline (x86-64's SSE2, or whatever the compiler targets elsewhere)
+// runs on every processor.  On a processor other than x86 a set that needs
+// features is compiled for the baseline and never runs, since no feature of
+// it is checked there.
+#define DALV_EVERY_PROCESSOR (, "")
+#if defined(__x86_64__) || defined(__i386__)
+#define DALV_PROCESSORS_WITH(features, tuning) (__attribute__((target(features tuning))), features)
+// GCC would vectorise AVX-512 code 256 bits wide unless told otherwise;
+// clang takes no such option in the attribute and vectorises 512 bits wide.
+#if defined(__clang__)
+#define DALV_TUNE_512_BITS ""
+#else
+#define DALV_TUNE_512_BITS ",prefer-vector-width=512"
+#endif
+#else
+#define DALV_PROCESSORS_WITH(features, tuning) (, features)
+#define DALV_TUNE_512_BITS ""
+#endif
+// The function attribute of a set (empty for the baseline): the kernels'
+// own, also for code measured against them.
+#define DALV_KERNEL_TARGET(processors) DALV_KERNEL_TARGET_OF_ processors
+#define DALV_KERNEL_TARGET_OF_(target, features) target
+// The features a set needs, comma-separated as the target attribute names
+// them; "" for the baseline.
+#define DALV_KERNEL_FEATURES(processors) DALV_KERNEL_FEATURES_OF_ processors
+#define DALV_KERNEL_FEATURES_OF_(target, features) features
+
+// The sets in the order of wave/KernelSets.def, narrowest first, valued
+// from 0 on.
 enum class KernelSet : int32_t {
-  Baseline = 0,  // the x86-64 baseline (SSE2), and every other processor
-  Avx2 = 1,      // AVX2 with FMA
-  Avx512 = 2,    // AVX-512F
+#define DALV_KERNEL_SET(enumerator, ...) enumerator,
+#include "wave/KernelSets.def"
+#undef DALV_KERNEL_SET
 };
 
-// "baseline", "avx2" or "avx512".
+// Every set, narrowest first: what tests and benchmarks walk.
+constexpr KernelSet kKernelSets[] = {
+#define DALV_KERNEL_SET(enumerator, ...) KernelSet::enumerator,
+#include "wave/KernelSets.def"
+#undef DALV_KERNEL_SET
+};
+
+// The set's name in wave/KernelSets.def ("baseline", "avx2", ...); "unknown"
+// for a value that names no set.
 const char* KernelSetName(KernelSet set);
 // Whether this processor (and its operating system) runs `set`.
 bool KernelSetRuns(KernelSet set);
@@ -53,22 +94,6 @@ struct KernelAllocator {
   }
 };
 using KernelArray = std::vector<double, KernelAllocator<double>>;
-
-// Function attributes that compile a function for a set (empty for the
-// baseline): the kernels' own, for code measured against them.
-#if defined(__x86_64__) || defined(__i386__)
-#define DALV_X86_KERNEL_SETS 1
-#define DALV_TARGET_AVX2 __attribute__((target("avx2,fma")))
-// GCC would vectorise AVX-512 code 256 bits wide unless told otherwise;
-// clang takes no such option in the attribute and vectorises 512 bits wide.
-#if defined(__clang__)
-#define DALV_TARGET_AVX512 __attribute__((target("avx512f,avx2,fma")))
-#else
-#define DALV_TARGET_AVX512 __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512")))
-#endif
-#else
-#define DALV_X86_KERNEL_SETS 0
-#endif
 
 // ---------------------------------------------------------------------------
 // Diagnostic march (see DiagnosticSolver.h for the levels and time indices).
@@ -113,11 +138,14 @@ struct DiagnosticLevel {
 };
 
 // Over the stroke: the extreme strains of the level, and with a pump card
-// its extreme loads and its lowest position (start values +-DBL_MAX).
-struct DiagnosticLevelExtremes {
-  double strainMax, strainMin;
-  double pumpLoadMax, pumpLoadMin, pumpPositionMin;
+// its extreme loads and its lowest position (start values +-DBL_MAX).  X is
+// double, or inside the kernels a vector register's points.
+template <class X>
+struct LevelExtremes {
+  X strainMax, strainMin;
+  X pumpLoadMax, pumpLoadMin, pumpPositionMin;
 };
+using DiagnosticLevelExtremes = LevelExtremes<double>;
 
 DiagnosticLevelExtremes MarchDiagnosticLevel(const DiagnosticLevel& level);
 

@@ -1,5 +1,6 @@
 // Runs a test program in the engine kernel set named by DALV_TEST_KERNEL_SET
-// ("baseline", "avx2", "avx512"); unset or empty, in the engine's own choice.
+// (a name of wave/KernelSets.def); unset or empty, in the engine's own
+// choice.
 // The build registers the engine's test programs once per set, so that
 // every golden figure and oracle is checked on every path the processor
 // runs.  A set this processor does not run skips the whole program.
@@ -17,7 +18,7 @@ class PinnedKernelSet : public ::testing::Environment {
   void SetUp() override {
     const char* name = std::getenv("DALV_TEST_KERNEL_SET");
     if (!name || !*name) return;
-    for (KernelSet set : {KernelSet::Baseline, KernelSet::Avx2, KernelSet::Avx512}) {
+    for (KernelSet set : kKernelSets) {
       if (std::strcmp(name, KernelSetName(set)) != 0) continue;
       if (!PinKernelSet(set)) GTEST_SKIP() << "this processor does not run " << name;
       return;

@@ -480,7 +480,7 @@ TEST_P(SeriesCard, EqualsThePointByPointSeriesInEveryKernelSet) {
   ASSERT_EQ(f.CalculateCoefficients(&f.positionCoeffs, p.data(), kSamples, c.positionTerms), 1);
   ASSERT_EQ(f.CalculateCoefficients(&f.loadCoeffs, l.data(), kSamples, c.loadTerms), 1);
   const KernelSet before = ActiveKernelSet();
-  for (KernelSet set : {KernelSet::Baseline, KernelSet::Avx2, KernelSet::Avx512}) {
+  for (KernelSet set : kKernelSets) {
     if (!PinKernelSet(set)) continue;
     SCOPED_TRACE(KernelSetName(set));
     std::vector<double> positions(c.N, kNaN), loads(c.N, kNaN);

@@ -1,12 +1,16 @@
 // The engine's kernel sets give the same cards: the reference well run with
 // every configuration due, intermediate cards kept, in each set this
-// processor runs, against the baseline set, to 1e-12 of each card's range.
-// Short cards (one vector or less a stroke half) and long ones meet the
-// sets' scalar tails and overlapping last vectors.
+// processor runs, against the baseline set, bit for bit.  Short cards (one
+// vector or less a stroke half) and long ones meet the sets' scalar tails
+// and overlapping last vectors.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,20 @@ struct Cards {
     arrays.emplace_back(name, std::move(values));
   }
 };
+
+// The bit pattern of a double, so that equal means the same bits (a NaN
+// equals its own pattern, and -0 differs from 0).
+std::uint64_t bitsOf(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+std::string shown(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%a (bits %016" PRIx64 ")", v, bitsOf(v));
+  return text;
+}
 
 using PairGetter = int32_t (*)(dalv_opaque*, double*, double*);
 using Getter = int32_t (*)(dalv_opaque*, double*);
@@ -64,13 +82,17 @@ Cards run(int measuredPoints, int upscaledPoints) {
     colorGetters[t](h, colors.data());
     c.colors.insert(c.colors.end(), colors.begin(), colors.end());
   }
-  // The intermediate cards of MEAS and UPSC at every node.
+  // The intermediate cards at every node of the runs that keep them, MEAS
+  // and PRED (the upscaled run keeps none).
   const WaveParamsReadOnly_t ro = GetWaveParamsReadOnly(h);
-  for (int t = 0; t < 2; ++t) {
-    const int M = t == 0 ? ro.nodeCountMeas : ro.nodeCountUpsc;
+  for (int t : {0, 2}) {
+    const int M = t == 0 ? ro.nodeCountMeas : ro.nodeCountPred;
     std::vector<double> p(static_cast<std::size_t>(counts[t])), l(p.size());
     for (int node = 0; node <= M; ++node) {
-      if (GetIntermediateCard(h, node, t + 1, p.data(), l.data()) != 1) continue;
+      if (GetIntermediateCard(h, node, t + 1, p.data(), l.data()) != 1) {
+        ADD_FAILURE() << names[t] << " keeps no intermediate card at node " << node;
+        continue;
+      }
       c.Add(std::string(names[t]) + " node " + std::to_string(node) + " position", p);
       c.Add(std::string(names[t]) + " node " + std::to_string(node) + " load", l);
     }
@@ -103,8 +125,8 @@ TEST_P(KernelSets, EverySetGivesTheBaselineCards) {
   const Cards reference = run(GetParam().measuredPoints, GetParam().upscaledPoints);
   ASSERT_FALSE(reference.arrays.empty());
   int compared = 0;
-  for (KernelSet set : {KernelSet::Avx2, KernelSet::Avx512}) {
-    if (!PinKernelSet(set)) continue;
+  for (KernelSet set : kKernelSets) {
+    if (set == KernelSet::Baseline || !PinKernelSet(set)) continue;
     SCOPED_TRACE(KernelSetName(set));
     const Cards cards = run(GetParam().measuredPoints, GetParam().upscaledPoints);
     ASSERT_EQ(cards.arrays.size(), reference.arrays.size());
@@ -113,10 +135,9 @@ TEST_P(KernelSets, EverySetGivesTheBaselineCards) {
       const auto& [name, expected] = reference.arrays[a];
       const std::vector<double>& got = cards.arrays[a].second;
       ASSERT_EQ(got.size(), expected.size()) << name;
-      double range = 0;
-      for (double v : expected) range = std::max(range, std::abs(v));
       for (std::size_t i = 0; i < expected.size(); ++i)
-        ASSERT_NEAR(got[i], expected[i], 1e-12 * range) << name << " at " << i;
+        ASSERT_EQ(bitsOf(got[i]), bitsOf(expected[i]))
+            << name << " at " << i << ": " << shown(got[i]) << ", baseline " << shown(expected[i]);
     }
     ++compared;
   }
@@ -138,13 +159,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, KernelSets, ::testing::ValuesIn(kSizes),
 TEST(KernelSetSeam, PinsWhatRunsAndRefusesTheRest) {
   const KernelSet before = ActiveKernelSet();
   EXPECT_TRUE(KernelSetRuns(KernelSet::Baseline));
-  for (KernelSet set : {KernelSet::Baseline, KernelSet::Avx2, KernelSet::Avx512}) {
+  for (KernelSet set : kKernelSets) {
     const KernelSet active = ActiveKernelSet();
     const bool pinned = PinKernelSet(set);
     EXPECT_EQ(pinned, KernelSetRuns(set)) << KernelSetName(set);
     EXPECT_EQ(ActiveKernelSet(), pinned ? set : active) << KernelSetName(set);
   }
   PinKernelSet(before);
+}
+
+// A value past either end of the list names no set: no name, never runs,
+// never pinned.
+TEST(KernelSetSeam, RefusesAValueThatNamesNoSet) {
+  const KernelSet before = ActiveKernelSet();
+  for (int32_t value : {-1, static_cast<int32_t>(std::size(kKernelSets))}) {
+    const KernelSet none = static_cast<KernelSet>(value);
+    EXPECT_STREQ(KernelSetName(none), "unknown") << value;
+    EXPECT_FALSE(KernelSetRuns(none)) << value;
+    EXPECT_FALSE(PinKernelSet(none)) << value;
+    EXPECT_EQ(ActiveKernelSet(), before) << value;
+  }
+}
+
+// The sets the build registers the test programs for (read from the same
+// list by CMake) are the engine's, by name and in order, each named once.
+TEST(KernelSetSeam, TheBuildRegistersEverySet) {
+  std::string names;
+  for (KernelSet set : kKernelSets) {
+    if (!names.empty()) names += ',';
+    names += KernelSetName(set);
+  }
+  EXPECT_EQ(names, DALV_REGISTERED_KERNEL_SETS);
+  for (std::size_t a = 0; a < std::size(kKernelSets); ++a)
+    for (std::size_t b = a + 1; b < std::size(kKernelSets); ++b)
+      EXPECT_STRNE(KernelSetName(kKernelSets[a]), KernelSetName(kKernelSets[b]));
 }
 
 }  // namespace
