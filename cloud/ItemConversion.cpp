@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/DocumentKeyNames.h"
 #include "base/Log.h"
 
 using json = nlohmann::json;
 using Attr = std::shared_ptr<AttributeValue>;
+namespace names = document_key_names;
 
 namespace {
 
@@ -208,7 +210,7 @@ int setMember(const char* fn, const std::string& key, AttributeValue* map, const
 
 // "dyn" of the diagnostic section: [position, load] pairs as lists of two N.
 void addDynoPoints(AttributeValue& diag, const json& section) {
-  const json* dyn = member(section, "dyn");
+  const json* dyn = member(section, names::kCard.key);
   if (!dyn || !dyn->is_array()) return;
   if (dyn->empty()) {
     Logme("BuildDynamoDbDesignFromJson - No dyno points to add.");
@@ -225,7 +227,51 @@ void addDynoPoints(AttributeValue& diag, const json& section) {
     pair->AddLItem(AttributeValue::MakeN(fixedText(p[1])));
     points->AddLItem(std::move(pair));
   }
-  diag.AddMEntry("dyn", std::move(points));
+  diag.AddMEntry(names::kCard.key, std::move(points));
+}
+
+// Whether the card is the only member of `order` that a step of its own takes.
+template <std::size_t N>
+constexpr bool onlyTheCardOwnStep(const names::KeyName (&order)[N]) {
+  for (const names::KeyName& k : order)
+    if (k.item == names::InItem::kOwnStep && !names::SameKey(k.key, names::kCard.key)) return false;
+  return true;
+}
+static_assert(onlyTheCardOwnStep(names::kRootItemOrder) &&
+                  onlyTheCardOwnStep(names::kDiagItemOrder) &&
+                  onlyTheCardOwnStep(names::kPredItemOrder),
+              "the card's pairs are the one member converted by a step of its own");
+
+// Adds the members of `order` from obj to map, each by the setter of its
+// kind, the card's pairs by their own step.
+template <std::size_t N>
+void addKeys(AttributeValue& map, const json& obj, const names::KeyName (&order)[N]) {
+  using names::KeyKind;
+  for (const names::KeyName& k : order) {
+    if (k.item == names::InItem::kOwnStep) {
+      addDynoPoints(map, obj);
+      continue;
+    }
+    switch (k.kind) {
+      case KeyKind::kNumber: itemconversion::SetFloat(k.key, &map, obj); break;
+      case KeyKind::kInteger: itemconversion::SetInt(k.key, &map, obj); break;
+      case KeyKind::kBoolean: itemconversion::SetBool(k.key, &map, obj); break;
+      case KeyKind::kString: itemconversion::SetString(k.key, &map, obj); break;
+      case KeyKind::kList: itemconversion::SetList(k.key, &map, obj); break;
+      case KeyKind::kMap: itemconversion::SetMapOnMap(k.key, &map, obj); break;
+    }
+  }
+}
+
+// The document's "diag" or "pred" as a map of the members of `order`, also
+// when the document has no such object.
+template <std::size_t N>
+Attr sideItem(const json& doc, const char* side, const names::KeyName (&order)[N]) {
+  const json* found = member(doc, side);
+  const json section = found ? *found : json();
+  Attr map = AttributeValue::MakeM();
+  addKeys(*map, section, order);
+  return map;
 }
 
 }  // namespace
@@ -296,40 +342,11 @@ int SetMapOnMap(const std::string& key, AttributeValue* map, const json& obj) {
 
 Attr ItemFromDocument(const json& doc) {
   Attr root = AttributeValue::MakeM();
-  SetFloat("well_depth", root.get(), doc);
-  SetList("lib", root.get(), doc);
-  SetList("version", root.get(), doc);
-  SetString("platform", root.get(), doc);
-  SetString("comment", root.get(), doc);
-  SetList("casing", root.get(), doc);
-
-  const json* diagDoc = member(doc, "diag");
-  const json diagSection = diagDoc ? *diagDoc : json();
-  Attr diag = AttributeValue::MakeM();
-  for (const char* key : {"anchor_depth", "fluid_level", "pressure_casing", "pressure_tubing",
-                          "pump_depth", "sg_fluid", "visc_fluid", "spm", "damp_up", "damp_dn"})
-    SetFloat(key, diag.get(), diagSection);
-  SetMapOnMap("pump", diag.get(), diagSection);
-  SetList("taper", diag.get(), diagSection);
-  SetList("tubing", diag.get(), diagSection);
-  addDynoPoints(*diag, diagSection);
-
-  const json* predDoc = member(doc, "pred");
-  const json predSection = predDoc ? *predDoc : json();
-  Attr pred = AttributeValue::MakeM();
-  for (const char* key :
-       {"anchor_depth", "compression", "fillage", "fluid_level", "fo", "pressure_casing",
-        "pressure_tubing", "pump_depth", "sg_fluid", "visc_fluid", "spm", "damp_up", "damp_dn"})
-    SetFloat(key, pred.get(), predSection);
-  SetMapOnMap("pump", pred.get(), predSection);
-  SetList("taper", pred.get(), predSection);
-  SetList("tubing", pred.get(), predSection);
-  SetBool("usePumpingUnitForPosition", pred.get(), predSection);
-  SetInt("upsc_count", pred.get(), predSection);
-  SetMapOnMap("fourier", pred.get(), predSection);
-
-  root->AddMEntry("diag", std::move(diag));
-  root->AddMEntry("pred", std::move(pred));
+  addKeys(*root, doc, names::kRootItemOrder);
+  Attr diag = sideItem(doc, names::kDiag.key, names::kDiagItemOrder);
+  Attr pred = sideItem(doc, names::kPred.key, names::kPredItemOrder);
+  root->AddMEntry(names::kDiag.key, std::move(diag));
+  root->AddMEntry(names::kPred.key, std::move(pred));
   return root;
 }
 

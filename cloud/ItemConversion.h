@@ -31,7 +31,8 @@ int SetMembers(AttributeValue* map, const nlohmann::json& value);
 // 64-bit integers; maps nested deeper than 64 levels are left empty; null
 // (logged) when item is not a map.
 nlohmann::json DocumentFromItem(const AttributeValue& item);
-// A design document as one map item with its "diag" and "pred" sections.
+// A design document as one map item with its "diag" and "pred" sections:
+// the members of the item orders of base/DocumentKeyNames.h, in that order.
 std::shared_ptr<AttributeValue> ItemFromDocument(const nlohmann::json& document);
 
 }  // namespace itemconversion

@@ -216,6 +216,8 @@ void DesignDocumentReader::readMember(const json& obj, const char* where,
       if (optionalString(obj, where, m.key, text, m.instead)) m.set(target, json(std::move(text)));
       return;
     }
+    case keys::Kind::kList:
+    case keys::Kind::kMap: return;  // no row with `set` holds one: their steps read them
   }
 }
 

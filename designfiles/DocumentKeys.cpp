@@ -62,20 +62,27 @@ void setEachConfig(SideTargets& s, const json& v) {
   for (WaveConfig* c : s) c->*F = v.get<double>();
 }
 
+// The key of a member only the document's tables name (the pump, the unit).
+constexpr names::KeyName key(const char* text, Kind kind) { return {text, kind}; }
+
 template <auto F>
-constexpr Member<ClassOf<F>> number(const char* key) {
-  return {key, Kind::kNumber, &fieldValue<F>, &setNumber<F>};
+constexpr Member<ClassOf<F>> number(const names::KeyName& name) {
+  return {name, &fieldValue<F>, &setNumber<F>};
+}
+template <auto F>
+constexpr Member<ClassOf<F>> number(const char* text) {
+  return number<F>(key(text, Kind::kNumber));
 }
 template <double WaveConfig::*F>
-constexpr SideValue sideNumber(const char* key, Step step) {
-  return {{key, Kind::kNumber, &fieldValue<F>, &setEachConfig<F>}, step, step};
+constexpr SideValue sideNumber(const names::KeyName& name, Step step) {
+  return {{name, &fieldValue<F>, &setEachConfig<F>}, step, step};
 }
 
 const SideValue kSideValueRows[] = {
     // Fluid before the rod strings: a new SG changes the buoyant weights of
     // a rod string the document may leave in place.  A null SG keeps the
     // first configuration's, which the others then take too.
-    {{"sg_fluid", Kind::kNumber, &fieldValue<&WaveConfig::sgFluid>,
+    {{names::kSgFluid, &fieldValue<&WaveConfig::sgFluid>,
       [](SideTargets& s, const json& v) {
         for (WaveConfig* c : s) SetFluidSg(*c, v.get<double>());
       },
@@ -85,21 +92,21 @@ const SideValue kSideValueRows[] = {
     // The tubing's depths; without tubing sections the bottom of the last
     // taper longer than 0 (else 0) and no anchor (-1).  Read for the tubing
     // step, which sets them.
-    {{"pump_depth", Kind::kNumber, [](const WaveConfig& c) -> json { return c.GetPumpDepth(); },
+    {{names::kPumpDepth, [](const WaveConfig& c) -> json { return c.GetPumpDepth(); },
       [](SideTargets& s, const json& v) { s.pumpDepth = v.get<double>(); }, "0 is used",
       Fallback::kDefault, 0},
      Step::kDepths,
      Step::kDepths},
-    {{"anchor_depth", Kind::kNumber, [](const WaveConfig& c) -> json { return c.GetAnchorDepth(); },
+    {{names::kAnchorDepth, [](const WaveConfig& c) -> json { return c.GetAnchorDepth(); },
       [](SideTargets& s, const json& v) { s.anchorDepth = v.get<double>(); }, "0 is used",
       Fallback::kDefault, 0},
      Step::kDepths,
      Step::kDepths},
-    sideNumber<&WaveConfig::fluidLevel>("fluid_level", Step::kDepths),
+    sideNumber<&WaveConfig::fluidLevel>(names::kFluidLevel, Step::kDepths),
     // The diagnostic speed once the card is settled.  A speed of 0 or less
     // is skipped (with a warning) while the design holds a measured card:
     // such a card could neither run nor be read back.
-    {{kSpeed, Kind::kNumber, &fieldValue<&WaveConfig::spm>,
+    {{names::kSpeed, &fieldValue<&WaveConfig::spm>,
       [](SideTargets& s, const json& v) {
         const double x = v.get<double>();
         const WaveConfig& meas = s.design.measConfig;
@@ -116,44 +123,44 @@ const SideValue kSideValueRows[] = {
      Step::kDiagSpeed},
     // Either damping factor keeps the other; both raise the recompute flags
     // when they change.
-    {{"damp_up", Kind::kNumber, &fieldValue<&WaveConfig::dampingUp>,
+    {{names::kDampUp, &fieldValue<&WaveConfig::dampingUp>,
       [](SideTargets& s, const json& v) {
         for (WaveConfig* c : s) c->SetDampingFactors(v.get<double>(), c->dampingDown);
       },
       "0.2 is used", Fallback::kDefault, 0.2},
      Step::kDamping,
      Step::kDamping},
-    {{"damp_dn", Kind::kNumber, &fieldValue<&WaveConfig::dampingDown>,
+    {{names::kDampDown, &fieldValue<&WaveConfig::dampingDown>,
       [](SideTargets& s, const json& v) {
         for (WaveConfig* c : s) c->SetDampingFactors(c->dampingUp, v.get<double>());
       },
       "0.2 is used", Fallback::kDefault, 0.2},
      Step::kDamping,
      Step::kDamping},
-    sideNumber<&WaveConfig::viscosity>("visc_fluid", Step::kFluidValues),
-    sideNumber<&WaveConfig::tubingPressure>("pressure_tubing", Step::kFluidValues),
-    sideNumber<&WaveConfig::casingPressure>("pressure_casing", Step::kFluidValues),
+    sideNumber<&WaveConfig::viscosity>(names::kViscosity, Step::kFluidValues),
+    sideNumber<&WaveConfig::tubingPressure>(names::kTubingPressure, Step::kFluidValues),
+    sideNumber<&WaveConfig::casingPressure>(names::kCasingPressure, Step::kFluidValues),
 };
 
 const Member<WaveConfig, SideTargets> kPumpRows[] = {
     // Diameters to 4 decimals, fits to 3; lengths as they are.
-    {"dia", Kind::kNumber, &fieldValue<&WaveConfig::plungerDiameter>,
+    {key("dia", Kind::kNumber), &fieldValue<&WaveConfig::plungerDiameter>,
      [](SideTargets& s, const json& v) {
        for (WaveConfig* c : s) c->plungerDiameter = roundTo(v.get<double>(), 1e4);
      }},
-    {"len", Kind::kNumber, &fieldValue<&WaveConfig::plungerLength>,
+    {key("len", Kind::kNumber), &fieldValue<&WaveConfig::plungerLength>,
      &setEachConfig<&WaveConfig::plungerLength>},
-    {"fit", Kind::kNumber, &fieldValue<&WaveConfig::plungerFit>,
+    {key("fit", Kind::kNumber), &fieldValue<&WaveConfig::plungerFit>,
      [](SideTargets& s, const json& v) {
        for (WaveConfig* c : s) c->plungerFit = roundTo(v.get<double>(), 1e3);
      }},
 };
 
 const Member<dalv> kPredRows[] = {
-    number<&dalv::fo>("fo"),
-    number<&dalv::fillage>("fillage"),
-    number<&dalv::compression>("compression"),
-    {"usePumpingUnitForPosition", Kind::kBoolean, &fieldValue<&dalv::usePumpingUnitForPosition>,
+    number<&dalv::fo>(names::kFo),
+    number<&dalv::fillage>(names::kFillage),
+    number<&dalv::compression>(names::kCompression),
+    {names::kUsePumpingUnitForPosition, &fieldValue<&dalv::usePumpingUnitForPosition>,
      [](dalv& d, const json& v) { d.usePumpingUnitForPosition = v.get<bool>(); }},
 };
 
@@ -161,22 +168,22 @@ json fourIntegers(const int32_t (&v)[4]) { return json::array({v[0], v[1], v[2],
 
 const Member<dalv> kRootRows[] = {
     // Written for whoever reads the file; a read does not store them.
-    {"platform", Kind::kString, &textValue<&dalv::clientPlatform>, nullptr},
-    {"version", Kind::kInteger, [](const dalv& d) { return fourIntegers(d.clientVersion); },
-     nullptr},
-    {kLib, Kind::kInteger, [](const dalv& d) { return fourIntegers(d.libVersion); }, nullptr},
-    {"designid", Kind::kString, &textValue<&dalv::designId>, &setText<&dalv::designId>,
+    {names::kPlatform, &textValue<&dalv::clientPlatform>, nullptr},
+    {names::kVersion, [](const dalv& d) { return fourIntegers(d.clientVersion); }, nullptr},
+    {names::kLib, [](const dalv& d) { return fourIntegers(d.libVersion); }, nullptr},
+    {names::kDesignId, &textValue<&dalv::designId>, &setText<&dalv::designId>,
      "the design id stays"},
-    {kTitle, Kind::kString, &textValue<&dalv::designTitle>, nullptr},
-    {kComment, Kind::kString, &textValue<&dalv::comment>, nullptr},
-    number<&dalv::wellDepth>("well_depth"),
+    {names::kTitle, &textValue<&dalv::designTitle>, nullptr},
+    {names::kComment, &textValue<&dalv::comment>, nullptr},
+    number<&dalv::wellDepth>(names::kWellDepth),
 };
 
 const Member<PuObj> kUnitRows[] = {
-    {"unitId", Kind::kString, &textValue<&PuObj::unitId>, &setText<&PuObj::unitId>},
-    {"crankHoleIndex", Kind::kInteger, &fieldValue<&PuObj::crankHoleIndex>,
+    {key("unitId", Kind::kString), &textValue<&PuObj::unitId>, &setText<&PuObj::unitId>},
+    {key("crankHoleIndex", Kind::kInteger), &fieldValue<&PuObj::crankHoleIndex>,
      &setInteger<&PuObj::crankHoleIndex>},
-    {"inputMode", Kind::kString, [](const PuObj& u) -> json { return std::string(1, u.inputMode); },
+    {key("inputMode", Kind::kString),
+     [](const PuObj& u) -> json { return std::string(1, u.inputMode); },
      [](PuObj& u, const json& v) {
        const std::string& s = v.get_ref<const std::string&>();
        u.inputMode = s.empty() ? 'B' : s[0];
@@ -185,7 +192,7 @@ const Member<PuObj> kUnitRows[] = {
 
 // In the order of the unit record.
 const Member<PuObj> kUnitApiRows[] = {
-    {"Rotate", Kind::kInteger, &fieldValue<&PuObj::Rotate>, &setInteger<&PuObj::Rotate>},
+    {key("Rotate", Kind::kInteger), &fieldValue<&PuObj::Rotate>, &setInteger<&PuObj::Rotate>},
     number<&PuObj::A>("A"),
     number<&PuObj::P>("P"),
     number<&PuObj::C>("C"),
@@ -195,12 +202,12 @@ const Member<PuObj> kUnitApiRows[] = {
     number<&PuObj::Torque>("Torque"),
     number<&PuObj::Structure>("Structure"),
     number<&PuObj::MaxStroke>("MaxStroke"),
-    {"Type", Kind::kString, [](const PuObj& u) -> json { return std::string(1, u.Type); },
+    {key("Type", Kind::kString), [](const PuObj& u) -> json { return std::string(1, u.Type); },
      [](PuObj& u, const json& v) {
        const std::string& s = v.get_ref<const std::string&>();
        u.Type = s.empty() ? 'C' : s[0];
      }},
-    {"isDoubleReducer", Kind::kBoolean,
+    {key("isDoubleReducer", Kind::kBoolean),
      [](const PuObj& u) -> json { return u.isDoubleReducer != 0; },
      [](PuObj& u, const json& v) { u.isDoubleReducer = v.get<bool>() ? 1 : 0; }},
     number<&PuObj::CBE>("CBE"),

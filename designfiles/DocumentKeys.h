@@ -1,9 +1,11 @@
 // The design document's keys, one table per section.  A row names a member
 // once, with how the writer takes its value from the design and how the
 // reader applies a value of its kind, so writer and reader walk the same
-// list.  Members read by a step of their own (the version, the survey, the
-// card, the sections, the Fourier terms, the upscaled count) have their
-// keys here as constants that both sides use.
+// list.  The rows of the root, of "diag" and "pred" alike and of "pred"
+// take their key and kind from the lists of base/DocumentKeyNames.h, which
+// the DynamoDB item conversion walks too.  Members read by a step of their
+// own (the version, the survey, the card, the sections, the Fourier terms,
+// the upscaled count) have their keys here as constants that both sides use.
 #pragma once
 
 #include <cstddef>
@@ -11,35 +13,40 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/DocumentKeyNames.h"
 #include "core/DalvObject.h"
 
 namespace document_keys {
 
-// Members of the root.
-constexpr const char* kLib = "lib";
-constexpr const char* kSurvey = "mia";
-constexpr const char* kTitle = "designtitle";
+namespace names = document_key_names;
+
+// The keys read and written by steps of their own, as the key lists of
+// base/DocumentKeyNames.h spell them.
+constexpr const char* kLib = names::kLib.key;
+constexpr const char* kSurvey = names::kSurvey.key;
+constexpr const char* kTitle = names::kTitle.key;
 constexpr const char* kTitleOfOlderFiles = "wellname";  // read only
-constexpr const char* kComment = "comment";
-constexpr const char* kDiag = "diag";
-constexpr const char* kPred = "pred";
-constexpr const char* kCasing = "casing";
+constexpr const char* kComment = names::kComment.key;
+constexpr const char* kDiag = names::kDiag.key;
+constexpr const char* kPred = names::kPred.key;
+constexpr const char* kCasing = names::kCasing.key;
 // Members of "diag" and "pred".
-constexpr const char* kSpeed = "spm";
-constexpr const char* kPump = "pump";
-constexpr const char* kTaper = "taper";
-constexpr const char* kTubing = "tubing";
-constexpr const char* kCard = "dyn";  // "diag" only
+constexpr const char* kSpeed = names::kSpeed.key;
+constexpr const char* kPump = names::kPump.key;
+constexpr const char* kTaper = names::kTaper.key;
+constexpr const char* kTubing = names::kTubing.key;
+constexpr const char* kCard = names::kCard.key;  // "diag" only
 // Members of "pred" only.
-constexpr const char* kUnit = "pu";
+constexpr const char* kUnit = names::kUnit.key;
 constexpr const char* kUnitApi = "api";  // in "pu"
-constexpr const char* kFourier = "fourier";
-constexpr const char* kUpscaledCount = "upsc_count";
+constexpr const char* kFourier = names::kFourier.key;
+constexpr const char* kUpscaledCount = names::kUpscaledCount.key;
 constexpr const char* kUpscaledCountOfOlderFiles = "upsc";  // read only
 
 // The kind a reader takes a member in; of another kind it is skipped with
-// one warning (or fails the read, for a required number).
-enum class Kind : uint8_t { kNumber, kInteger, kBoolean, kString };
+// one warning (or fails the read, for a required number).  Table rows hold
+// the scalar kinds only: number, integer, boolean, string.
+using Kind = names::KeyKind;
 
 // What an absent member, or one of another kind, gives.
 enum class Fallback : uint8_t {
@@ -51,14 +58,13 @@ enum class Fallback : uint8_t {
 // The text of a warning for a member of another kind: what stands instead.
 constexpr const char* kValueKept = "the value in force stays";
 
-// One scalar member of an object: its key and kind, the value the writer
+// One scalar member of an object: its key and kind (the name of the base
+// lists, whose `item` only the item conversion reads), the value the writer
 // writes from `Source`, and how the reader applies a value of its kind (a
 // number as a finite double, an integer as int32) to `Target`.  A row
 // without `set` is written only, or read by a step of its own.
 template <class Source, class Target = Source>
-struct Member {
-  const char* key;
-  Kind kind;
+struct Member : names::KeyName {
   nlohmann::json (*get)(const Source&);
   void (*set)(Target&, const nlohmann::json&);
   const char* instead = kValueKept;
@@ -104,14 +110,16 @@ struct SideValue {
   Step diagStep;  // in "diag"
 };
 
-// The scalars of "diag" and "pred" alike, written from their configuration.
+// The scalars of "diag" and "pred" alike, written from their configuration;
+// the keys of names::kSideKeys in their order.
 extern const Table<SideValue> kSideValues;
 // The members of "pump" in "diag" and "pred".
 extern const Table<Member<WaveConfig, SideTargets>> kPumpValues;
-// The design-wide scalars of "pred".
+// The design-wide scalars of "pred": the keys of names::kPredKeys.
 extern const Table<Member<dalv>> kPredValues;
-// The root's scalars.  The reader applies those with `set`; "lib", the title
-// and the comment have steps of their own.
+// The root's scalars, the keys of names::kRootKeys.  The reader applies
+// those with `set`; "lib", the title and the comment have steps of their
+// own.
 extern const Table<Member<dalv>> kRootValues;
 // The members of "pu", written only for a unit with an identifier, and of
 // its "api".

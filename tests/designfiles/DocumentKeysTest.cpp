@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/DocumentKeyNames.h"
 #include "cloud/AttributeValue.h"
 #include "designfiles/DesignDocument.h"
 #include "designfiles/DocumentKeys.h"
@@ -37,6 +39,8 @@ json valueOf(keys::Kind kind) {
     case keys::Kind::kInteger: return 3;
     case keys::Kind::kBoolean: return json();  // the written value flipped
     case keys::Kind::kString: return "Q";
+    case keys::Kind::kList:
+    case keys::Kind::kMap: ADD_FAILURE() << "the cases take scalar members only"; break;
   }
   return json();
 }
@@ -160,6 +164,56 @@ TEST(DocumentKeys, TheItemCarriesTheScalarsOfBothSides) {
              m.kind == keys::Kind::kBoolean ? AttributeValue::Type::BOOL : AttributeValue::Type::N);
   for (const keys::FourierTerms& t : keys::kFourierTerms)
     expectIn(entry(*pred, keys::kFourier), keys::kFourier, t.key, AttributeValue::Type::N);
+}
+
+}  // namespace
+
+namespace {
+
+namespace names = document_key_names;
+
+// A list's keys and kinds, in its order.
+using KeyList = std::vector<std::pair<std::string, keys::Kind>>;
+
+template <class Rows, class NameOf>
+KeyList keyList(const Rows& rows, NameOf nameOf) {
+  KeyList out;
+  for (const auto& r : rows) out.emplace_back(nameOf(r).key, nameOf(r).kind);
+  return out;
+}
+
+// The root's, the sides' and the design-wide tables hold the keys and kinds
+// of their lists in base/DocumentKeyNames.h, in the same order, spelled as
+// the document has them.
+TEST(DocumentKeys, TablesHoldTheKeysOfTheirLists) {
+  const auto self = [](const names::KeyName& k) { return k; };
+  const auto ofSide = [](const keys::SideValue& v) -> names::KeyName { return v.member; };
+  EXPECT_EQ(keyList(keys::kRootValues, self), keyList(names::kRootKeys, self));
+  EXPECT_EQ(keyList(keys::kSideValues, ofSide), keyList(names::kSideKeys, self));
+  EXPECT_EQ(keyList(keys::kPredValues, self), keyList(names::kPredKeys, self));
+
+  using K = keys::Kind;
+  EXPECT_EQ(keyList(names::kRootKeys, self), (KeyList{{"platform", K::kString},
+                                                      {"version", K::kList},
+                                                      {"lib", K::kList},
+                                                      {"designid", K::kString},
+                                                      {"designtitle", K::kString},
+                                                      {"comment", K::kString},
+                                                      {"well_depth", K::kNumber}}));
+  EXPECT_EQ(keyList(names::kSideKeys, self), (KeyList{{"sg_fluid", K::kNumber},
+                                                      {"pump_depth", K::kNumber},
+                                                      {"anchor_depth", K::kNumber},
+                                                      {"fluid_level", K::kNumber},
+                                                      {"spm", K::kNumber},
+                                                      {"damp_up", K::kNumber},
+                                                      {"damp_dn", K::kNumber},
+                                                      {"visc_fluid", K::kNumber},
+                                                      {"pressure_tubing", K::kNumber},
+                                                      {"pressure_casing", K::kNumber}}));
+  EXPECT_EQ(keyList(names::kPredKeys, self), (KeyList{{"fo", K::kNumber},
+                                                      {"fillage", K::kNumber},
+                                                      {"compression", K::kNumber},
+                                                      {"usePumpingUnitForPosition", K::kBoolean}}));
 }
 
 }  // namespace
