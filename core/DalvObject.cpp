@@ -39,7 +39,7 @@ dalv::~dalv() = default;
 // mutex is the one member whose size differs between the standard
 // libraries; the three configurations' second sets of run outputs are left
 // out by WaveConfig::CopyStateFrom.
-static_assert(sizeof(dalv) - sizeof(std::mutex) - 3 * sizeof(SpareOutputs) == 13048,
+static_assert(sizeof(dalv) - sizeof(std::mutex) - 3 * sizeof(SpareOutputs) == 13032,
               "a member added to dalv must be named in dalv::assignState");
 
 template <class Source>

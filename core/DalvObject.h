@@ -38,6 +38,14 @@ constexpr int32_t kDefaultUpscaledPoints = 4000;
 constexpr int32_t kDefaultPositionTerms = 23;
 constexpr int32_t kDefaultLoadTerms = 50;
 
+// The solver settings a design holds besides PRED's algorithm and nodes
+// per section: the flags of a WaveSettings_t record.
+struct SolverSwitches {
+  dalv_bool subtractBuoyancyForce = 0;
+  dalv_bool shiftPositionsToZero = 0;
+  dalv_bool skipMeas = 0, skipUpsc = 0, skipPred = 0;
+};
+
 class dalv {
  public:
   dalv();
@@ -141,7 +149,7 @@ class dalv {
   // Predictive runs of PRED (`pred`).  The Fourier argument is not read: the
   // design's own fit moves the polished rod unless the pumping unit does.
   // The standard solver (with the experimental pump model when
-  // predAlgorithmType is 2) and the older one; 1 after a run, 0 (logged)
+  // PRED's algorithm is 2) and the older one; 1 after a run, 0 (logged)
   // when PRED is not ready or the run failed.
   int CalcWavePredNew(WaveConfig* pred, Fourier* = nullptr);
   int CalcWavePredExperimental(WaveConfig* pred, Fourier* = nullptr);
@@ -160,7 +168,7 @@ class dalv {
   // longer than 0, dx the length of node M - 1.
   void DeterminePumpStateChangeOld(int i, double dx, double* previous, double* current,
                                    double* next, int levels, const TaperItem* last);
-  // The solver predAlgorithmType selects, on PRED as it is prepared: 1 the
+  // The solver PRED's algorithm selects, as it is prepared: 1 the
   // older, 2 the experimental pump model (after its line), an unknown value
   // the standard (after a warning), else the standard.  Its result.
   int SolvePred();
@@ -169,7 +177,7 @@ class dalv {
   // move the polished rod (no measured card, the unit's motion not asked
   // for) logs one warning.
   int SolvePredKeepingPumpMemory();
-  // Selects `algorithm` (the setting and PRED's copy together) and
+  // Selects `algorithm` (PRED's, the one the settings report) and
   // prepares PRED's time step and nodes as a run does.  For tests and
   // benchmarks, which then call SolvePred.
   void PreparePredForAlgorithm(int32_t algorithm);
@@ -402,7 +410,10 @@ class dalv {
   WaveConfig measConfig{"MEAS", true};   // diagnostic, measured card
   WaveConfig upscConfig{"UPSC", true};   // diagnostic, upscaled card
   WaveConfig predConfig{"PRED", false};  // predictive
-  WaveSettings_t settings{0, 10, 0, 0, 0, 0, 0, 0};
+  // The solver switches.  The predictive algorithm and the nodes per rod
+  // section are PRED's own (predConfig.algorithm, minNodesPerTaper);
+  // GetWaveSettings reports them from there.
+  SolverSwitches settings;
   // Fourier fit of the measured card, made fresh by the constructor; the
   // upscaled card and the predictive motion are evaluated from it.
   std::unique_ptr<Fourier> fourier;

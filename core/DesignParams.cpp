@@ -260,26 +260,31 @@ WaveParamsReadOnly_t dalv::GetWaveParamsReadOnly() const {
 }
 
 WaveSettings_t dalv::GetWaveSettings() const {
-  WaveSettings_t s = settings;
+  WaveSettings_t s{};
+  s.predAlgorithmType = predConfig.algorithm;
+  s.predNodesPerSection = predConfig.minNodesPerTaper;
+  s.subtractBuoyancyForce = settings.subtractBuoyancyForce;
+  s.shiftPositionsToZero = settings.shiftPositionsToZero;
   s.extraParams = 0;
+  s.skipMeas = settings.skipMeas;
+  s.skipUpsc = settings.skipUpsc;
+  s.skipPred = settings.skipPred;
   return s;
 }
 
 int32_t dalv::SetWaveSettings(WaveSettings_t s) {
-  if (s.predAlgorithmType != settings.predAlgorithmType) {
+  if (s.predAlgorithmType != predConfig.algorithm) {
     int32_t algorithm = s.predAlgorithmType;
     if (static_cast<uint32_t>(algorithm) > 2u) {
       Logme("Invalid predAlgorithmType %d, using STANDARD", algorithm);
       algorithm = 0;
     }
-    settings.predAlgorithmType = algorithm;
     predConfig.algorithm = algorithm;
     predDirty = true;
     raiseRecomputeFlags(predConfig);
   }
   if (s.predNodesPerSection != predConfig.minNodesPerTaper) {
     if (s.predNodesPerSection >= 1 && s.predNodesPerSection <= 1000) {
-      settings.predNodesPerSection = s.predNodesPerSection;
       predConfig.minNodesPerTaper = s.predNodesPerSection;
     } else {
       Logme("Invalid predNodesPerSection");

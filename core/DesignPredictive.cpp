@@ -55,7 +55,7 @@ int dalv::runStandardPred(WaveConfig* pred, bool experimentalPump) {
 }
 
 int dalv::CalcWavePredNew(WaveConfig* pred, Fourier*) {
-  return runStandardPred(pred, settings.predAlgorithmType == 2);
+  return runStandardPred(pred, predConfig.algorithm == 2);
 }
 
 int dalv::CalcWavePredExperimental(WaveConfig* pred, Fourier* f) {
@@ -133,12 +133,12 @@ void dalv::DeterminePumpStateChangeOld(int i, double dx, double* previous, doubl
 }
 
 int dalv::SolvePred() {
-  switch (settings.predAlgorithmType) {
+  switch (predConfig.algorithm) {
     case 0: return CalcWavePredNew(&predConfig);
     case 1: return CalcWavePredOld(&predConfig);
     case 2: return CalcWavePredExperimental(&predConfig);
     default:
-      Logme("Warning: Unknown predAlgorithmType %d, using STANDARD", settings.predAlgorithmType);
+      Logme("Warning: Unknown predAlgorithmType %d, using STANDARD", predConfig.algorithm);
       return CalcWavePredNew(&predConfig);
   }
 }
@@ -170,7 +170,6 @@ int dalv::SolvePredKeepingPumpMemory() {
 }
 
 void dalv::PreparePredForAlgorithm(int32_t algorithm) {
-  settings.predAlgorithmType = algorithm;
   predConfig.algorithm = algorithm;
   predConfig.needsUpdateCDTs = predConfig.needsBuildFeaNodes = true;
   predConfig.UpdateCalcdConfig();

@@ -158,7 +158,7 @@ WaveResult_t dalv::GetWaveResults() {
 
   // The older solver counts its steps over all strokes; report them within
   // the stored one.
-  const int64_t offset = settings.predAlgorithmType == 1
+  const int64_t offset = predConfig.algorithm == 1
                              ? int64_t{predConfig.pointCount} * (int64_t{predStrokeCount} - 1)
                              : 0;
   for (int e = 0; e < 4; ++e)

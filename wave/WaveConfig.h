@@ -234,7 +234,7 @@ class WaveConfig {
   // The predictive run's arrays, likewise.
   PredictiveWork predictiveWork;
   double desiredNodeLength = 66.0;  // ft, predictive
-  int32_t minNodesPerTaper = 4;
+  int32_t minNodesPerTaper = 4;     // PRED: the predNodesPerSection setting
   int32_t nodesPerSection = 0;
   int32_t desiredPointCount = 200;
   double diagNodeLength = 66.0;  // ft, diagnostic
@@ -257,7 +257,7 @@ class WaveConfig {
   double minNodeLength = DBL_MAX;
   bool needsUpdateCDTs = false;
   bool needsBuildFeaNodes = false;
-  int32_t algorithm = 0;  // predictive algorithm, PRED only
+  int32_t algorithm = 0;  // predictive algorithm, PRED only: the predAlgorithmType setting
 
  private:
   template <class Source>
