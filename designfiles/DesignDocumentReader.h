@@ -34,7 +34,7 @@ struct NumberMember {
 
 class DesignDocumentReader {
  public:
-  explicit DesignDocumentReader(dalv& design) : d_(design) {}
+  explicit DesignDocumentReader(DesignState& design) : d_(design) {}
   DesignDocumentReader(const DesignDocumentReader&) = delete;
   DesignDocumentReader& operator=(const DesignDocumentReader&) = delete;
 
@@ -103,6 +103,6 @@ class DesignDocumentReader {
   void readNumbers(const nlohmann::json& entry, Record& record,
                    const NumberMember<Record> (&members)[N]);
 
-  dalv& d_;
+  DesignState& d_;
   int nulls_ = 0;  // nulls read where numbers belong, not yet reported
 };
