@@ -44,6 +44,18 @@ class OwnedArray {
       return false;
     }
   }
+  // n elements: those it holds keep their values, new ones are T{}.  Memory
+  // is taken only for more room.  False when memory runs out; the array is
+  // then freed.
+  bool Resize(std::size_t n) noexcept {
+    try {
+      values_.resize(n);
+      return true;
+    } catch (const std::bad_alloc&) {
+      reset();
+      return false;
+    }
+  }
   // Frees the elements and their room.
   void reset() noexcept { std::vector<T>().swap(values_); }
 

@@ -43,6 +43,15 @@ struct CardArrays {
     if (!ok) Free();
     return ok;
   }
+  // All seven n values (none for n <= 0), their values left as they are:
+  // for a set about to be written whole.  Memory and failure as Fit.
+  bool Resize(int32_t n) {
+    const std::size_t size = n > 0 ? static_cast<std::size_t>(n) : 0;
+    bool ok = true;
+    ForEachCard([&](auto& a) { ok = ok && a.Resize(size); });
+    if (!ok) Free();
+    return ok;
+  }
   // Frees all seven.
   void Free() {
     ForEachCard([](auto& a) { a.reset(); });

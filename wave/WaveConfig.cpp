@@ -166,7 +166,8 @@ void WaveConfig::FreeArrays() { Free(); }
 
 bool SpareOutputs::Fit(int32_t cardPoints, int32_t rows) {
   const auto loadRows = static_cast<std::size_t>(rows > 0 ? rows : 0);
-  if (cards.Fit(cardPoints) && rodLoadMax.Assign(loadRows) && rodLoadMin.Assign(loadRows))
+  // The run copies the first set in, so the values here need not be cleared.
+  if (cards.Resize(cardPoints) && rodLoadMax.Resize(loadRows) && rodLoadMin.Resize(loadRows))
     return true;
   cards.Free();
   rodLoadMax.reset();
