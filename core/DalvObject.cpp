@@ -1,11 +1,13 @@
 #include "core/DalvObject.h"
 
+#include <new>
+#include <type_traits>
+
 #include "base/Log.h"
 #include "base/Text.h"
 #include "cloud/awslink.h"
-#include "wave/StateCopy.h"
 
-dalv::dalv() : cloud(std::make_unique<awslink>()) {
+DesignState::DesignState() {
   CopyText(clientPlatform, "UNKNOWN");
   designId[0] = '\0';
   fourier = std::make_unique<Fourier>();
@@ -30,58 +32,24 @@ dalv::dalv() : cloud(std::make_unique<awslink>()) {
   upscConfig.ClearAndReallocArrays();
 }
 
-dalv::dalv(StagingTag) {}
+// A read stages a copy and takes it over by a move: the copy may throw (no
+// memory), the take-over must not, so that it is never left half done.
+static_assert(std::is_copy_constructible_v<DesignState> &&
+                  std::is_nothrow_move_assignable_v<DesignState>,
+              "the design's state copies itself and is taken over without failing");
+
+dalv::dalv() : cloud(std::make_unique<awslink>()) {}
 
 dalv::~dalv() = default;
 
-// Every member but the cloud link and the mutex; the size check fails when
-// a member is added, until it is named here or left out on purpose.  The
-// mutex is the one member whose size differs between the standard
-// libraries; the three configurations' second sets of run outputs are left
-// out by WaveConfig::CopyStateFrom.
-static_assert(sizeof(dalv) - sizeof(std::mutex) - 3 * sizeof(SpareOutputs) == 13048,
-              "a member added to dalv must be named in dalv::assignState");
-
-template <class Source>
-void dalv::assignState(Source&& o) {
-  using namespace state_copy;
-  TakeValues(*this, std::forward<Source>(o), &dalv::clientPlatform, &dalv::clientVersion,
-             &dalv::libVersion, &dalv::designId, &dalv::designTitle, &dalv::comment,
-             &dalv::wellDepth, &dalv::rodData, &dalv::pumpingUnitData, &dalv::casings,
-             &dalv::deviationSurvey, &dalv::settings, &dalv::measSurfacePosMax,
-             &dalv::measSurfacePosMin, &dalv::measSurfaceLoadMax, &dalv::measSurfaceLoadMin,
-             &dalv::measPumpPosMax, &dalv::measPumpPosMin, &dalv::measPumpLoadMax,
-             &dalv::measPumpLoadMin, &dalv::predPumpPosMax, &dalv::predPumpPosMin,
-             &dalv::predPumpLoadMax, &dalv::predPumpLoadMin, &dalv::predStrokeCount, &dalv::fo,
-             &dalv::fillage, &dalv::compression, &dalv::oldPumpState, &dalv::pumpEventPosition,
-             &dalv::pumpEventStep, &dalv::lastDispNoLoad, &dalv::lastDispPickup,
-             &dalv::lastDispFullLoad, &dalv::lastDispUnloading, &dalv::measDirty, &dalv::upscDirty,
-             &dalv::predDirty, &dalv::usePumpingUnitForPosition, &dalv::lastRunMs, &dalv::resultFo,
-             &dalv::resultIntakePressure, &dalv::resultDischargePressure, &dalv::pumpingUnit);
-  TakeObject(fourier, std::forward<Source>(o).fourier);
-  // A rebuild of the upscaled card that is due goes with the fit and the
-  // card it is due from.
-  upscaledRebuildDue_.store(o.upscaledRebuildDue_.load());
-  for (WaveConfig dalv::*config : {&dalv::measConfig, &dalv::upscConfig, &dalv::predConfig}) {
-    if constexpr (std::is_lvalue_reference_v<Source>)
-      (this->*config).CopyStateFrom(o.*config);
-    else
-      (this->*config).TakeStateFrom(std::move(o.*config));
-  }
-}
-
-std::unique_ptr<dalv> dalv::stagedCopy() const {
+std::unique_ptr<DesignState> dalv::stagedCopy() const {
   try {
-    std::unique_ptr<dalv> staged(new dalv(StagingTag{}));
-    staged->assignState(*this);
-    return staged;
+    return std::make_unique<DesignState>(static_cast<const DesignState&>(*this));
   } catch (const std::bad_alloc&) {
     Logme("ERROR: no memory for a copy of the design to read into; the design is unchanged");
     return nullptr;
   }
 }
-
-void dalv::takeStateFrom(dalv& staged) noexcept { assignState(std::move(staged)); }
 
 namespace {
 
@@ -96,20 +64,20 @@ int32_t setText(char* dst, std::size_t size, const char* src, const char* what) 
 
 }  // namespace
 
-int32_t dalv::SetDesignTitle(const char* title) {
+int32_t DesignState::SetDesignTitle(const char* title) {
   return setText(designTitle, sizeof designTitle, title, "SetDesignTitle");
 }
 
-int32_t dalv::SetComment(const char* text) {
+int32_t DesignState::SetComment(const char* text) {
   return setText(comment, sizeof comment, text, "SetComment");
 }
 
-int32_t dalv::SetDesignID(const char* id) {
+int32_t DesignState::SetDesignID(const char* id) {
   return setText(designId, sizeof designId, id, "SetDesignID");
 }
 
-int32_t dalv::SetClientVersion(const char* platform, int32_t major, int32_t minor, int32_t revision,
-                               int32_t build) {
+int32_t DesignState::SetClientVersion(const char* platform, int32_t major, int32_t minor,
+                                      int32_t revision, int32_t build) {
   if (!setText(clientPlatform, sizeof clientPlatform, platform, "SetClientVersion")) return 0;
   clientVersion[0] = major;
   clientVersion[1] = minor;
@@ -118,7 +86,7 @@ int32_t dalv::SetClientVersion(const char* platform, int32_t major, int32_t mino
   return 1;
 }
 
-void dalv::MarkAllForRecompute() {
+void DesignState::MarkAllForRecompute() {
   measDirty = upscDirty = predDirty = true;
   for (WaveConfig* c : {&measConfig, &upscConfig, &predConfig})
     c->needsUpdateCDTs = c->needsBuildFeaNodes = true;
@@ -126,7 +94,7 @@ void dalv::MarkAllForRecompute() {
   ClearAllRunOutputs();
 }
 
-void dalv::ClearRunOutputs(WaveConfig& config) {
+void DesignState::ClearRunOutputs(WaveConfig& config) {
   config.ClearRunOutputs();
   if (&config == &measConfig) {
     measSurfacePosMax = measSurfaceLoadMax = measPumpPosMax = measPumpLoadMax = -DBL_MAX;
@@ -142,11 +110,11 @@ void dalv::ClearRunOutputs(WaveConfig& config) {
   }
 }
 
-void dalv::ClearAllRunOutputs() {
+void DesignState::ClearAllRunOutputs() {
   for (WaveConfig* c : {&measConfig, &upscConfig, &predConfig}) ClearRunOutputs(*c);
 }
 
-void dalv::print() const {
+void DesignState::print() const {
   Logme("Design Title: %s", designTitle);
   Logme("Well Depth: %0.2f", wellDepth);
   Logme("Fo: %0.2f", fo);
@@ -158,7 +126,7 @@ void dalv::print() const {
   Logme("--------------");
 }
 
-void dalv::PrintFeaNodes(int count, const FiniteElementNode* nodes) const {
+void DesignState::PrintFeaNodes(int count, const FiniteElementNode* nodes) const {
   Logme("FEA Nodes: %d", count);
   if (!nodes) return;
   for (int i = 0; i < count; ++i) Logme("\t[%d] %lf to %lf", i, nodes[i].depth, nodes[i].depthSum);

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "base/ValuePtr.h"
 #include "catalog/PumpingUnitData.h"
 #include "catalog/RodData.h"
 #include "dalv/dalv.h"
@@ -38,12 +39,42 @@ constexpr int32_t kDefaultUpscaledPoints = 4000;
 constexpr int32_t kDefaultPositionTerms = 23;
 constexpr int32_t kDefaultLoadTerms = 50;
 
-class dalv {
+// The solver settings a design holds besides PRED's algorithm and nodes
+// per section: the flags of a WaveSettings_t record.
+struct SolverSwitches {
+  dalv_bool subtractBuoyancyForce = 0;
+  dalv_bool shiftPositionsToZero = 0;
+  dalv_bool skipMeas = 0, skipUpsc = 0, skipPred = 0;
+};
+
+// A flag the state holds and threads read without the design mutex; a copy
+// of the state copies its value.
+class CopyableFlag {
  public:
-  dalv();
-  ~dalv();
-  dalv(const dalv&) = delete;
-  dalv& operator=(const dalv&) = delete;
+  CopyableFlag() = default;
+  CopyableFlag(const CopyableFlag& o) noexcept : v_(o.load()) {}
+  CopyableFlag& operator=(const CopyableFlag& o) noexcept {
+    store(o.load());
+    return *this;
+  }
+  bool load(std::memory_order order = std::memory_order_seq_cst) const { return v_.load(order); }
+  void store(bool v, std::memory_order order = std::memory_order_seq_cst) { v_.store(v, order); }
+
+ private:
+  std::atomic<bool> v_{false};
+};
+
+// The state of a design: everything a read may change and a run produces,
+// and the calls that work on it alone.  It is a value: the compiler copies,
+// moves and assigns it whole (each configuration with it), so a read works
+// on a copy and the design takes the copy over by a move
+// (dalv::ReadAllOrNothing) without any list of members.  A copy throws
+// std::bad_alloc when memory runs out.  What is not state lives in dalv:
+// the cloud link and the design mutex; the intermediate-card stores stay
+// with their configurations (IntermediateCards).
+class DesignState {
+ public:
+  DesignState();
 
   // Texts.  Setters copy with a bound and cut at a UTF-8 character boundary;
   // they refuse a null text (one log line, old text kept, 0).
@@ -141,7 +172,7 @@ class dalv {
   // Predictive runs of PRED (`pred`).  The Fourier argument is not read: the
   // design's own fit moves the polished rod unless the pumping unit does.
   // The standard solver (with the experimental pump model when
-  // predAlgorithmType is 2) and the older one; 1 after a run, 0 (logged)
+  // PRED's algorithm is 2) and the older one; 1 after a run, 0 (logged)
   // when PRED is not ready or the run failed.
   int CalcWavePredNew(WaveConfig* pred, Fourier* = nullptr);
   int CalcWavePredExperimental(WaveConfig* pred, Fourier* = nullptr);
@@ -160,7 +191,7 @@ class dalv {
   // longer than 0, dx the length of node M - 1.
   void DeterminePumpStateChangeOld(int i, double dx, double* previous, double* current,
                                    double* next, int levels, const TaperItem* last);
-  // The solver predAlgorithmType selects, on PRED as it is prepared: 1 the
+  // The solver PRED's algorithm selects, as it is prepared: 1 the
   // older, 2 the experimental pump model (after its line), an unknown value
   // the standard (after a warning), else the standard.  Its result.
   int SolvePred();
@@ -169,27 +200,12 @@ class dalv {
   // move the polished rod (no measured card, the unit's motion not asked
   // for) logs one warning.
   int SolvePredKeepingPumpMemory();
-  // Selects `algorithm` (the setting and PRED's copy together) and
+  // Selects `algorithm` (PRED's, the one the settings report) and
   // prepares PRED's time step and nodes as a run does.  For tests and
   // benchmarks, which then call SolvePred.
   void PreparePredForAlgorithm(int32_t algorithm);
   // The pump values the design gives its pump model.
   PumpFluid pumpFluid() const { return PumpFluid{fo, fillage, compression}; }
-
-  // Cloud link: sign-in, design listing and deletion, access log.  Each checks
-  // its arguments (one log line and the neutral answer for a bad one).
-  int32_t Login(const char* user, const char* password);
-  int32_t Logout();
-  int32_t FetchDesigns(bool refresh);
-  int32_t GetDesigns(DesignInfo_t* out);
-  int32_t DeleteDesign(const char* id);
-  // The design's document to and from the design service.
-  int32_t SaveCurrentDesign(bool overwrite);
-  int32_t GetDesign(const char* id);
-  void Test();
-  // Whether the calling thread is this design's refresh thread, where the
-  // host's callbacks run while a resumed sign-in is refreshed.
-  bool OnOwnRefreshThread() const;
 
   // Cards, point counts and Fourier terms.  Every getter copies exactly the
   // point count its configuration reports into the caller's buffers; a null
@@ -198,7 +214,7 @@ class dalv {
   // 1, but the three upscaled card getters answer 0 without a card.
   //
   // Loads a measured card of 1..kMaxCardPoints points at spm (a finite
-  // number above 0) under the design mutex: the MEAS card, a refit of both
+  // number above 0), under the design mutex on a dalv: the MEAS card, a refit of both
   // series with their term counts, the upscaled card due for a rebuild; the
   // outputs of all three configurations' last runs are cleared
   // (ClearRunOutputs) and all three must run again.
@@ -208,7 +224,8 @@ class dalv {
   int32_t GetMeasuredDynoPointCount() const { return measConfig.pointCount; }
   int32_t GetUpscaledDynoPointCount() const { return upscConfig.pointCount; }
   int32_t GetPredDynoPointCount() const { return predConfig.pointCount; }
-  // New point counts, 0 (no card) .. kMaxCardPoints, under the design mutex;
+  // New point counts, 0 (no card) .. kMaxCardPoints, under the design mutex
+  // on a dalv;
   // the configuration's run outputs are cleared, and UPSC rebuilds its card
   // from the fit.  0 (one line, nothing changed) for a count out of range; 0
   // with no points when allocation fails.
@@ -237,11 +254,6 @@ class dalv {
   int32_t GetMeasuredPumpColors(int32_t* colors) const;
   int32_t GetMeasuredPumpVelocity(double* out) const;
   int32_t GetMeasuredPumpChamberPressure(double* out) const;
-  // The three upscaled getters first make a rebuild that is due (under the
-  // design mutex, which the caller must not hold).
-  int32_t GetUpscaledDyno(double* positions, double* loads);
-  int32_t GetUpscaledPump(double* positions, double* loads);
-  int32_t GetUpscaledPumpColors(int32_t* colors);
   int32_t GetUpscaledPumpVelocity(double* out) const;
   int32_t GetUpscaledPumpChamberPressure(double* out) const;
   int32_t GetPredDyno(double* positions, double* loads) const;
@@ -285,41 +297,6 @@ class dalv {
   void UpdateMeasDynoMaxMin();
   void UpdatePredDynoMaxMin();
 
-  // The JSON design document (designfiles/DesignDocument.h has its limits
-  // and its compact text).  Building reads the design and changes nothing.
-  nlohmann::json BuildDesignJson() const;
-  // Append one object per taper, tubing section or casing of PRED (pred) or
-  // MEAS; a missing rod string or tubing leaves `out` empty with a warning.
-  // Always 1.
-  int BuildDesignDalvTaperSection(nlohmann::json& out, bool pred) const;
-  int BuildDesignDalvTubingSection(nlohmann::json& out, bool pred) const;
-  int BuildDesignDalvCasingSection(nlohmann::json& out) const;
-  // Reads a parsed document into the design, all or nothing: 1 when the
-  // whole document was read, and then all three configurations are marked
-  // for a full new run; 0 (logged) when a step fails, the design unchanged.
-  int32_t ParseDesignFileDalv(const nlohmann::json& doc);
-  // Parses text[0..length) whole, then reads it as above.  Text that is not
-  // one JSON value, nests deeper than the limit or is over 64 MiB gives 0
-  // with the design unchanged.
-  int32_t ParseDesignFileDalvText(const char* text, std::size_t length);
-  // Section readers of the document entry: 1 when read or nothing to read,
-  // 0 (logged, section unchanged) when refused.  An entry of the wrong kind
-  // throws the JSON library's type error, which the document entry reports.
-  int ParseDesignDalvTaperSection(const nlohmann::json& taper, bool pred);
-  int ParseDesignDalvTubingSection(const nlohmann::json& tubing, bool pred, double pumpDepth,
-                                   double anchorDepth);
-  int ParseDesignDalvCasingSection(const nlohmann::json& casing);
-  // Writes the compact document text to path, atomically: 1, or 0 (logged)
-  // with any old file left as it was.
-  int32_t WriteDesignFileDalv(const char* path) const;
-
-  // Run driver: MEAS, UPSC and PRED, each when due (marked, not skipped and
-  // with something to solve: MEAS and UPSC a card of points), prepared and
-  // solved under the design mutex.  1 when all that were due ran; 0 when a
-  // preparation or a solver failed: that one keeps the outputs of its last
-  // good run and stays due.
-  int RunDesign();
-
   // Run results.  GetWaveResults reads the last run and the values in
   // force; it refreshes the MEAS surface card extremes and the predictive Fo
   // and pump pressures (resultFo ...), and runs nothing.
@@ -354,39 +331,7 @@ class dalv {
   int32_t GetPredRodLoading(double* depth, double* maxLoad, double* minLoad, double* maxPercent,
                             double* minPercent) const;
 
-  // Design files, CSV and card text.  Readers work on a copy of the text,
-  // never on the caller's bytes, and read all or nothing (ReadAllOrNothing);
-  // writers build the whole file in memory and replace the target only when
-  // all of it is written.  1 when done; 0 after one log line, and then a
-  // reader has changed nothing (a QRod text always reads, 1).
-  int32_t ParseDesignFile(const char* path);
-  int32_t ParseDesignFileContents(const char* text, char type);
-  int32_t WriteDesignFile(const char* path);
-  int32_t WriteDesignFileWithTemplate(const char* path, const char* templatePath);
-  int32_t ParseDesignFileRodstar(std::string_view text);
-  int32_t WriteDesignFileRodstar(const char* path, pugi::xml_document& filledTemplate);
-  int32_t ParseDesignFileSrod(std::string_view text);
-  int32_t WriteDesignFileSrod(const char* path, pugi::xml_document& filledTemplate);
-  int32_t ParseDesignFileQrod(std::string_view text);
-  int32_t WriteDesignFileQrod(const char* path, std::vector<QrodLineItem_t> items);
-  int32_t WriteDesignFileCSV(const char* path);
-  int32_t LoadDynFromFileContents(const char* text);
-  int32_t LoadDynFromFile(const char* path);
-
-  // Every read of a design (design files and texts of every type, design
-  // documents from a file, a text or the design service, card texts) runs
-  // `read` (int32_t(dalv& staged)) on a staging copy of this design and,
-  // when it answers nonzero, takes the staged state over; otherwise the
-  // design is exactly as it was.  The design mutex is held throughout, so a
-  // read never overlaps a run.  The copy leaves out the cloud link and the
-  // intermediate-card stores, which no reader touches and the design keeps.
-  // `read` answers; 0 after one log line when the copy cannot be made.
-  template <class Read>
-  int32_t ReadAllOrNothing(Read&& read);
-
-  // Members, in construction order.  A member added here must be named in
-  // assignState (DalvObject.cpp), whose size check fails until it is, or be
-  // left out of reads on purpose like the cloud link and the mutex.
+  // Members, in construction order.
   char clientPlatform[16];
   int32_t clientVersion[4] = {0, 0, 0, 0};
   int32_t libVersion[4] = {DALV_VERSION_MAJOR, DALV_VERSION_MINOR, DALV_VERSION_PATCH,
@@ -402,10 +347,13 @@ class dalv {
   WaveConfig measConfig{"MEAS", true};   // diagnostic, measured card
   WaveConfig upscConfig{"UPSC", true};   // diagnostic, upscaled card
   WaveConfig predConfig{"PRED", false};  // predictive
-  WaveSettings_t settings{0, 10, 0, 0, 0, 0, 0, 0};
+  // The solver switches.  The predictive algorithm and the nodes per rod
+  // section are PRED's own (predConfig.algorithm, minNodesPerTaper);
+  // GetWaveSettings reports them from there.
+  SolverSwitches settings;
   // Fourier fit of the measured card, made fresh by the constructor; the
   // upscaled card and the predictive motion are evaluated from it.
-  std::unique_ptr<Fourier> fourier;
+  ValuePtr<Fourier> fourier;
 
   // Extremes of the MEAS cards and the PRED pump card of the last run.
   double measSurfacePosMax = -DBL_MAX, measSurfacePosMin = DBL_MAX;
@@ -428,28 +376,9 @@ class dalv {
   int32_t lastRunMs = 0;
   double resultFo = 0, resultIntakePressure = 0, resultDischargePressure = 0;
   PuObj pumpingUnit;  // the unit's defaults, geometry derived
-  // The cloud link, held behind a pointer so that only the files that talk
-  // to the services see its headers; destroyed right after the design
-  // mutex, so its refresh thread has ended before the rest of the design
-  // goes.
-  std::unique_ptr<awslink> cloud;
-
-  // Serialises a run against card loading and point-count changes.
-  std::mutex designMutex;
-
  private:
-  // A design for a read to work on: no cloud link, and no values until
-  // assignState gives it this design's.
-  struct StagingTag {};
-  explicit dalv(StagingTag);
-  // A copy of this design's state for ReadAllOrNothing; null after one log
-  // line when memory runs out.
-  std::unique_ptr<dalv> stagedCopy() const;
-  // Copies every member that a read may change from an lvalue, or takes
-  // them over from an rvalue (the source's owned arrays are then moved).
-  template <class Source>
-  void assignState(Source&& other);
-  void takeStateFrom(dalv& staged) noexcept;
+  friend class dalv;  // its reads run the entries below on a staged copy
+
   // The document entry on this design itself (the staged one of a read).
   int32_t readDocument(const nlohmann::json& doc);
 
@@ -487,27 +416,142 @@ class dalv {
   // read needs none).  0 when the MEAS arrays cannot be allocated (MEAS then
   // holds no points; the outputs are cleared all the same).
   int32_t replaceMeasuredCard(const double* positions, const double* loads, int32_t count);
-  // Loads a card text (LoadDynFromFileContents, LoadDynFromFile).
-  int32_t loadCardText(std::string_view text, const char* who);
   // The extremes of the MEAS surface card alone.
   void updateMeasSurfaceMaxMin();
 
   // The upscaled card from the fit, made now when a rebuild is due; the
   // caller holds the design mutex (or has the design to itself).
   void buildUpscaledCardIfDue();
-  // The same for a reader that does not hold the mutex.
-  void buildUpscaledCardIfDueLocking();
   // Set by RecalculateUpscaledPoints, cleared by the rebuild; read without
   // the mutex by the getters, which take it only when a rebuild is due.
-  std::atomic<bool> upscaledRebuildDue_{false};
+  CopyableFlag upscaledRebuildDue_;
+};
+
+// The design a host holds (the C interface's dalv_opaque): its state, the
+// cloud link and the design mutex.
+class dalv : public DesignState {
+ public:
+  dalv();
+  ~dalv();
+  dalv(const dalv&) = delete;
+  dalv& operator=(const dalv&) = delete;
+
+  // Cloud link: sign-in, design listing and deletion, access log.  Each checks
+  // its arguments (one log line and the neutral answer for a bad one).
+  int32_t Login(const char* user, const char* password);
+  int32_t Logout();
+  int32_t FetchDesigns(bool refresh);
+  int32_t GetDesigns(DesignInfo_t* out);
+  int32_t DeleteDesign(const char* id);
+  // The design's document to and from the design service.
+  int32_t SaveCurrentDesign(bool overwrite);
+  int32_t GetDesign(const char* id);
+  void Test();
+  // Whether the calling thread is this design's refresh thread, where the
+  // host's callbacks run while a resumed sign-in is refreshed.
+  bool OnOwnRefreshThread() const;
+
+  // The state's calls of the same names under the design mutex.
+  int32_t LoadDyn(double spm, const double* positions, const double* loads, int32_t count);
+  int32_t SetUpscaledDynoPointCount(int32_t n);
+  int32_t SetPredDynoPointCount(int32_t n);
+  // The three upscaled getters first make a rebuild that is due (under the
+  // design mutex, which the caller must not hold).
+  int32_t GetUpscaledDyno(double* positions, double* loads);
+  int32_t GetUpscaledPump(double* positions, double* loads);
+  int32_t GetUpscaledPumpColors(int32_t* colors);
+
+  // Run driver: MEAS, UPSC and PRED, each when due (marked, not skipped and
+  // with something to solve: MEAS and UPSC a card of points), prepared and
+  // solved under the design mutex.  1 when all that were due ran; 0 when a
+  // preparation or a solver failed: that one keeps the outputs of its last
+  // good run and stays due.
+  int RunDesign();
+
+  // The JSON design document (designfiles/DesignDocument.h has its limits
+  // and its compact text).  Building reads the design and changes nothing.
+  nlohmann::json BuildDesignJson() const;
+  // Append one object per taper, tubing section or casing of PRED (pred) or
+  // MEAS; a missing rod string or tubing leaves `out` empty with a warning.
+  // Always 1.
+  int BuildDesignDalvTaperSection(nlohmann::json& out, bool pred) const;
+  int BuildDesignDalvTubingSection(nlohmann::json& out, bool pred) const;
+  int BuildDesignDalvCasingSection(nlohmann::json& out) const;
+  // Reads a parsed document into the design, all or nothing: 1 when the
+  // whole document was read, and then all three configurations are marked
+  // for a full new run; 0 (logged) when a step fails, the design unchanged.
+  int32_t ParseDesignFileDalv(const nlohmann::json& doc);
+  // Parses text[0..length) whole, then reads it as above.  Text that is not
+  // one JSON value, nests deeper than the limit or is over 64 MiB gives 0
+  // with the design unchanged.
+  int32_t ParseDesignFileDalvText(const char* text, std::size_t length);
+  // Section readers of the document entry: 1 when read or nothing to read,
+  // 0 (logged, section unchanged) when refused.  An entry of the wrong kind
+  // throws the JSON library's type error, which the document entry reports.
+  int ParseDesignDalvTaperSection(const nlohmann::json& taper, bool pred);
+  int ParseDesignDalvTubingSection(const nlohmann::json& tubing, bool pred, double pumpDepth,
+                                   double anchorDepth);
+  int ParseDesignDalvCasingSection(const nlohmann::json& casing);
+  // Writes the compact document text to path, atomically: 1, or 0 (logged)
+  // with any old file left as it was.
+  int32_t WriteDesignFileDalv(const char* path) const;
+
+  // Design files, CSV and card text.  Readers work on a copy of the text,
+  // never on the caller's bytes, and read all or nothing (ReadAllOrNothing);
+  // writers build the whole file in memory and replace the target only when
+  // all of it is written.  1 when done; 0 after one log line, and then a
+  // reader has changed nothing (a QRod text always reads, 1).
+  int32_t ParseDesignFile(const char* path);
+  int32_t ParseDesignFileContents(const char* text, char type);
+  int32_t WriteDesignFile(const char* path);
+  int32_t WriteDesignFileWithTemplate(const char* path, const char* templatePath);
+  int32_t ParseDesignFileRodstar(std::string_view text);
+  int32_t WriteDesignFileRodstar(const char* path, pugi::xml_document& filledTemplate);
+  int32_t ParseDesignFileSrod(std::string_view text);
+  int32_t WriteDesignFileSrod(const char* path, pugi::xml_document& filledTemplate);
+  int32_t ParseDesignFileQrod(std::string_view text);
+  int32_t WriteDesignFileQrod(const char* path, std::vector<QrodLineItem_t> items);
+  int32_t WriteDesignFileCSV(const char* path);
+  int32_t LoadDynFromFileContents(const char* text);
+  int32_t LoadDynFromFile(const char* path);
+
+  // Every read of a design (design files and texts of every type, design
+  // documents from a file, a text or the design service, card texts) runs
+  // `read` (int32_t(DesignState& staged)) on a copy of this design's state
+  // and, when it answers nonzero, takes the staged state over by a move;
+  // otherwise the design is exactly as it was.  The design mutex is held
+  // throughout, so a read never overlaps a run.  The staged state has no
+  // cloud link (its type holds none); the intermediate-card stores, which
+  // no reader touches, stay with the design.  `read` answers; 0 after one
+  // log line when the copy cannot be made.
+  template <class Read>
+  int32_t ReadAllOrNothing(Read&& read);
+
+  // The cloud link, held behind a pointer so that only the files that talk
+  // to the services see its headers; destroyed right after the design
+  // mutex, so its refresh thread has ended before the state goes.
+  std::unique_ptr<awslink> cloud;
+
+  // Serialises a run against card loading and point-count changes.
+  std::mutex designMutex;
+
+ private:
+  // Loads a card text (LoadDynFromFileContents, LoadDynFromFile).
+  int32_t loadCardText(std::string_view text, const char* who);
+  // The upscaled card rebuild that is due (buildUpscaledCardIfDue) under the
+  // design mutex, for a getter that does not hold it.
+  void buildUpscaledCardIfDueLocking();
+  // A copy of this design's state for ReadAllOrNothing; null after one log
+  // line when memory runs out.
+  std::unique_ptr<DesignState> stagedCopy() const;
 };
 
 template <class Read>
 int32_t dalv::ReadAllOrNothing(Read&& read) {
   std::lock_guard<std::mutex> lock(designMutex);
-  const std::unique_ptr<dalv> staged = stagedCopy();
+  const std::unique_ptr<DesignState> staged = stagedCopy();
   if (!staged) return 0;
   const int32_t result = read(*staged);
-  if (result) takeStateFrom(*staged);
+  if (result) static_cast<DesignState&>(*this) = std::move(*staged);
   return result;
 }

@@ -108,6 +108,21 @@ int32_t normalizeArray(const double* src, int32_t n, double* out, const char* fn
 
 int32_t dalv::LoadDyn(double spm, const double* positions, const double* loads, int32_t count) {
   std::lock_guard<std::mutex> lock(designMutex);
+  return DesignState::LoadDyn(spm, positions, loads, count);
+}
+
+int32_t dalv::SetUpscaledDynoPointCount(int32_t n) {
+  std::lock_guard<std::mutex> lock(designMutex);
+  return DesignState::SetUpscaledDynoPointCount(n);
+}
+
+int32_t dalv::SetPredDynoPointCount(int32_t n) {
+  std::lock_guard<std::mutex> lock(designMutex);
+  return DesignState::SetPredDynoPointCount(n);
+}
+
+int32_t DesignState::LoadDyn(double spm, const double* positions, const double* loads,
+                             int32_t count) {
   if (!(std::isfinite(spm) && spm > 0)) {
     Logme("ERROR: LoadDyn: spm %g refused (a finite number above 0); nothing loaded", spm);
     return 0;
@@ -123,7 +138,8 @@ int32_t dalv::LoadDyn(double spm, const double* positions, const double* loads, 
   return replaceMeasuredCard(positions, loads, count);
 }
 
-int32_t dalv::replaceMeasuredCard(const double* positions, const double* loads, int32_t count) {
+int32_t DesignState::replaceMeasuredCard(const double* positions, const double* loads,
+                                         int32_t count) {
   measConfig.SetPointCount(count);
   measDirty = upscDirty = predDirty = true;
   if (measConfig.ClearAndReallocArrays() != 1) {
@@ -131,8 +147,8 @@ int32_t dalv::replaceMeasuredCard(const double* positions, const double* loads, 
     ClearAllRunOutputs();
     return 0;
   }
-  std::copy(positions, positions + count, measConfig.surfacePosition);
-  std::copy(loads, loads + count, measConfig.surfaceLoad);
+  std::copy(positions, positions + count, measConfig.surfacePosition.get());
+  std::copy(loads, loads + count, measConfig.surfaceLoad.get());
   upscConfig.ClearAndReallocArrays();
   predConfig.ClearAndReallocArrays();
   // Every run output was made on the old card (the predictive one too: its
@@ -147,8 +163,7 @@ int32_t dalv::replaceMeasuredCard(const double* positions, const double* loads, 
   return 1;
 }
 
-int32_t dalv::SetUpscaledDynoPointCount(int32_t n) {
-  std::lock_guard<std::mutex> lock(designMutex);
+int32_t DesignState::SetUpscaledDynoPointCount(int32_t n) {
   if (!acceptPointCount(n, 0, "SetUpscaledDynoPointCount")) return 0;
   upscConfig.SetPointCount(n);
   upscDirty = true;
@@ -159,8 +174,7 @@ int32_t dalv::SetUpscaledDynoPointCount(int32_t n) {
   return 1;
 }
 
-int32_t dalv::SetPredDynoPointCount(int32_t n) {
-  std::lock_guard<std::mutex> lock(designMutex);
+int32_t DesignState::SetPredDynoPointCount(int32_t n) {
   if (!acceptPointCount(n, 0, "SetPredDynoPointCount")) return 0;
   predConfig.SetPointCount(n);
   predDirty = true;
@@ -169,7 +183,7 @@ int32_t dalv::SetPredDynoPointCount(int32_t n) {
   return reallocated;
 }
 
-int32_t dalv::setFourierCoeffCount(FourierCoeffs_t* set, const double* samples, int32_t n) {
+int32_t DesignState::setFourierCoeffCount(FourierCoeffs_t* set, const double* samples, int32_t n) {
   if (!acceptTermCount(n)) return 0;
   const int fitted = fourier->CalculateCoefficients(set, samples, measConfig.pointCount, n);
   // A failed fit has still replaced the series (zero or no terms): the
@@ -178,15 +192,15 @@ int32_t dalv::setFourierCoeffCount(FourierCoeffs_t* set, const double* samples, 
   return fitted == 1 && rebuilt == 1 ? 1 : 0;
 }
 
-int32_t dalv::SetFourierCoeffCountPos(int32_t n) {
+int32_t DesignState::SetFourierCoeffCountPos(int32_t n) {
   return setFourierCoeffCount(&fourier->positionCoeffs, measConfig.surfacePosition, n);
 }
 
-int32_t dalv::SetFourierCoeffCountLoad(int32_t n) {
+int32_t DesignState::SetFourierCoeffCountLoad(int32_t n) {
   return setFourierCoeffCount(&fourier->loadCoeffs, measConfig.surfaceLoad, n);
 }
 
-int32_t dalv::RecalculateFourierCoeffs() {
+int32_t DesignState::RecalculateFourierCoeffs() {
   Fourier& f = *fourier;
   const int32_t N = measConfig.pointCount;
   const int position = f.CalculateCoefficients(&f.positionCoeffs, measConfig.surfacePosition, N,
@@ -197,7 +211,7 @@ int32_t dalv::RecalculateFourierCoeffs() {
   return position == 1 && load == 1 && rebuilt == 1 ? 1 : 0;
 }
 
-int32_t dalv::RecalculateUpscaledPoints() {
+int32_t DesignState::RecalculateUpscaledPoints() {
   const WaveConfig& u = upscConfig;
   if (u.pointCount <= 0 || !u.HasValidArrays()) return 0;
   upscaledRebuildDue_.store(true, std::memory_order_release);
@@ -208,7 +222,7 @@ int32_t dalv::RecalculateUpscaledPoints() {
   return 1;
 }
 
-void dalv::buildUpscaledCardIfDue() {
+void DesignState::buildUpscaledCardIfDue() {
   if (!upscaledRebuildDue_.load(std::memory_order_acquire)) return;
   WaveConfig& u = upscConfig;
   const int32_t N = u.pointCount;
@@ -233,57 +247,59 @@ void dalv::buildUpscaledCardIfDueLocking() {
   buildUpscaledCardIfDue();
 }
 
-int32_t dalv::SetSaveIntermediateCards(bool meas, bool pred) {
+int32_t DesignState::SetSaveIntermediateCards(bool meas, bool pred) {
   measConfig.intermediateCards.enabled = meas;
   predConfig.intermediateCards.enabled = pred;
   return 1;
 }
 
 // The card getters of one configuration; CHECK says whether a missing
-// card answers 0 (the upscaled card) or 1; QUAL and BEFORE, what the three
-// getters of the cards the upscaled rebuild writes are and do first, given
-// whether their buffers are there (a refused call changes nothing).
-#define DALV_CONFIG_CARD_GETTERS(NAME, CONFIG, CHECK, QUAL, BEFORE)                      \
-  int32_t dalv::Get##NAME##Dyno(double* positions, double* loads) QUAL {                 \
+// card answers 0 (the upscaled card) or 1; OWNER, QUAL and BEFORE, whose
+// the three getters of the cards the upscaled rebuild writes are (the
+// upscaled ones the design's, which takes the mutex for a rebuild), what
+// they are and what they do first, given whether their buffers are there
+// (a refused call changes nothing).
+#define DALV_CONFIG_CARD_GETTERS(NAME, CONFIG, CHECK, OWNER, QUAL, BEFORE)               \
+  int32_t OWNER::Get##NAME##Dyno(double* positions, double* loads) QUAL {                \
     BEFORE(positions&& loads);                                                           \
     return surfaceCard(CONFIG, positions, loads, CHECK, __func__);                       \
   }                                                                                      \
-  int32_t dalv::Get##NAME##Pump(double* positions, double* loads) QUAL {                 \
+  int32_t OWNER::Get##NAME##Pump(double* positions, double* loads) QUAL {                \
     BEFORE(positions&& loads);                                                           \
     return pumpCard(CONFIG, positions, loads, CHECK, __func__);                          \
   }                                                                                      \
-  int32_t dalv::Get##NAME##PumpColors(int32_t* colors) QUAL {                            \
+  int32_t OWNER::Get##NAME##PumpColors(int32_t* colors) QUAL {                           \
     BEFORE(colors);                                                                      \
     return pumpColors(CONFIG, colors, CHECK, __func__);                                  \
   }                                                                                      \
-  int32_t dalv::Get##NAME##PumpVelocity(double* out) const {                             \
+  int32_t DesignState::Get##NAME##PumpVelocity(double* out) const {                      \
     return values(CONFIG, CONFIG.pumpVelocity, out, __func__);                           \
   }                                                                                      \
-  int32_t dalv::Get##NAME##PumpChamberPressure(double* out) const {                      \
+  int32_t DesignState::Get##NAME##PumpChamberPressure(double* out) const {               \
     return values(CONFIG, CONFIG.pumpChamberPressure, out, __func__);                    \
   }                                                                                      \
-  int32_t dalv::Get##NAME##PumpVelocityNormalized(double* out) const {                   \
+  int32_t DesignState::Get##NAME##PumpVelocityNormalized(double* out) const {            \
     return normalizeArray(CONFIG.pumpVelocity, CONFIG.pointCount, out, __func__);        \
   }                                                                                      \
-  int32_t dalv::Get##NAME##PumpChamberPressureNormalized(double* out) const {            \
+  int32_t DesignState::Get##NAME##PumpChamberPressureNormalized(double* out) const {     \
     return normalizeArray(CONFIG.pumpChamberPressure, CONFIG.pointCount, out, __func__); \
   }
 
 #define DALV_NOTHING_FIRST(buffers) (void)0
 #define DALV_UPSCALED_CARD_FIRST(buffers) \
   if (buffers) buildUpscaledCardIfDueLocking()
-DALV_CONFIG_CARD_GETTERS(Measured, measConfig, kAnyCount, const, DALV_NOTHING_FIRST)
-DALV_CONFIG_CARD_GETTERS(Upscaled, upscConfig, kNeedsCard, , DALV_UPSCALED_CARD_FIRST)
-DALV_CONFIG_CARD_GETTERS(Pred, predConfig, kAnyCount, const, DALV_NOTHING_FIRST)
+DALV_CONFIG_CARD_GETTERS(Measured, measConfig, kAnyCount, DesignState, const, DALV_NOTHING_FIRST)
+DALV_CONFIG_CARD_GETTERS(Upscaled, upscConfig, kNeedsCard, dalv, , DALV_UPSCALED_CARD_FIRST)
+DALV_CONFIG_CARD_GETTERS(Pred, predConfig, kAnyCount, DesignState, const, DALV_NOTHING_FIRST)
 #undef DALV_CONFIG_CARD_GETTERS
 #undef DALV_NOTHING_FIRST
 #undef DALV_UPSCALED_CARD_FIRST
 
-int32_t dalv::NormalizePumpArray(const double* src, int32_t n, double* out) {
+int32_t DesignState::NormalizePumpArray(const double* src, int32_t n, double* out) {
   return normalizeArray(src, n, out, __func__);
 }
 
-const WaveConfig* dalv::configOfDynoType(int32_t dynoType) const {
+const WaveConfig* DesignState::configOfDynoType(int32_t dynoType) const {
   switch (dynoType) {
     case 1: return &measConfig;
     case 2: return &upscConfig;
@@ -292,8 +308,8 @@ const WaveConfig* dalv::configOfDynoType(int32_t dynoType) const {
   }
 }
 
-int32_t dalv::GetIntermediateCard(int32_t node, int32_t dynoType, double* positions,
-                                  double* loads) const {
+int32_t DesignState::GetIntermediateCard(int32_t node, int32_t dynoType, double* positions,
+                                         double* loads) const {
   const WaveConfig* c = configOfDynoType(dynoType);
   if (!c) return 0;
   const int32_t P = c->pointCount;
@@ -318,8 +334,8 @@ int32_t dalv::GetIntermediateCard(int32_t node, int32_t dynoType, double* positi
   return 1;
 }
 
-int32_t dalv::GetIntermediateTimeSlice(int32_t step, int32_t dynoType, double* positions,
-                                       double* loads) const {
+int32_t DesignState::GetIntermediateTimeSlice(int32_t step, int32_t dynoType, double* positions,
+                                              double* loads) const {
   const WaveConfig* c = configOfDynoType(dynoType);
   if (!c) return 0;
   const int32_t M = c->nodeCount;
@@ -343,7 +359,7 @@ int32_t dalv::GetIntermediateTimeSlice(int32_t step, int32_t dynoType, double* p
   return 1;
 }
 
-std::vector<std::pair<double, double>> dalv::GetDynoVec() const {
+std::vector<std::pair<double, double>> DesignState::GetDynoVec() const {
   std::vector<std::pair<double, double>> card;
   const WaveConfig& m = measConfig;
   if (m.pointCount <= 0 || !m.surfacePosition || !m.surfaceLoad) return card;

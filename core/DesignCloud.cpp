@@ -76,7 +76,7 @@ int32_t dalv::GetDesign(const char* id) {
   // fails the design keeps both its identifier and its values, so a later
   // overwriting save cannot put them under the identifier of a design that
   // was never loaded.
-  return ReadAllOrNothing([&](dalv& staged) {
+  return ReadAllOrNothing([&](DesignState& staged) {
     staged.SetDesignID(id);
     return staged.readDocument(doc);
   });

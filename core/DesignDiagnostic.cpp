@@ -6,7 +6,7 @@
 #include "core/DalvObject.h"
 #include "wave/DiagnosticSolver.h"
 
-int dalv::CalcWaveDiag(WaveConfig* config) {
+int DesignState::CalcWaveDiag(WaveConfig* config) {
   if (!config) {
     Logme("Cannot run CalcWaveDiag() because all fields have not been set.");
     return 0;
@@ -33,20 +33,20 @@ void scanExtremes(const double* x, int n, double& max, double& min) {
 
 }  // namespace
 
-void dalv::updateMeasSurfaceMaxMin() {
+void DesignState::updateMeasSurfaceMaxMin() {
   const WaveConfig& m = measConfig;
   scanExtremes(m.surfacePosition, m.pointCount, measSurfacePosMax, measSurfacePosMin);
   scanExtremes(m.surfaceLoad, m.pointCount, measSurfaceLoadMax, measSurfaceLoadMin);
 }
 
-void dalv::UpdateMeasDynoMaxMin() {
+void DesignState::UpdateMeasDynoMaxMin() {
   const WaveConfig& m = measConfig;
   updateMeasSurfaceMaxMin();
   scanExtremes(m.pumpPosition, m.pointCount, measPumpPosMax, measPumpPosMin);
   scanExtremes(m.pumpLoad, m.pointCount, measPumpLoadMax, measPumpLoadMin);
 }
 
-void dalv::UpdatePredDynoMaxMin() {
+void DesignState::UpdatePredDynoMaxMin() {
   const WaveConfig& p = predConfig;
   scanExtremes(p.pumpPosition, p.pointCount, predPumpPosMax, predPumpPosMin);
   scanExtremes(p.pumpLoad, p.pointCount, predPumpLoadMax, predPumpLoadMin);

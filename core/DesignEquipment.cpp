@@ -20,9 +20,9 @@ void markDirty(std::initializer_list<bool*> dirty) {
 
 }  // namespace
 
-int32_t dalv::setTapers(std::initializer_list<WaveConfig*> configs,
-                        std::initializer_list<bool*> dirty, const TaperBase_t* tapers,
-                        int32_t count, double sg, const char* fn) {
+int32_t DesignState::setTapers(std::initializer_list<WaveConfig*> configs,
+                               std::initializer_list<bool*> dirty, const TaperBase_t* tapers,
+                               int32_t count, double sg, const char* fn) {
   if (!std::isfinite(sg)) {
     Logme("ERROR: %s: sgFluid is not a finite number; nothing changed", fn);
     return 0;
@@ -38,18 +38,18 @@ int32_t dalv::setTapers(std::initializer_list<WaveConfig*> configs,
   return 1;
 }
 
-int32_t dalv::SetDiagTapers(const TaperBase_t* tapers, int32_t count, double sg) {
+int32_t DesignState::SetDiagTapers(const TaperBase_t* tapers, int32_t count, double sg) {
   return setTapers({&measConfig, &upscConfig}, {&measDirty, &upscDirty}, tapers, count, sg,
                    "SetDiagTapers");
 }
 
-int32_t dalv::SetPredTapers(const TaperBase_t* tapers, int32_t count, double sg) {
+int32_t DesignState::SetPredTapers(const TaperBase_t* tapers, int32_t count, double sg) {
   return setTapers({&predConfig}, {&predDirty}, tapers, count, sg, "SetPredTapers");
 }
 
-int32_t dalv::setApiTaper(std::initializer_list<WaveConfig*> configs,
-                          std::initializer_list<bool*> dirty, int32_t apiNumber,
-                          double plungerDiameter, double totalLength, const char* fn) {
+int32_t DesignState::setApiTaper(std::initializer_list<WaveConfig*> configs,
+                                 std::initializer_list<bool*> dirty, int32_t apiNumber,
+                                 double plungerDiameter, double totalLength, const char* fn) {
   if (!(std::isfinite(totalLength) && totalLength > 0)) {
     Logme("ERROR: %s: the total length (%g ft) must be a finite number above 0", fn, totalLength);
     return 0;
@@ -82,24 +82,24 @@ int32_t dalv::setApiTaper(std::initializer_list<WaveConfig*> configs,
   return 1;
 }
 
-int32_t dalv::SetDiagApiTaperByNumber(int32_t apiNumber, double plungerDiameter,
-                                      double totalLength) {
+int32_t DesignState::SetDiagApiTaperByNumber(int32_t apiNumber, double plungerDiameter,
+                                             double totalLength) {
   return setApiTaper({&measConfig, &upscConfig}, {&measDirty, &upscDirty}, apiNumber,
                      plungerDiameter, totalLength, "SetDiagApiTaperByNumber");
 }
 
-int32_t dalv::SetPredApiTaperByNumber(int32_t apiNumber, double plungerDiameter,
-                                      double totalLength) {
+int32_t DesignState::SetPredApiTaperByNumber(int32_t apiNumber, double plungerDiameter,
+                                             double totalLength) {
   return setApiTaper({&predConfig}, {&predDirty}, apiNumber, plungerDiameter, totalLength,
                      "SetPredApiTaperByNumber");
 }
 
-int32_t dalv::taperCount(const WaveConfig& c) const {
+int32_t DesignState::taperCount(const WaveConfig& c) const {
   const TaperObj* rods = c.GetTaperObj();
   return rods ? rods->count : 0;
 }
 
-int32_t dalv::copyTapers(const WaveConfig& c, TaperBase_t* out, const char* fn) const {
+int32_t DesignState::copyTapers(const WaveConfig& c, TaperBase_t* out, const char* fn) const {
   const TaperObj* rods = c.GetTaperObj();
   if (!rods) return 1;
   if (!out) {
@@ -121,9 +121,9 @@ int32_t dalv::copyTapers(const WaveConfig& c, TaperBase_t* out, const char* fn) 
   return 1;
 }
 
-int32_t dalv::setTubings(std::initializer_list<WaveConfig*> configs,
-                         std::initializer_list<bool*> dirty, const TubingBase_t* tubings,
-                         int32_t count) {
+int32_t DesignState::setTubings(std::initializer_list<WaveConfig*> configs,
+                                std::initializer_list<bool*> dirty, const TubingBase_t* tubings,
+                                int32_t count) {
   bool first = true;
   for (WaveConfig* c : configs) {
     if (!c->SetTubing(tubings, count) && first) return 0;
@@ -133,20 +133,20 @@ int32_t dalv::setTubings(std::initializer_list<WaveConfig*> configs,
   return 1;
 }
 
-int32_t dalv::SetDiagTubings(const TubingBase_t* tubings, int32_t count) {
+int32_t DesignState::SetDiagTubings(const TubingBase_t* tubings, int32_t count) {
   return setTubings({&measConfig, &upscConfig}, {&measDirty, &upscDirty}, tubings, count);
 }
 
-int32_t dalv::SetPredTubings(const TubingBase_t* tubings, int32_t count) {
+int32_t DesignState::SetPredTubings(const TubingBase_t* tubings, int32_t count) {
   return setTubings({&predConfig}, {&predDirty}, tubings, count);
 }
 
-int32_t dalv::tubingCount(const WaveConfig& c) const {
+int32_t DesignState::tubingCount(const WaveConfig& c) const {
   const TubingObj* tubing = c.GetTubingObj();  // warns when it has no sections
   return c.HasValidTubing() ? tubing->count : 0;
 }
 
-int32_t dalv::copyTubings(const WaveConfig& c, TubingBase_t* out, const char* fn) const {
+int32_t DesignState::copyTubings(const WaveConfig& c, TubingBase_t* out, const char* fn) const {
   const TubingObj* tubing = c.GetTubingObj();
   if (!c.HasValidTubing()) return 1;
   if (!out) {
@@ -157,7 +157,7 @@ int32_t dalv::copyTubings(const WaveConfig& c, TubingBase_t* out, const char* fn
   return 1;
 }
 
-int32_t dalv::SetCasings(const CasingBase_t* records, int32_t count) {
+int32_t DesignState::SetCasings(const CasingBase_t* records, int32_t count) {
   if (count > 0 && !records) {
     Logme("ERROR: SetCasings: null casing array for %d records; nothing changed", count);
     return 0;
@@ -180,7 +180,7 @@ int32_t dalv::SetCasings(const CasingBase_t* records, int32_t count) {
   return 1;
 }
 
-int32_t dalv::GetCasings(CasingBase_t* out) const {
+int32_t DesignState::GetCasings(CasingBase_t* out) const {
   if (casings.empty()) return 1;
   if (!out) {
     Logme("ERROR: GetCasings: null output buffer for %zu casings", casings.size());

@@ -8,7 +8,7 @@
 #include "core/DalvObject.h"
 #include "wave/EngineConstants.h"
 
-WaveParams_t dalv::GetWaveParams() const {
+WaveParams_t DesignState::GetWaveParams() const {
   WaveParams_t p{};
   p.wellDepth = wellDepth;
   p.spmDiag = measConfig.spm;
@@ -79,8 +79,8 @@ enum class Marks {
 struct ParamField {
   const char* name;
   double WaveParams_t::*sent;
-  double (*inForce)(const dalv&);
-  void (*store)(dalv&, const WaveParams_t&);
+  double (*inForce)(const DesignState&);
+  void (*store)(DesignState&, const WaveParams_t&);
   Marks marks;
 };
 
@@ -91,11 +91,11 @@ struct ParamField {
 // clang-format off
 #define DIAG_FIELD(name, read, store, marks)                                       \
   {#name, &WaveParams_t::name,                                                     \
-   [](const dalv& d) {                                                             \
+   [](const DesignState& d) {                                                             \
      const WaveConfig& c = d.measConfig;                                           \
      return read;                                                                  \
    },                                                                              \
-   [](dalv& d, const WaveParams_t& p) {                                            \
+   [](DesignState& d, const WaveParams_t& p) {                                            \
      for (WaveConfig* each : {&d.measConfig, &d.upscConfig}) {                     \
        WaveConfig& c = *each;                                                      \
        store;                                                                      \
@@ -104,11 +104,11 @@ struct ParamField {
    marks}
 #define PRED_FIELD(name, read, store, marks)  \
   {#name, &WaveParams_t::name,                \
-   [](const dalv& d) {                        \
+   [](const DesignState& d) {                        \
      const WaveConfig& c = d.predConfig;      \
      return read;                             \
    },                                         \
-   [](dalv& d, const WaveParams_t& p) {       \
+   [](DesignState& d, const WaveParams_t& p) {       \
      WaveConfig& c = d.predConfig;            \
      store;                                   \
    },                                         \
@@ -117,8 +117,8 @@ struct ParamField {
 #define DIAG_VALUE(name, member, marks) DIAG_FIELD(name, c.member, c.member = p.name, marks)
 #define PRED_VALUE(name, member, marks) PRED_FIELD(name, c.member, c.member = p.name, marks)
 #define DESIGN_FIELD(name, value, marks)                                \
-  {#name, &WaveParams_t::name, [](const dalv& d) { return d.name; }, \
-   [](dalv& d, const WaveParams_t& p) { d.name = value; }, marks}
+  {#name, &WaveParams_t::name, [](const DesignState& d) { return d.name; }, \
+   [](DesignState& d, const WaveParams_t& p) { d.name = value; }, marks}
 // clang-format on
 
 // Every finite-valued field, in the record's order, which is also the order
@@ -185,7 +185,7 @@ const char* firstNonFiniteParam(const WaveParams_t& p) {
 
 }  // namespace
 
-int32_t dalv::SetWaveParams(WaveParams_t p) {
+int32_t DesignState::SetWaveParams(WaveParams_t p) {
   if (const char* field = firstNonFiniteParam(p)) {
     Logme("ERROR: SetWaveParams: %s is not a finite number; nothing changed", field);
     return 0;
@@ -241,7 +241,7 @@ double bottomFluidForce(const WaveConfig& c) {
 
 }  // namespace
 
-WaveParamsReadOnly_t dalv::GetWaveParamsReadOnly() const {
+WaveParamsReadOnly_t DesignState::GetWaveParamsReadOnly() const {
   WaveParamsReadOnly_t r{};
   r.nodeCountMeas = measConfig.nodeCount;
   r.nodeCountUpsc = upscConfig.nodeCount;
@@ -259,27 +259,32 @@ WaveParamsReadOnly_t dalv::GetWaveParamsReadOnly() const {
   return r;
 }
 
-WaveSettings_t dalv::GetWaveSettings() const {
-  WaveSettings_t s = settings;
+WaveSettings_t DesignState::GetWaveSettings() const {
+  WaveSettings_t s{};
+  s.predAlgorithmType = predConfig.algorithm;
+  s.predNodesPerSection = predConfig.minNodesPerTaper;
+  s.subtractBuoyancyForce = settings.subtractBuoyancyForce;
+  s.shiftPositionsToZero = settings.shiftPositionsToZero;
   s.extraParams = 0;
+  s.skipMeas = settings.skipMeas;
+  s.skipUpsc = settings.skipUpsc;
+  s.skipPred = settings.skipPred;
   return s;
 }
 
-int32_t dalv::SetWaveSettings(WaveSettings_t s) {
-  if (s.predAlgorithmType != settings.predAlgorithmType) {
+int32_t DesignState::SetWaveSettings(WaveSettings_t s) {
+  if (s.predAlgorithmType != predConfig.algorithm) {
     int32_t algorithm = s.predAlgorithmType;
     if (static_cast<uint32_t>(algorithm) > 2u) {
       Logme("Invalid predAlgorithmType %d, using STANDARD", algorithm);
       algorithm = 0;
     }
-    settings.predAlgorithmType = algorithm;
     predConfig.algorithm = algorithm;
     predDirty = true;
     raiseRecomputeFlags(predConfig);
   }
   if (s.predNodesPerSection != predConfig.minNodesPerTaper) {
     if (s.predNodesPerSection >= 1 && s.predNodesPerSection <= 1000) {
-      settings.predNodesPerSection = s.predNodesPerSection;
       predConfig.minNodesPerTaper = s.predNodesPerSection;
     } else {
       Logme("Invalid predNodesPerSection");

@@ -5,7 +5,7 @@
 #include "core/DalvObject.h"
 #include "wave/OldPredictiveSolver.h"
 
-PredictiveRun dalv::predictiveRun(bool experimentalPump) const {
+PredictiveRun DesignState::predictiveRun(bool experimentalPump) const {
   PredictiveRun run;
   run.strokes = predStrokeCount;
   run.motion.unit = usePumpingUnitForPosition ? &pumpingUnit : nullptr;
@@ -17,7 +17,7 @@ PredictiveRun dalv::predictiveRun(bool experimentalPump) const {
   return run;
 }
 
-PumpMemory dalv::loadPumpMemory(int32_t state) const {
+PumpMemory DesignState::loadPumpMemory(int32_t state) const {
   PumpMemory m;
   m.state = state;
   for (int e = 0; e < 4; ++e) {
@@ -31,7 +31,7 @@ PumpMemory dalv::loadPumpMemory(int32_t state) const {
   return m;
 }
 
-void dalv::keepPumpMemory(const PumpMemory& m) {
+void DesignState::keepPumpMemory(const PumpMemory& m) {
   for (int e = 0; e < 4; ++e) {
     pumpEventStep[e] = m.eventStep[e];
     pumpEventPosition[e] = m.eventPosition[e];
@@ -42,7 +42,7 @@ void dalv::keepPumpMemory(const PumpMemory& m) {
   lastDispUnloading = m.lastDispUnloading;
 }
 
-int dalv::runStandardPred(WaveConfig* pred, bool experimentalPump) {
+int DesignState::runStandardPred(WaveConfig* pred, bool experimentalPump) {
   if (!pred) {
     Logme("Cannot run CalcWavePredNew() because all fields have not been set.");
     return 0;
@@ -54,16 +54,16 @@ int dalv::runStandardPred(WaveConfig* pred, bool experimentalPump) {
   return result;
 }
 
-int dalv::CalcWavePredNew(WaveConfig* pred, Fourier*) {
-  return runStandardPred(pred, settings.predAlgorithmType == 2);
+int DesignState::CalcWavePredNew(WaveConfig* pred, Fourier*) {
+  return runStandardPred(pred, predConfig.algorithm == 2);
 }
 
-int dalv::CalcWavePredExperimental(WaveConfig* pred, Fourier* f) {
+int DesignState::CalcWavePredExperimental(WaveConfig* pred, Fourier* f) {
   Logme("CalcWavePredExperimental() called - using enhanced pressure/volume/leakage model");
   return CalcWavePredNew(pred, f);
 }
 
-int dalv::CalcWavePredOld(WaveConfig* pred, Fourier*) {
+int DesignState::CalcWavePredOld(WaveConfig* pred, Fourier*) {
   if (!pred) {
     Logme("Cannot run CalcWavePred() because all fields have not been set.");
     return 0;
@@ -76,8 +76,8 @@ int dalv::CalcWavePredOld(WaveConfig* pred, Fourier*) {
   return result;
 }
 
-int dalv::CalcOldPredPoint(WaveConfig* pred, int i, double* next, double* current, double* previous,
-                           int levels) {
+int DesignState::CalcOldPredPoint(WaveConfig* pred, int i, double* next, double* current,
+                                  double* previous, int levels) {
   if (!pred || !next || !current || !previous || levels != pred->nodeCount + 1) {
     Logme("ERROR: CalcOldPredPoint: missing levels or a level size other than the %d nodes + 1",
           pred ? pred->nodeCount : 0);
@@ -91,8 +91,8 @@ int dalv::CalcOldPredPoint(WaveConfig* pred, int i, double* next, double* curren
   return result;
 }
 
-double dalv::runPumpMachine(WaveConfig* pred, int step, const double* next, const double* current,
-                            bool experimentalPump, const char* fn) {
+double DesignState::runPumpMachine(WaveConfig* pred, int step, const double* next,
+                                   const double* current, bool experimentalPump, const char* fn) {
   if (!pred || !next || !current || !pred->GetFeaNodePump() || pred->nodeCount < 2) {
     Logme("ERROR: %s: needs PRED with at least 2 nodes and two levels", fn);
     return 0.0;
@@ -105,18 +105,18 @@ double dalv::runPumpMachine(WaveConfig* pred, int step, const double* next, cons
   return u;
 }
 
-double dalv::DeterminePumpStateChangeNew(WaveConfig* pred, int step, double* next, double* current,
-                                         double*) {
+double DesignState::DeterminePumpStateChangeNew(WaveConfig* pred, int step, double* next,
+                                                double* current, double*) {
   return runPumpMachine(pred, step, next, current, false, "DeterminePumpStateChangeNew");
 }
 
-double dalv::DeterminePumpStateExperimental(WaveConfig* pred, int step, double* next,
-                                            double* current, double*) {
+double DesignState::DeterminePumpStateExperimental(WaveConfig* pred, int step, double* next,
+                                                   double* current, double*) {
   return runPumpMachine(pred, step, next, current, true, "DeterminePumpStateExperimental");
 }
 
-void dalv::DeterminePumpStateChangeOld(int i, double dx, double* previous, double* current,
-                                       double* next, int levels, const TaperItem* last) {
+void DesignState::DeterminePumpStateChangeOld(int i, double dx, double* previous, double* current,
+                                              double* next, int levels, const TaperItem* last) {
   const int M = predConfig.nodeCount;
   if (!previous || !current || !next || !last || M < 2 || levels != M + 1) {
     Logme(
@@ -132,22 +132,22 @@ void dalv::DeterminePumpStateChangeOld(int i, double dx, double* previous, doubl
   keepPumpMemory(memory);
 }
 
-int dalv::SolvePred() {
-  switch (settings.predAlgorithmType) {
+int DesignState::SolvePred() {
+  switch (predConfig.algorithm) {
     case 0: return CalcWavePredNew(&predConfig);
     case 1: return CalcWavePredOld(&predConfig);
     case 2: return CalcWavePredExperimental(&predConfig);
     default:
-      Logme("Warning: Unknown predAlgorithmType %d, using STANDARD", settings.predAlgorithmType);
+      Logme("Warning: Unknown predAlgorithmType %d, using STANDARD", predConfig.algorithm);
       return CalcWavePredNew(&predConfig);
   }
 }
 
-int dalv::SolvePredKeepingPumpMemory() {
+int DesignState::SolvePredKeepingPumpMemory() {
   // Restores the pump state and events of the last good run unless this one
   // succeeds, also when it throws.
   struct Kept {
-    dalv& d;
+    DesignState& d;
     const PumpMemory memory;
     const int32_t predState, oldState;
     bool replaced = false;
@@ -169,8 +169,7 @@ int dalv::SolvePredKeepingPumpMemory() {
   return result;
 }
 
-void dalv::PreparePredForAlgorithm(int32_t algorithm) {
-  settings.predAlgorithmType = algorithm;
+void DesignState::PreparePredForAlgorithm(int32_t algorithm) {
   predConfig.algorithm = algorithm;
   predConfig.needsUpdateCDTs = predConfig.needsBuildFeaNodes = true;
   predConfig.UpdateCalcdConfig();

@@ -52,8 +52,8 @@ void fillPumpSlots(WaveResultBlock_t& b, const WaveConfig& c, double max, double
   b.pumpPosMin = min;
   if (noPoints(max, min)) return;
   b.pumpStroke = max - min;
-  b.productionBblPerDay = dalv::CalcDailyProduction(b.pumpStroke, c.plungerDiameter, c.spm);
-  b.gallonsPerStroke = dalv::CalcGallonsPerStroke(0, c.plungerDiameter, b.pumpStroke);
+  b.productionBblPerDay = DesignState::CalcDailyProduction(b.pumpStroke, c.plungerDiameter, c.spm);
+  b.gallonsPerStroke = DesignState::CalcGallonsPerStroke(0, c.plungerDiameter, b.pumpStroke);
 }
 
 void fillStroke(WaveResultBlock_t& b, double stroke, const TaperObj* rods) {
@@ -63,46 +63,47 @@ void fillStroke(WaveResultBlock_t& b, double stroke, const TaperObj* rods) {
 
 }  // namespace
 
-double dalv::CalculateFo(double, double fluidLevel, double sg, double tubingPressure,
-                         double casingPressure, double plungerDia) {
+double DesignState::CalculateFo(double, double fluidLevel, double sg, double tubingPressure,
+                                double casingPressure, double plungerDia) {
   return (tubingPressure + kFluidGradient * sg * fluidLevel - casingPressure) *
          plungerArea(plungerDia);
 }
 
-double dalv::CalculatePumpIntakePressure(double pumpDepth, double fluidLevel, double sg,
-                                         double casingPressure) {
+double DesignState::CalculatePumpIntakePressure(double pumpDepth, double fluidLevel, double sg,
+                                                double casingPressure) {
   return casingPressure + kFluidGradient * sg * (pumpDepth - std::min(pumpDepth, fluidLevel));
 }
 
-double dalv::CalculatePumpDischargePressure(double pumpDepth, double sg, double tubingPressure) {
+double DesignState::CalculatePumpDischargePressure(double pumpDepth, double sg,
+                                                   double tubingPressure) {
   return tubingPressure + kFluidGradient * sg * pumpDepth;
 }
 
-double dalv::CalcDailyProduction(double stroke, double plungerDia, double spm) {
+double DesignState::CalcDailyProduction(double stroke, double plungerDia, double spm) {
   return kDisplacementFactor * plungerDia * plungerDia * stroke * spm;
 }
 
-double dalv::CalcGallonsPerStroke(double, double plungerDia, double stroke) {
+double DesignState::CalcGallonsPerStroke(double, double plungerDia, double stroke) {
   return plungerArea(plungerDia) * stroke / kCubicInchesPerGallon;
 }
 
-double dalv::CalculateFo() const {
+double DesignState::CalculateFo() const {
   const WaveConfig& p = predConfig;
   return CalculateFo(p.GetPumpDepth(), p.fluidLevel, p.sgFluid, p.tubingPressure, p.casingPressure,
                      p.plungerDiameter);
 }
 
-double dalv::CalculatePumpIntakePressure() const {
+double DesignState::CalculatePumpIntakePressure() const {
   const WaveConfig& p = predConfig;
   return CalculatePumpIntakePressure(p.GetPumpDepth(), p.fluidLevel, p.sgFluid, p.casingPressure);
 }
 
-double dalv::CalculatePumpDischargePressure() const {
+double DesignState::CalculatePumpDischargePressure() const {
   const WaveConfig& p = predConfig;
   return CalculatePumpDischargePressure(p.GetPumpDepth(), p.sgFluid, p.tubingPressure);
 }
 
-double dalv::CalculateKrToDepth(double depth) {
+double DesignState::CalculateKrToDepth(double depth) {
   if (!(depth >= 0)) {
     Logme("ERROR: CalculateKrToDepth: depth %g refused (a number of 0 ft or more); Kr unchanged",
           depth);
@@ -112,7 +113,8 @@ double dalv::CalculateKrToDepth(double depth) {
   return rods ? rods->CalculateKrToDepth(depth) : 0;
 }
 
-void dalv::GetWaveResultFromTaper(WaveResultBlock_t* block, const TaperObj* rods, double spm) {
+void DesignState::GetWaveResultFromTaper(WaveResultBlock_t* block, const TaperObj* rods,
+                                         double spm) {
   if (!block || !rods) return;
   block->rodWeightAir = rods->weightInAir;
   block->rodWeightBuoyant = rods->rwf;
@@ -122,7 +124,7 @@ void dalv::GetWaveResultFromTaper(WaveResultBlock_t* block, const TaperObj* rods
   block->nOverNo = spm * rods->totalLength / kNoFactor;
 }
 
-WaveResult_t dalv::GetWaveResults() {
+WaveResult_t DesignState::GetWaveResults() {
   WaveResult_t r{};
   r.runTimeMs = lastRunMs;
   const TaperObj* measRods = measConfig.GetTaperObj();
@@ -158,7 +160,7 @@ WaveResult_t dalv::GetWaveResults() {
 
   // The older solver counts its steps over all strokes; report them within
   // the stored one.
-  const int64_t offset = settings.predAlgorithmType == 1
+  const int64_t offset = predConfig.algorithm == 1
                              ? int64_t{predConfig.pointCount} * (int64_t{predStrokeCount} - 1)
                              : 0;
   for (int e = 0; e < 4; ++e)

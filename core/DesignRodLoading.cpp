@@ -65,17 +65,17 @@ int32_t rodLoadingTable(const WaveConfig& c, const RodLoadingColumns& out, const
 
 }  // namespace
 
-int32_t dalv::GetMeasuredRodLoading(double* depth, double* maxLoad, double* minLoad,
-                                    double* maxPercent, double* minPercent) const {
+int32_t DesignState::GetMeasuredRodLoading(double* depth, double* maxLoad, double* minLoad,
+                                           double* maxPercent, double* minPercent) const {
   return rodLoadingTable(measConfig, {depth, maxLoad, minLoad, maxPercent, minPercent}, __func__);
 }
 
-int32_t dalv::GetUpscaledRodLoading(double* depth, double* maxLoad, double* minLoad,
-                                    double* maxPercent, double* minPercent) const {
+int32_t DesignState::GetUpscaledRodLoading(double* depth, double* maxLoad, double* minLoad,
+                                           double* maxPercent, double* minPercent) const {
   return rodLoadingTable(upscConfig, {depth, maxLoad, minLoad, maxPercent, minPercent}, __func__);
 }
 
-int32_t dalv::GetPredRodLoading(double* depth, double* maxLoad, double* minLoad, double* maxPercent,
-                                double* minPercent) const {
+int32_t DesignState::GetPredRodLoading(double* depth, double* maxLoad, double* minLoad,
+                                       double* maxPercent, double* minPercent) const {
   return rodLoadingTable(predConfig, {depth, maxLoad, minLoad, maxPercent, minPercent}, __func__);
 }

@@ -45,12 +45,12 @@ bool pointsFinite(const std::vector<DeviationSurveyPoint_t>& points, const char*
 
 }  // namespace
 
-int32_t dalv::replaceSurvey(std::vector<DeviationSurveyPoint_t> points) {
+int32_t DesignState::replaceSurvey(std::vector<DeviationSurveyPoint_t> points) {
   deviationSurvey = std::move(points);
   return 1;
 }
 
-int32_t dalv::GetDeviationSurvey(DeviationSurveyPoint_t* out) const {
+int32_t DesignState::GetDeviationSurvey(DeviationSurveyPoint_t* out) const {
   if (deviationSurvey.empty()) return 1;
   if (!out) {
     Logme("ERROR: GetDeviationSurvey: null output buffer for %zu points", deviationSurvey.size());
@@ -60,8 +60,8 @@ int32_t dalv::GetDeviationSurvey(DeviationSurveyPoint_t* out) const {
   return 1;
 }
 
-int32_t dalv::SetDeviationSurvey(int32_t count, const double* md, const double* inclination,
-                                 const double* azimuth) {
+int32_t DesignState::SetDeviationSurvey(int32_t count, const double* md, const double* inclination,
+                                        const double* azimuth) {
   if (!countInRange(count)) return 0;
   if (count == 0) return replaceSurvey({});
   if (!md || !inclination || !azimuth) {
@@ -75,7 +75,7 @@ int32_t dalv::SetDeviationSurvey(int32_t count, const double* md, const double* 
   return replaceSurvey(std::move(points));
 }
 
-int32_t dalv::SetDeviationSurveyWithMIA(int32_t count, const double* mia) {
+int32_t DesignState::SetDeviationSurveyWithMIA(int32_t count, const double* mia) {
   if (!countInRange(count)) return 0;
   if (count == 0) return replaceSurvey({});
   if (!mia) {
@@ -91,7 +91,7 @@ int32_t dalv::SetDeviationSurveyWithMIA(int32_t count, const double* mia) {
   return replaceSurvey(std::move(points));
 }
 
-int32_t dalv::SetDeviationSurveyWithVec(const std::vector<SurveyTriple>& triples) {
+int32_t DesignState::SetDeviationSurveyWithVec(const std::vector<SurveyTriple>& triples) {
   if (triples.empty()) return replaceSurvey({});
   if (triples.size() > static_cast<std::size_t>(kMaxDeviationSurveyPoints)) {
     Logme("ERROR: SetDeviationSurveyWithVec: more than 20000 survey points");
@@ -112,7 +112,7 @@ int32_t dalv::SetDeviationSurveyWithVec(const std::vector<SurveyTriple>& triples
   return replaceSurvey(std::move(points));
 }
 
-std::vector<dalv::SurveyTriple> dalv::GetDeviationSurveyVec() const {
+std::vector<dalv::SurveyTriple> DesignState::GetDeviationSurveyVec() const {
   std::vector<SurveyTriple> triples;
   triples.reserve(deviationSurvey.size());
   for (const DeviationSurveyPoint_t& p : deviationSurvey)

@@ -124,7 +124,7 @@ int32_t dalv::loadCardText(std::string_view text, const char* who) {
         "Warning: %s: %d point fields missing or holding no number read as 0 (the first at point "
         "%d)",
         who, card.missingFields, card.firstMissingPoint);
-  return ReadAllOrNothing([&card, count](dalv& d) {
+  return ReadAllOrNothing([&card, count](DesignState& d) {
     Logme("LoadDynFromFileContents() PointCount: %d", count);
     if (card.spm) {
       d.measConfig.SetSpm(*card.spm);

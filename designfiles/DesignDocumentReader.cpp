@@ -649,10 +649,10 @@ int DesignDocumentReader::Casings(const json& section) {
 
 // --- The design object's entries ---
 
-int32_t dalv::readDocument(const json& doc) { return DesignDocumentReader(*this).Read(doc); }
+int32_t DesignState::readDocument(const json& doc) { return DesignDocumentReader(*this).Read(doc); }
 
 int32_t dalv::ParseDesignFileDalv(const json& doc) {
-  return ReadAllOrNothing([&doc](dalv& staged) { return staged.readDocument(doc); });
+  return ReadAllOrNothing([&doc](DesignState& staged) { return staged.readDocument(doc); });
 }
 
 int32_t dalv::ParseDesignFileDalvText(const char* text, std::size_t length) {

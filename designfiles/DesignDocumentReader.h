@@ -26,7 +26,7 @@
 
 class DesignDocumentReader {
  public:
-  explicit DesignDocumentReader(dalv& design) : d_(design) {}
+  explicit DesignDocumentReader(DesignState& design) : d_(design) {}
   DesignDocumentReader(const DesignDocumentReader&) = delete;
   DesignDocumentReader& operator=(const DesignDocumentReader&) = delete;
 
@@ -107,6 +107,6 @@ class DesignDocumentReader {
   void readRecord(const nlohmann::json& entry, const char* where, Record& record,
                   const document_keys::Table<document_keys::RecordMember<Record>>& members);
 
-  dalv& d_;
+  DesignState& d_;
   int nulls_ = 0;  // nulls read where numbers belong, not yet reported
 };

@@ -16,12 +16,12 @@ void SetFluidSg(WaveConfig& c, double sg) {
   if (c.taperObj) c.taperObj->finalizeTapers(sg);
 }
 
-void RefinalizeTubings(dalv& d) {
+void RefinalizeTubings(DesignState& d) {
   for (WaveConfig* c : {&d.measConfig, &d.upscConfig, &d.predConfig})
     if (c->HasValidTubing()) c->tubingObj->finalizeTubings();
 }
 
-int32_t ApplyDesignFileValues(dalv& d, const DesignFileValues& v, const char* who) {
+int32_t ApplyDesignFileValues(DesignState& d, const DesignFileValues& v, const char* who) {
   if (v.tapers &&
       !TaperObj::CheckRecords(v.tapers->data(), static_cast<int>(v.tapers->size()), who))
     return 0;

@@ -45,7 +45,7 @@ struct DesignFileValues {
 // three configurations for a full new run.  Returns 1; 0 (after one log line
 // naming `who`) with `d` unchanged when the rod string is one the engine
 // refuses.
-int32_t ApplyDesignFileValues(dalv& d, const DesignFileValues& v, const char* who);
+int32_t ApplyDesignFileValues(DesignState& d, const DesignFileValues& v, const char* who);
 
 // Sets the fluid SG of a configuration and refits its rod string's buoyant
 // weights to it.
@@ -53,4 +53,4 @@ void SetFluidSg(WaveConfig& c, double sg);
 
 // Refinalises the tubing of each configuration that has one, so its spring
 // constants follow depths set since.
-void RefinalizeTubings(dalv& d);
+void RefinalizeTubings(DesignState& d);

@@ -156,26 +156,26 @@ const Member<WaveConfig, SideTargets> kPumpRows[] = {
      }},
 };
 
-const Member<dalv> kPredRows[] = {
-    number<&dalv::fo>(names::kFo),
-    number<&dalv::fillage>(names::kFillage),
-    number<&dalv::compression>(names::kCompression),
-    {names::kUsePumpingUnitForPosition, &fieldValue<&dalv::usePumpingUnitForPosition>,
-     [](dalv& d, const json& v) { d.usePumpingUnitForPosition = v.get<bool>(); }},
+const Member<DesignState> kPredRows[] = {
+    number<&DesignState::fo>(names::kFo),
+    number<&DesignState::fillage>(names::kFillage),
+    number<&DesignState::compression>(names::kCompression),
+    {names::kUsePumpingUnitForPosition, &fieldValue<&DesignState::usePumpingUnitForPosition>,
+     [](DesignState& d, const json& v) { d.usePumpingUnitForPosition = v.get<bool>(); }},
 };
 
 json fourIntegers(const int32_t (&v)[4]) { return json::array({v[0], v[1], v[2], v[3]}); }
 
-const Member<dalv> kRootRows[] = {
+const Member<DesignState> kRootRows[] = {
     // Written for whoever reads the file; a read does not store them.
-    {names::kPlatform, &textValue<&dalv::clientPlatform>, nullptr},
-    {names::kVersion, [](const dalv& d) { return fourIntegers(d.clientVersion); }, nullptr},
-    {names::kLib, [](const dalv& d) { return fourIntegers(d.libVersion); }, nullptr},
-    {names::kDesignId, &textValue<&dalv::designId>, &setText<&dalv::designId>,
+    {names::kPlatform, &textValue<&DesignState::clientPlatform>, nullptr},
+    {names::kVersion, [](const DesignState& d) { return fourIntegers(d.clientVersion); }, nullptr},
+    {names::kLib, [](const DesignState& d) { return fourIntegers(d.libVersion); }, nullptr},
+    {names::kDesignId, &textValue<&DesignState::designId>, &setText<&DesignState::designId>,
      "the design id stays"},
-    {names::kTitle, &textValue<&dalv::designTitle>, nullptr},
-    {names::kComment, &textValue<&dalv::comment>, nullptr},
-    number<&dalv::wellDepth>(names::kWellDepth),
+    {names::kTitle, &textValue<&DesignState::designTitle>, nullptr},
+    {names::kComment, &textValue<&DesignState::comment>, nullptr},
+    number<&DesignState::wellDepth>(names::kWellDepth),
 };
 
 const Member<PuObj> kUnitRows[] = {
@@ -265,8 +265,8 @@ constexpr Table<Row> tableOf(const Row (&rows)[N]) {
 
 const Table<SideValue> kSideValues = tableOf(kSideValueRows);
 const Table<Member<WaveConfig, SideTargets>> kPumpValues = tableOf(kPumpRows);
-const Table<Member<dalv>> kPredValues = tableOf(kPredRows);
-const Table<Member<dalv>> kRootValues = tableOf(kRootRows);
+const Table<Member<DesignState>> kPredValues = tableOf(kPredRows);
+const Table<Member<DesignState>> kRootValues = tableOf(kRootRows);
 const Table<Member<PuObj>> kUnitValues = tableOf(kUnitRows);
 const Table<Member<PuObj>> kUnitApiValues = tableOf(kUnitApiRows);
 const Table<FourierTerms> kFourierTerms = tableOf(kFourierRows);

@@ -85,7 +85,7 @@ struct Table {
 // "pred": PRED) applies its values to, and the values the reader gathers
 // for the steps that take them together.
 struct SideTargets {
-  dalv& design;
+  DesignState& design;
   bool measured;  // "diag"
   WaveConfig* configs[2];
   std::size_t count;
@@ -116,11 +116,11 @@ extern const Table<SideValue> kSideValues;
 // The members of "pump" in "diag" and "pred".
 extern const Table<Member<WaveConfig, SideTargets>> kPumpValues;
 // The design-wide scalars of "pred": the keys of names::kPredKeys.
-extern const Table<Member<dalv>> kPredValues;
+extern const Table<Member<DesignState>> kPredValues;
 // The root's scalars, the keys of names::kRootKeys.  The reader applies
 // those with `set`; "lib", the title and the comment have steps of their
 // own.
-extern const Table<Member<dalv>> kRootValues;
+extern const Table<Member<DesignState>> kRootValues;
 // The members of "pu", written only for a unit with an identifier, and of
 // its "api".
 extern const Table<Member<PuObj>> kUnitValues;

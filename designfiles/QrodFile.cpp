@@ -32,56 +32,58 @@ double numberOf(std::string_view text) {
   return ParseDouble(terminated.c_str(), value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
-void setOnAll(dalv& d, double WaveConfig::*member, double value) {
+void setOnAll(DesignState& d, double WaveConfig::*member, double value) {
   for (WaveConfig* c : {&d.measConfig, &d.upscConfig, &d.predConfig}) c->*member = value;
 }
 
 // The numeric keys: how a value read is applied, and which value is written.
 struct QrodKey {
   const char* key;
-  void (*read)(dalv&, double);
-  double (*write)(const dalv&);
+  void (*read)(DesignState&, double);
+  double (*write)(const DesignState&);
 };
 
 const QrodKey kNumericKeys[] = {
     {"StrokeRate",
-     [](dalv& d, double v) {
+     [](DesignState& d, double v) {
        d.predConfig.SetSpm(v);
        Logme("QROD SPM ---%0.3lf---", v);
      },
-     [](const dalv& d) { return d.predConfig.spm; }},
-    {"DampingFactor", [](dalv& d, double v) { d.predConfig.SetDampingFactors(v, v); },
-     [](const dalv& d) { return d.predConfig.dampingUp; }},
+     [](const DesignState& d) { return d.predConfig.spm; }},
+    {"DampingFactor", [](DesignState& d, double v) { d.predConfig.SetDampingFactors(v, v); },
+     [](const DesignState& d) { return d.predConfig.dampingUp; }},
     {"AnchorDepth",
-     [](dalv& d, double v) {
+     [](DesignState& d, double v) {
        Logme("TODO: QROD set tubing");
        Logme("TODO: sort out anchor in qrod");
        for (WaveConfig* c : {&d.measConfig, &d.upscConfig, &d.predConfig}) c->SetAnchorDepth(v);
      },
-     [](const dalv& d) { return d.predConfig.GetAnchorDepth(); }},
+     [](const DesignState& d) { return d.predConfig.GetAnchorDepth(); }},
     {"PumpDepth",
-     [](dalv& d, double v) {
+     [](DesignState& d, double v) {
        for (WaveConfig* c : {&d.measConfig, &d.upscConfig, &d.predConfig}) c->SetPumpDepth(v);
        setOnAll(d, &WaveConfig::fluidLevel, v);
      },
-     [](const dalv& d) { return d.predConfig.GetPumpDepth(); }},
+     [](const DesignState& d) { return d.predConfig.GetPumpDepth(); }},
     {"FluidSpecificGravity",
-     [](dalv& d, double v) {
+     [](DesignState& d, double v) {
        for (WaveConfig* c : {&d.measConfig, &d.upscConfig, &d.predConfig}) SetFluidSg(*c, v);
      },
-     [](const dalv& d) { return d.predConfig.sgFluid; }},
-    {"FluidViscosity", [](dalv& d, double v) { setOnAll(d, &WaveConfig::viscosity, v); },
-     [](const dalv& d) { return d.predConfig.viscosity; }},
-    {"TubingPressure", [](dalv& d, double v) { setOnAll(d, &WaveConfig::tubingPressure, v); },
-     [](const dalv& d) { return d.predConfig.tubingPressure; }},
-    {"CasingPressure", [](dalv& d, double v) { setOnAll(d, &WaveConfig::casingPressure, v); },
-     [](const dalv& d) { return d.predConfig.casingPressure; }},
-    {"PumpDiameter", [](dalv& d, double v) { setOnAll(d, &WaveConfig::plungerDiameter, v); },
-     [](const dalv& d) { return d.predConfig.plungerDiameter; }},
-    {"PlungerLength", [](dalv& d, double v) { setOnAll(d, &WaveConfig::plungerLength, v); },
-     [](const dalv& d) { return d.predConfig.plungerLength; }},
-    {"Clearance", [](dalv& d, double v) { setOnAll(d, &WaveConfig::plungerFit, v); },
-     [](const dalv& d) { return d.predConfig.plungerFit; }},
+     [](const DesignState& d) { return d.predConfig.sgFluid; }},
+    {"FluidViscosity", [](DesignState& d, double v) { setOnAll(d, &WaveConfig::viscosity, v); },
+     [](const DesignState& d) { return d.predConfig.viscosity; }},
+    {"TubingPressure",
+     [](DesignState& d, double v) { setOnAll(d, &WaveConfig::tubingPressure, v); },
+     [](const DesignState& d) { return d.predConfig.tubingPressure; }},
+    {"CasingPressure",
+     [](DesignState& d, double v) { setOnAll(d, &WaveConfig::casingPressure, v); },
+     [](const DesignState& d) { return d.predConfig.casingPressure; }},
+    {"PumpDiameter", [](DesignState& d, double v) { setOnAll(d, &WaveConfig::plungerDiameter, v); },
+     [](const DesignState& d) { return d.predConfig.plungerDiameter; }},
+    {"PlungerLength", [](DesignState& d, double v) { setOnAll(d, &WaveConfig::plungerLength, v); },
+     [](const DesignState& d) { return d.predConfig.plungerLength; }},
+    {"Clearance", [](DesignState& d, double v) { setOnAll(d, &WaveConfig::plungerFit, v); },
+     [](const DesignState& d) { return d.predConfig.plungerFit; }},
 };
 
 const QrodKey* numericKey(const std::string& key) {
@@ -119,7 +121,7 @@ std::vector<QrodLineItem_t> splitQrodLines(std::string_view text) {
 
 int32_t dalv::ParseDesignFileQrod(std::string_view text) {
   Logme("ParseDesignFileQrod");
-  return ReadAllOrNothing([text](dalv& d) {
+  return ReadAllOrNothing([text](DesignState& d) {
     for (const QrodLineItem_t& item : splitQrodLines(text)) {
       if (item.key == "Title") {
         CopyText(d.designTitle, item.value.c_str());

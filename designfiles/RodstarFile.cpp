@@ -207,7 +207,7 @@ TubingSize RodstarTubingSize(double od, double id, const char* who) {
 
 int32_t dalv::ParseDesignFileRodstar(std::string_view text) {
   Logme("%s: reading a Rodstar design", kReader);
-  return ReadAllOrNothing([text](dalv& staged) {
+  return ReadAllOrNothing([text](DesignState& staged) {
     return ReadXmlDesignFile(staged, text, "r:input", kReader, readRodstar);
   });
 }

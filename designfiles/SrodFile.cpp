@@ -258,8 +258,9 @@ std::vector<int32_t> splitSrodTaperStringToInts(std::string_view text, char sep,
 
 int32_t dalv::ParseDesignFileSrod(std::string_view text) {
   Logme("%s: reading an SROD design", kReader);
-  return ReadAllOrNothing(
-      [text](dalv& staged) { return ReadXmlDesignFile(staged, text, "Case", kReader, readSrod); });
+  return ReadAllOrNothing([text](DesignState& staged) {
+    return ReadXmlDesignFile(staged, text, "Case", kReader, readSrod);
+  });
 }
 
 int32_t dalv::WriteDesignFileSrod(const char* path, pugi::xml_document& filledTemplate) {

@@ -84,7 +84,8 @@ bool SaveXmlFile(const pugi::xml_document& doc, const char* path, const char* wh
   return WriteWholeFileAtomically(who, path, out);
 }
 
-int32_t ReadXmlDesignFile(dalv& d, std::string_view text, const char* section, const char* who,
+int32_t ReadXmlDesignFile(DesignState& d, std::string_view text, const char* section,
+                          const char* who,
                           DesignFileValues (*read)(pugi::xml_node, const RodData&)) {
   pugi::xml_document doc;
   if (!LoadXmlCopy(doc, text.data(), text.size(), who)) return 0;

@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 class dalv;
+class DesignState;
 class RodData;
 struct DesignFileValues;
 
@@ -65,7 +66,8 @@ bool SaveXmlFile(const pugi::xml_document& doc, const char* path, const char* wh
 // applied; 0 after one log line naming `who`, the design unchanged, when
 // the text does not parse, lacks the section or holds a rod string the
 // engine refuses.
-int32_t ReadXmlDesignFile(dalv& d, std::string_view text, const char* section, const char* who,
+int32_t ReadXmlDesignFile(DesignState& d, std::string_view text, const char* section,
+                          const char* who,
                           DesignFileValues (*read)(pugi::xml_node, const RodData&));
 
 // A whole write: `fill` writes the design into the template's `section`,

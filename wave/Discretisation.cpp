@@ -226,18 +226,13 @@ void WaveConfig::BuildFeaNodes() {
   }
 
   const int m = static_cast<int>(total);
-  std::unique_ptr<FiniteElementNode[]> nodes(new (std::nothrow) FiniteElementNode[m]());
-  std::unique_ptr<double[]> loadMax(new (std::nothrow) double[m + 1]);
-  std::unique_ptr<double[]> loadMin(new (std::nothrow) double[m + 1]);
-  if (!nodes || !loadMax || !loadMin) {
+  const auto rows = static_cast<std::size_t>(m) + 1;
+  if (!feaNodes.Assign(rows - 1) || !rodLoadMax.Assign(rows, -DBL_MAX) ||
+      !rodLoadMin.Assign(rows, DBL_MAX)) {
+    freeFeaNodes();
     Logme("MALLOC ERROR");
     return;
   }
-  std::fill(loadMax.get(), loadMax.get() + m + 1, -DBL_MAX);
-  std::fill(loadMin.get(), loadMin.get() + m + 1, DBL_MAX);
-  feaNodes = std::move(nodes);
-  rodLoadMax = std::move(loadMax);
-  rodLoadMin = std::move(loadMin);
   nodeCount = m;
 
   if (olderPred) {

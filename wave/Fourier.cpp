@@ -8,17 +8,14 @@
 
 #include "base/Log.h"
 #include "wave/EngineKernels.h"
-#include "wave/StateCopy.h"
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
 void releaseArrays(FourierCoeffs_t& set) {
-  std::free(set.A);
-  std::free(set.B);
-  set.A = nullptr;
-  set.B = nullptr;
+  set.A.reset();
+  set.B.reset();
   set.count = 0;
 }
 
@@ -27,14 +24,13 @@ void releaseArrays(FourierCoeffs_t& set) {
 bool allocateZeroed(FourierCoeffs_t& set, int n) {
   // A refit with the same term count reuses its arrays.
   if (set.A && set.B && set.count == n) {
-    std::fill(set.A, set.A + n, 0.0);
-    std::fill(set.B, set.B + n, 0.0);
+    std::fill(set.A.get(), set.A.get() + n, 0.0);
+    std::fill(set.B.get(), set.B.get() + n, 0.0);
     return true;
   }
   releaseArrays(set);
-  set.A = static_cast<double*>(std::calloc(static_cast<std::size_t>(n), sizeof(double)));
-  set.B = static_cast<double*>(std::calloc(static_cast<std::size_t>(n), sizeof(double)));
-  if (!set.A || !set.B) {
+  const auto terms = static_cast<std::size_t>(n);
+  if (!set.A.Assign(terms, 0.0) || !set.B.Assign(terms, 0.0)) {
     releaseArrays(set);
     return false;
   }
@@ -87,30 +83,6 @@ bool AngleTable::Prepare(int N, int entries) {
   }
   N_ = N;
   return true;
-}
-
-Fourier::~Fourier() {
-  releaseArrays(loadCoeffs);
-  releaseArrays(positionCoeffs);
-}
-
-// The angle tables are not copied: a copy makes its own at first use.
-static_assert(sizeof(Fourier) == 176, "a member added to Fourier must be copied");
-
-Fourier::Fourier(const Fourier& o) : fitPointCount(o.fitPointCount), fitAngleStep(o.fitAngleStep) {
-  try {
-    for (auto set : {&Fourier::positionCoeffs, &Fourier::loadCoeffs}) {
-      const FourierCoeffs_t& from = o.*set;
-      FourierCoeffs_t& to = this->*set;
-      state_copy::TakeCArray(to.A, from.A, from.count);
-      state_copy::TakeCArray(to.B, from.B, from.count);
-      to.count = from.count;
-    }
-  } catch (...) {  // the destructor does not run for an object never built
-    releaseArrays(loadCoeffs);
-    releaseArrays(positionCoeffs);
-    throw;
-  }
 }
 
 int Fourier::CalculateCoefficients(FourierCoeffs_t* set, const double* x, int N, int n) {
@@ -198,7 +170,8 @@ double Fourier::CalculateValueFromTimeAndPointCountLoad(int i, int N) const {
   return CalculateValueFromStrokeTimePercentLoad(pointFraction(i, N));
 }
 
-double Fourier::CalculateValueFromTimePercentAndFourierCoefficients(FourierCoeffs_t set, double t) {
+double Fourier::CalculateValueFromTimePercentAndFourierCoefficients(const FourierCoeffs_t& set,
+                                                                    double t) {
   return seriesAtAngle(set, t * kTwoPi);
 }
 
@@ -219,7 +192,7 @@ int Fourier::EvaluateCard(int N, double* positions, double* loads) {
   return 1;
 }
 
-void Fourier::DumpCoeffs(FourierCoeffs_t set) {
+void Fourier::DumpCoeffs(const FourierCoeffs_t& set) {
   if (!set.A || !set.B) return;
   for (int32_t k = 0; k < set.count; ++k) Logme("\tA[%i]:%lf\tB[%i]:%lf", k, set.A[k], k, set.B[k]);
 }

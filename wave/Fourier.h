@@ -7,14 +7,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/OwnedArray.h"
+
 // One fitted signal:
 //   value(t) = A[0] / 2 + sum over k = 1 .. count-1 of A[k] cos(2 pi k t) + B[k] sin(2 pi k t).
-// The arrays hold `count` doubles from the C allocator and belong to the
-// Fourier that fitted them: a copy of the record is a view, never an owner.
+// The record holds its `count` terms by value: a copy of it (or of the
+// Fourier holding it) has arrays of its own.
 struct FourierCoeffs_t {
-  int32_t count;  // terms n, 1..100 once fitted or set, else 0; a refit reuses it
-  double* A;      // cosine coefficients A_0 .. A_{n-1}
-  double* B;      // sine coefficients B_0 .. B_{n-1}; B_0 is always 0
+  int32_t count;         // terms n, 1..100 once fitted or set, else 0; a refit reuses it
+  OwnedArray<double> A;  // cosine coefficients A_0 .. A_{n-1}
+  OwnedArray<double> B;  // sine coefficients B_0 .. B_{n-1}; B_0 is always 0
 };
 
 // cos and sin of 2 pi m / N for m = 0 .. entries-1, kept while N and the
@@ -35,12 +37,9 @@ class Fourier {
  public:
   static constexpr int32_t kMaxTerms = 100;
 
-  Fourier() = default;
-  ~Fourier();  // frees the load arrays, then the position arrays
-  // A copy of both series and the last fit's N.  std::bad_alloc when memory
-  // runs out.
-  Fourier(const Fourier& other);
-  Fourier& operator=(const Fourier&) = delete;
+  // Copied, moved and assigned whole by the compiler: both series, the
+  // last fit's N and the angle tables; a copy throws std::bad_alloc when
+  // memory runs out.
 
   // Fits `set`, which must be positionCoeffs or loadCoeffs of this object,
   // with n terms to the N samples of x: A_k and B_k are (2/N) times the sums
@@ -68,7 +67,8 @@ class Fourier {
   // The series at t = i / N, point i of an N-point card (NaN t for N = 0).
   double CalculateValueFromTimeAndPointCountPos(int i, int N) const;
   double CalculateValueFromTimeAndPointCountLoad(int i, int N) const;
-  static double CalculateValueFromTimePercentAndFourierCoefficients(FourierCoeffs_t set, double t);
+  static double CalculateValueFromTimePercentAndFourierCoefficients(const FourierCoeffs_t& set,
+                                                                    double t);
   // Both series at every point of an N-point card, t = i / N, into
   // positions[i] and loads[i]: the values of the point-by-point calls to
   // within a few ulps, at a fraction of their cost.  The angle table of N
@@ -79,12 +79,10 @@ class Fourier {
 
   // Log dumps: one line per term; a header; the position series at the
   // first `count` sample instants of the last fit, then "Done".
-  static void DumpCoeffs(FourierCoeffs_t set);
+  static void DumpCoeffs(const FourierCoeffs_t& set);
   void DumpPositionsMeasured() const;
   void DumpPositionsCalculated(int count) const;
 
-  // A member added here must be copied by the copy constructor, whose size
-  // check fails until it is.
   FourierCoeffs_t positionCoeffs{0, nullptr, nullptr};
   FourierCoeffs_t loadCoeffs{0, nullptr, nullptr};
   int32_t fitPointCount = 0;  // N of the most recent fit, either series

@@ -1,6 +1,7 @@
 #include "wave/IntermediateCards.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "base/Log.h"
 
@@ -65,4 +66,12 @@ int IntermediateCards::FreeIntermediateCards() {
   rows = 0;
   current = false;
   return 1;
+}
+
+void IntermediateCards::SwapRows(IntermediateCards& other) noexcept {
+  std::swap(current, other.current);
+  std::swap(rows, other.rows);
+  std::swap(points, other.points);
+  std::swap(loads, other.loads);
+  std::swap(positions, other.positions);
 }

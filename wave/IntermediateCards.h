@@ -8,8 +8,18 @@ class IntermediateCards {
  public:
   IntermediateCards() = default;
   ~IntermediateCards() { FreeIntermediateCards(); }
-  IntermediateCards(const IntermediateCards&) = delete;
-  IntermediateCards& operator=(const IntermediateCards&) = delete;
+  // The rows (up to kMaxCells a set) and whether they are kept stay with
+  // the object that holds the store: a copy starts with none, disabled, and
+  // an assignment keeps the target's.  Both carry only `current`, so that
+  // a configuration given a state whose outputs were cleared no longer
+  // reads its rows.
+  IntermediateCards(const IntermediateCards& o) noexcept : current(o.current) {}
+  IntermediateCards& operator=(const IntermediateCards& o) noexcept {
+    current = o.current;
+    return *this;
+  }
+  // The rows of the two stores trade places, with their shape and `current`.
+  void SwapRows(IntermediateCards& other) noexcept;
 
   // Cells a set may hold: a larger store is not kept.
   static constexpr std::int64_t kMaxCells = std::int64_t{1} << 24;

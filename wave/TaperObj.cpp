@@ -2,33 +2,22 @@
 
 #include <cfloat>
 #include <cmath>
+#include <new>
 #include <string>
 
 #include "base/FiniteFields.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "catalog/SteelRods.h"
-#include "wave/StateCopy.h"
 
 TaperObj::TaperObj(const TaperBase_t* tapers, int n) {
   if (!tapers || n <= 0) return;
-  items.reset(new TaperItem[n]);
+  if (!items.Assign(static_cast<std::size_t>(n))) throw std::bad_alloc();
   count = n;
   for (int i = 0; i < n; ++i) {
     items[i] = TaperItem(tapers[i]);
     if (items[i].IsValid()) ++validCount;
   }
-}
-
-static_assert(sizeof(TaperObj) == 88, "a member added to TaperObj must be copied");
-
-TaperObj::TaperObj(const TaperObj& o) {
-  using namespace state_copy;
-  TakeArray(items, o.items, o.count);
-  TakeValues(*this, o, &TaperObj::count, &TaperObj::validCount, &TaperObj::rwf,
-             &TaperObj::weightInAir, &TaperObj::totalLength, &TaperObj::sumCompliance,
-             &TaperObj::kr, &TaperObj::meanWaveVelocity, &TaperObj::oneWayTime,
-             &TaperObj::roundTripTime, &TaperObj::piOver2L);
 }
 
 bool TaperObj::CheckRecords(const TaperBase_t* tapers, int n, const char* who) {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
+#include "base/OwnedArray.h"
 #include "dalv/dalv.h"
 #include "wave/TaperItem.h"
 
@@ -14,9 +14,8 @@ class TaperObj {
  public:
   // count <= 0 gives an empty string.  Totals stay 0 until finalizeTapers.
   TaperObj(const TaperBase_t* tapers, int count);
-  // A copy of the tapers and totals.  std::bad_alloc when memory runs out.
-  TaperObj(const TaperObj& other);
-  TaperObj& operator=(const TaperObj&) = delete;
+  // Copied, moved and assigned whole by the compiler (the array is held
+  // by value); a copy throws std::bad_alloc when memory runs out.
 
   // Whether the engine can take the records as a rod string: every value a
   // finite number, no length below 0, and every taper longer than 0 with a
@@ -64,9 +63,7 @@ class TaperObj {
   // Logs the total length and one line per taper.
   void DumpTaperInfo() const;
 
-  // A member added here must be copied by the copy constructor, whose size
-  // check fails until it is.
-  std::unique_ptr<TaperItem[]> items;  // `count` tapers, surface first
+  OwnedArray<TaperItem> items;  // `count` tapers, surface first
   int32_t count = 0;
   int32_t validCount = 0;
   double rwf = 0;               // buoyant weight of the string, lb

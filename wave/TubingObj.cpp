@@ -2,29 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "base/FiniteFields.h"
 #include "base/Log.h"
 #include "wave/EngineConstants.h"
-#include "wave/StateCopy.h"
 
 TubingObj::TubingObj(const TubingBase_t* tubings, int n) {
   if (!tubings || n <= 0) return;
-  items.reset(new TubingItem[n]);
+  if (!items.Assign(static_cast<std::size_t>(n))) throw std::bad_alloc();
   count = n;
   for (int i = 0; i < n; ++i) {
     items[i] = TubingItem(tubings[i]);
     if (items[i].IsValid()) ++validCount;
   }
-}
-
-static_assert(sizeof(TubingObj) == 64, "a member added to TubingObj must be copied");
-
-TubingObj::TubingObj(const TubingObj& o) {
-  using namespace state_copy;
-  TakeArray(items, o.items, o.count);
-  TakeValues(*this, o, &TubingObj::count, &TubingObj::anchorDepth, &TubingObj::pumpDepth,
-             &TubingObj::validCount, &TubingObj::totalLength, &TubingObj::Kt, &TubingObj::kToPump);
 }
 
 bool TubingObj::CheckRecords(const TubingBase_t* tubings, int n, const char* who) {

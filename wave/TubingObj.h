@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
+#include "base/OwnedArray.h"
 #include "dalv/dalv.h"
 #include "wave/TubingItem.h"
 
@@ -14,10 +14,8 @@ class TubingObj {
   // count <= 0 gives a tubing without sections.  Depths and totals stay 0
   // until set and finalised.
   TubingObj(const TubingBase_t* tubings, int count);
-  // A copy of the sections, depths and constants.  std::bad_alloc when
-  // memory runs out.
-  TubingObj(const TubingObj& other);
-  TubingObj& operator=(const TubingObj&) = delete;
+  // Copied, moved and assigned whole by the compiler (the array is held
+  // by value); a copy throws std::bad_alloc when memory runs out.
 
   // True when every value of the records is a finite number; otherwise one
   // log line naming the record and field, prefixed by `who`.
@@ -34,9 +32,7 @@ class TubingObj {
 
   void DumpTubingInfo() const;
 
-  // A member added here must be copied by the copy constructor, whose size
-  // check fails until it is.
-  std::unique_ptr<TubingItem[]> items;  // `count` sections, surface first
+  OwnedArray<TubingItem> items;  // `count` sections, surface first
   int32_t count = 0;
   double anchorDepth = 0;  // ft; -1 when there is no anchor
   double pumpDepth = 0;    // ft

@@ -4,69 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
-#include <type_traits>
 #include <utility>
 
 #include "base/Log.h"
 #include "base/Text.h"
 #include "wave/EngineConstants.h"
-#include "wave/StateCopy.h"
 
 WaveConfig::WaveConfig(const char* configName, bool diagnostic) : isDiag(diagnostic) {
   CopyText(name, configName);
 }
-
-WaveConfig::~WaveConfig() {
-  freeFeaNodes();
-  nodeCount = 0;
-  FreeArrays();
-  intermediateCards.FreeIntermediateCards();
-}
-
-// Every member but intermediateCards, the runs' working arrays
-// (marchLevels, predictiveWork), which carry nothing from one run to the
-// next, and the second set of run outputs, which holds nothing a reader sees
-// between runs (a copy starts without one, and a configuration taking
-// another's state keeps its own); the size check fails when a member is
-// added, until it is named here.
-static_assert(sizeof(WaveConfig) - sizeof(SpareOutputs) == 1168,
-              "a member added to WaveConfig must be named in assignState");
-
-template <class Source>
-void WaveConfig::assignState(Source&& o) {
-  using namespace state_copy;
-  const int32_t nodes = o.nodeCount, points = o.pointCount;
-  TakeArray(feaNodes, std::forward<Source>(o).feaNodes, nodes);
-  TakeArray(rodLoadMax, std::forward<Source>(o).rodLoadMax, nodes + 1);
-  TakeArray(rodLoadMin, std::forward<Source>(o).rodLoadMin, nodes + 1);
-  TakeCArray(surfacePosition, std::forward<Source>(o).surfacePosition, points);
-  TakeCArray(surfaceLoad, std::forward<Source>(o).surfaceLoad, points);
-  TakeCArray(pumpPosition, std::forward<Source>(o).pumpPosition, points);
-  TakeCArray(pumpLoad, std::forward<Source>(o).pumpLoad, points);
-  TakeCArray(pumpColor, std::forward<Source>(o).pumpColor, points);
-  TakeCArray(pumpVelocity, std::forward<Source>(o).pumpVelocity, points);
-  TakeCArray(pumpChamberPressure, std::forward<Source>(o).pumpChamberPressure, points);
-  // The arrays just taken are reallocated at the next load of any count
-  // rather than trusted to a count they may not have been allocated for.
-  arrayPointCount_ = 0;
-  // The store stays, but a staged read that cleared the outputs clears it.
-  intermediateCards.current = o.intermediateCards.current;
-  TakeObject(taperObj, std::forward<Source>(o).taperObj);
-  TakeObject(tubingObj, std::forward<Source>(o).tubingObj);
-  using W = WaveConfig;
-  TakeValues(*this, std::forward<Source>(o), &W::sgFluid, &W::viscosity, &W::plungerDiameter,
-             &W::plungerLength, &W::plungerFit, &W::tubingPressure, &W::casingPressure,
-             &W::fluidLevel, &W::srodPumpDepth, &W::desiredNodeLength, &W::minNodesPerTaper,
-             &W::nodesPerSection, &W::desiredPointCount, &W::diagNodeLength, &W::pumpState,
-             &W::name, &W::isDiag, &W::spm, &W::dampingUp, &W::dampingDown, &W::pointCount,
-             &W::period, &W::dt, &W::dampCoefUp, &W::dampCoefDown, &W::dampCoefUpDt,
-             &W::dampCoefDownDt, &W::nodeCount, &W::minNodeLength, &W::needsUpdateCDTs,
-             &W::needsBuildFeaNodes, &W::algorithm);
-}
-
-void WaveConfig::CopyStateFrom(const WaveConfig& other) { assignState(other); }
-
-void WaveConfig::TakeStateFrom(WaveConfig&& other) noexcept { assignState(std::move(other)); }
 
 // A setter given the value it holds raises no recompute flag: the time step
 // and nodes it would rebuild are the same, and a host that loads card after
@@ -202,122 +148,38 @@ bool WaveConfig::HasAllFieldsSet() const {
   return HasValidArrays() && HasValidFeaNodes() && HasValidTaper();
 }
 
-namespace {
-
-// f(x, y) for each pair of same-named card arrays of a and b.
-template <class A, class B, class F>
-void forEachCardPair(A& a, B& b, F&& f) {
-  f(a.surfacePosition, b.surfacePosition);
-  f(a.surfaceLoad, b.surfaceLoad);
-  f(a.pumpPosition, b.pumpPosition);
-  f(a.pumpLoad, b.pumpLoad);
-  f(a.pumpColor, b.pumpColor);
-  f(a.pumpVelocity, b.pumpVelocity);
-  f(a.pumpChamberPressure, b.pumpChamberPressure);
-}
-
-template <class T, class F>
-void forEachCard(T& x, F&& f) {
-  forEachCardPair(x, x, [&](auto*& a, auto*&) { f(a); });
-}
-
-template <class T>
-void freeCards(T& x) {
-  forEachCard(x, [](auto*& a) {
-    std::free(a);
-    a = nullptr;
-  });
-}
-
-// Whether all seven arrays are there (present) or none is.
-template <class T>
-bool cardsAre(T& x, bool present) {
-  bool all = true;
-  forEachCard(x, [&](auto*& a) { all = all && (a != nullptr) == present; });
-  return all;
-}
-
-// Seven zero-filled arrays of n values; false, all freed, when one fails.
-template <class T>
-bool allocateCards(T& x, int n) {
-  forEachCard(x, [n](auto*& a) {
-    a = static_cast<std::remove_reference_t<decltype(*a)>*>(
-        std::calloc(static_cast<std::size_t>(n), sizeof *a));
-  });
-  if (cardsAre(x, true)) return true;
-  freeCards(x);
-  return false;
-}
-
-}  // namespace
-
 int WaveConfig::ClearAndReallocArrays() {
-  // The same point count again: the arrays are kept and cleared, so that a
-  // host loading card after card of one shape allocates nothing.
-  if (pointCount > 0 && pointCount == arrayPointCount_ && HasValidArrays()) {
-    const int n = pointCount;
-    forEachCard(*this, [n](auto*& a) { std::fill(a, a + n, 0); });
+  // Arrays of the count they hold already are cleared in place (Fit takes
+  // memory only for more room), so that a host loading card after card of
+  // one shape allocates nothing.
+  if (pointCount <= 0) {
+    FreeArrays();
     return 1;
   }
-  FreeArrays();
-  if (pointCount <= 0) return 1;
-  if (allocateCards(*this, pointCount)) {
-    arrayPointCount_ = pointCount;
-    return 1;
-  }
+  if (Fit(pointCount)) return 1;
   Logme("MALLOC ERROR");
   pointCount = 0;  // no points without arrays
   return 0;
 }
 
-void WaveConfig::FreeArrays() {
-  freeCards(*this);
-  arrayPointCount_ = 0;
-}
-
-void SpareOutputs::FreeCards() {
-  freeCards(*this);
-  points = 0;
-}
+void WaveConfig::FreeArrays() { Free(); }
 
 bool SpareOutputs::Fit(int32_t cardPoints, int32_t rows) {
-  if (points != cardPoints || !cardsAre(*this, cardPoints > 0)) {
-    FreeCards();
-    if (cardPoints > 0 && !allocateCards(*this, cardPoints)) return false;
-    points = cardPoints;
-  }
-  if (loadRows != rows || (rodLoadMax && rodLoadMin) != (rows > 0)) {
-    rodLoadMax.reset();
-    rodLoadMin.reset();
-    loadRows = 0;
-    if (rows > 0) {
-      rodLoadMax.reset(new (std::nothrow) double[rows]);
-      rodLoadMin.reset(new (std::nothrow) double[rows]);
-      if (!rodLoadMax || !rodLoadMin) {
-        rodLoadMax.reset();
-        rodLoadMin.reset();
-        FreeCards();
-        return false;
-      }
-    }
-    loadRows = rows;
-  }
-  return true;
+  const auto loadRows = static_cast<std::size_t>(rows > 0 ? rows : 0);
+  // The run copies the first set in, so the values here need not be cleared.
+  if (cards.Resize(cardPoints) && rodLoadMax.Resize(loadRows) && rodLoadMin.Resize(loadRows))
+    return true;
+  cards.Free();
+  rodLoadMax.reset();
+  rodLoadMin.reset();
+  return false;
 }
 
 void WaveConfig::swapOutputs(SpareOutputs& other) {
-  forEachCardPair(*this, other, [](auto*& a, auto*& b) { std::swap(a, b); });
-  // The counts the two sets of card arrays were allocated for go with them.
-  std::swap(arrayPointCount_, other.points);
+  std::swap(static_cast<CardArrays&>(*this), other.cards);
   std::swap(rodLoadMax, other.rodLoadMax);
   std::swap(rodLoadMin, other.rodLoadMin);
-  IntermediateCards& a = intermediateCards;
-  IntermediateCards& b = other.intermediateCards;
-  std::swap(a.current, b.current);
-  std::swap(a.rows, b.rows);
-  std::swap(a.points, b.points);
-  std::swap(a.loads, b.loads);
-  std::swap(a.positions, b.positions);
+  intermediateCards.SwapRows(other.intermediateCards);
 }
 
 namespace {
@@ -326,20 +188,6 @@ namespace {
 int32_t cardPointsOf(const WaveConfig& c) { return c.HasValidArrays() ? c.pointCount : 0; }
 int32_t loadRowsOf(const WaveConfig& c) {
   return c.rodLoadMax && c.rodLoadMin && c.nodeCount > 0 ? c.nodeCount + 1 : 0;
-}
-
-// The discretisation a preparation rebuilds, from one holder into another.
-template <class From, class To>
-void copyDiscretisation(const From& a, To& b) {
-  b.pointCount = a.pointCount;
-  b.nodeCount = a.nodeCount;
-  b.nodesPerSection = a.nodesPerSection;
-  b.dt = a.dt;
-  b.dampCoefUp = a.dampCoefUp;
-  b.dampCoefDown = a.dampCoefDown;
-  b.dampCoefUpDt = a.dampCoefUpDt;
-  b.dampCoefDownDt = a.dampCoefDownDt;
-  b.minNodeLength = a.minNodeLength;
 }
 
 }  // namespace
@@ -354,18 +202,17 @@ bool WaveConfig::BeginRun() {
           name, points, rows);
     return false;
   }
-  forEachCardPair(*this, s, [points](auto* from, auto* to) {
-    if (points > 0) std::copy(from, from + points, to);
-  });
+  // The second set starts as a copy of the card arrays and load extremes
+  // (sizes equal, so no memory is taken).
+  if (points > 0) s.cards = static_cast<const CardArrays&>(*this);
   if (rows > 0) {
-    std::copy(rodLoadMax.get(), rodLoadMax.get() + rows, s.rodLoadMax.get());
-    std::copy(rodLoadMin.get(), rodLoadMin.get() + rows, s.rodLoadMin.get());
+    s.rodLoadMax = rodLoadMax;
+    s.rodLoadMin = rodLoadMin;
   }
   swapOutputs(s);
   s.prepared = needsUpdateCDTs || needsBuildFeaNodes;
   if (s.prepared) {
-    s.feaNodes = std::move(feaNodes);
-    copyDiscretisation(*this, s);
+    s.before = std::move(discretisation());
     raiseRecomputeFlags();  // new nodes for the new time step
   }
   s.open = true;
@@ -377,17 +224,12 @@ void WaveConfig::EndRun(bool succeeded) {
   if (!s.open) return;
   s.open = false;
   if (succeeded) {
-    s.feaNodes.reset();
+    s.before.feaNodes.reset();
   } else {
-    // The set the run wrote becomes the spare one, with the sizes it has now.
-    const int32_t points = cardPointsOf(*this);
-    const int32_t rows = loadRowsOf(*this);
+    // The set the run wrote becomes the spare one.
     swapOutputs(s);
-    s.points = points;
-    s.loadRows = rows;
     if (s.prepared) {
-      feaNodes = std::move(s.feaNodes);
-      copyDiscretisation(s, *this);
+      discretisation() = std::move(s.before);
       raiseRecomputeFlags();
     }
   }
@@ -406,8 +248,8 @@ void WaveConfig::ClearRodLoading() {
 
 void WaveConfig::ClearRunOutputs() {
   const int n = pointCount;
-  const auto clear = [n](auto* a) {
-    if (a && n > 0) std::fill(a, a + n, 0);
+  const auto clear = [n](auto& a) {
+    if (a && n > 0) std::fill(a.get(), a.get() + n, 0);
   };
   // A diagnostic configuration's surface card is its input, not an output.
   if (!isDiag) {

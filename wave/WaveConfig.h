@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/OwnedArray.h"
+#include "base/ValuePtr.h"
 #include "dalv/dalv.h"
+#include "wave/CardArrays.h"
 #include "wave/EngineKernels.h"
 #include "wave/FiniteElementNode.h"
 #include "wave/IntermediateCards.h"
@@ -33,61 +36,56 @@ constexpr int32_t kMaxCardPoints = 100000;
 // node and point bounds alone would let 10^10 through, some five seconds.
 constexpr double kMaxNodeUpdatesPerStroke = 4e9;
 
+// What a preparation rebuilds: the nodes, the point and node counts, the
+// time step and the damping coefficients.  A run that prepares sets it
+// aside whole (WaveConfig::BeginRun) and a failed one takes it back.
+struct RunDiscretisation {
+  OwnedArray<FiniteElementNode> feaNodes;  // nodeCount nodes
+  int32_t pointCount = 0;
+  int32_t nodeCount = 100;
+  int32_t nodesPerSection = 0;
+  double dt = 0;            // s
+  double dampCoefUp = 0;    // 1/s
+  double dampCoefDown = 0;  // 1/s
+  double dampCoefUpDt = 0;
+  double dampCoefDownDt = 0;
+  double minNodeLength = DBL_MAX;
+};
+
 // The second set of a configuration's run outputs (WaveConfig::BeginRun),
 // and during a run what a failed run hands back.  Between runs it holds
-// nothing a reader sees, so a copy starts empty.
+// nothing a reader sees: a copy starts empty, and a configuration given
+// another's state keeps its own set (so that its next run allocates
+// nothing).
 struct SpareOutputs {
   SpareOutputs() = default;
-  ~SpareOutputs() { FreeCards(); }
-  SpareOutputs(const SpareOutputs&) : SpareOutputs() {}
-  SpareOutputs& operator=(const SpareOutputs&) { return *this; }
+  SpareOutputs(const SpareOutputs&) noexcept : SpareOutputs() {}
+  SpareOutputs& operator=(const SpareOutputs&) noexcept { return *this; }
 
   // Makes the card arrays hold `cardPoints` values each and the load
-  // extremes `rows` each, allocating only where a size changed.  False when
-  // an allocation fails (everything then freed, sizes 0).
+  // extremes `rows` each, allocating only where an array has less room.
+  // False when an allocation fails (everything then freed, sizes 0).
   bool Fit(int32_t cardPoints, int32_t rows);
-  void FreeCards();
 
-  // The card arrays (C allocator) of `points` values, the load extremes of
-  // `loadRows`, the intermediate-card rows.
-  double* surfacePosition = nullptr;
-  double* surfaceLoad = nullptr;
-  double* pumpPosition = nullptr;
-  double* pumpLoad = nullptr;
-  int32_t* pumpColor = nullptr;
-  double* pumpVelocity = nullptr;
-  double* pumpChamberPressure = nullptr;
-  int32_t points = 0;
-  std::unique_ptr<double[]> rodLoadMax, rodLoadMin;
-  int32_t loadRows = 0;
+  CardArrays cards;
+  OwnedArray<double> rodLoadMax, rodLoadMin;
   IntermediateCards intermediateCards;
 
   // A run is open; it prepared, and this is the discretisation before it.
   bool open = false, prepared = false;
-  std::unique_ptr<FiniteElementNode[]> feaNodes;
-  int32_t pointCount = 0, nodeCount = 0, nodesPerSection = 0;
-  double dt = 0, dampCoefUp = 0, dampCoefDown = 0, dampCoefUpDt = 0, dampCoefDownDt = 0;
-  double minNodeLength = DBL_MAX;
+  RunDiscretisation before;
 };
 
-class WaveConfig {
+// A configuration is a value: the compiler copies, moves and assigns it
+// whole (a copy throws std::bad_alloc when memory runs out), its card
+// arrays (the CardArrays base) and the discretisation (the
+// RunDiscretisation base) with it.  Two members stay with the object that
+// holds them: the intermediate-card store, of which only whether it holds
+// the last run's cards goes with the state (IntermediateCards), and the
+// second set of run outputs (SpareOutputs).
+class WaveConfig : public CardArrays, public RunDiscretisation {
  public:
   WaveConfig(const char* name, bool isDiag);
-  ~WaveConfig();
-  WaveConfig(const WaveConfig&) = delete;
-  WaveConfig& operator=(const WaveConfig&) = delete;
-
-  // The whole state of `other`: every member but the intermediate-card
-  // store, which stays with its configuration (its cells may be many, and
-  // no reader touches them) though whether it still holds the last run's
-  // cards goes with the state (a read that cleared the outputs leaves it
-  // unread), and the second set of run outputs (BeginRun),
-  // which holds nothing a reader sees between runs.  CopyStateFrom copies the rod string, tubing,
-  // nodes, load extremes and card arrays whole; std::bad_alloc when memory
-  // runs out, this configuration then partly assigned.  TakeStateFrom moves
-  // them, leaving `other` without them.
-  void CopyStateFrom(const WaveConfig& other);
-  void TakeStateFrom(WaveConfig&& other) noexcept;
 
   // Stores spm; a finite spm above 0 also sets the period and both flags.
   // Returns whether it did.  These three setters raise no flag when given
@@ -204,20 +202,10 @@ class WaveConfig {
   // Logs one line per node.
   void PrintFeaNodes() const;
 
-  // Members, in the order of the configuration's data model.  A member
-  // added here must be named in assignState (WaveConfig.cpp), whose size
-  // check fails until it is.
-  std::unique_ptr<FiniteElementNode[]> feaNodes;  // nodeCount nodes
-  std::unique_ptr<double[]> rodLoadMax;           // nodeCount + 1
-  std::unique_ptr<double[]> rodLoadMin;           // nodeCount + 1
-  // Card arrays of one stroke, pointCount each; C allocator.
-  double* surfacePosition = nullptr;      // in
-  double* surfaceLoad = nullptr;          // lb
-  double* pumpPosition = nullptr;         // in
-  double* pumpLoad = nullptr;             // lb
-  int32_t* pumpColor = nullptr;           // ARGB
-  double* pumpVelocity = nullptr;         // in/s
-  double* pumpChamberPressure = nullptr;  // psi
+  // Members, in the order of the configuration's data model (the card
+  // arrays, pointCount each, and the nodes come from the two bases).
+  OwnedArray<double> rodLoadMax;  // nodeCount + 1
+  OwnedArray<double> rodLoadMin;  // nodeCount + 1
   double sgFluid = 1.0;
   double viscosity = 1.0;
   double plungerDiameter = 1.5;  // in
@@ -234,36 +222,24 @@ class WaveConfig {
   // The predictive run's arrays, likewise.
   PredictiveWork predictiveWork;
   double desiredNodeLength = 66.0;  // ft, predictive
-  int32_t minNodesPerTaper = 4;
-  int32_t nodesPerSection = 0;
+  int32_t minNodesPerTaper = 4;     // PRED: the predNodesPerSection setting
   int32_t desiredPointCount = 200;
   double diagNodeLength = 66.0;  // ft, diagnostic
   int32_t pumpState = 0;
   char name[16];
   bool isDiag;
-  std::unique_ptr<TaperObj> taperObj;
-  std::unique_ptr<TubingObj> tubingObj;
+  ValuePtr<TaperObj> taperObj;
+  ValuePtr<TubingObj> tubingObj;
   double spm = 0;
   double dampingUp = 0;
   double dampingDown = 0;
-  int32_t pointCount = 0;
-  double period = 0;        // s
-  double dt = 0;            // s
-  double dampCoefUp = 0;    // 1/s
-  double dampCoefDown = 0;  // 1/s
-  double dampCoefUpDt = 0;
-  double dampCoefDownDt = 0;
-  int32_t nodeCount = 100;
-  double minNodeLength = DBL_MAX;
+  double period = 0;  // s
   bool needsUpdateCDTs = false;
   bool needsBuildFeaNodes = false;
-  int32_t algorithm = 0;  // predictive algorithm, PRED only
+  int32_t algorithm = 0;  // predictive algorithm, PRED only: the predAlgorithmType setting
 
  private:
-  template <class Source>
-  void assignState(Source&& other);
   void raiseRecomputeFlags() { needsUpdateCDTs = needsBuildFeaNodes = true; }
-  int32_t arrayPointCount_ = 0;  // points the card arrays were allocated for
   // Drops the nodes and both load-extreme arrays together.
   void freeFeaNodes();
   // The node count of every taper, the phase of BuildFeaNodes before any
@@ -274,9 +250,11 @@ class WaveConfig {
   // not a number in 0..kMaxCardPoints is refused before anything is
   // allocated: false, one line, dt, the count and the arrays unchanged.
   bool storePredStep(double step, double points);
-  // The outputs of this configuration and of `other` trade places (the
-  // intermediate-card rows, not whether the store is enabled).
+  // The outputs of this configuration and of `other` trade places: the card
+  // arrays, the load extremes and the intermediate-card rows (not whether
+  // the store is enabled).
   void swapOutputs(SpareOutputs& other);
+  RunDiscretisation& discretisation() { return *this; }
   // Fills node j from tapers a (above) and b (holding it), its upper end at z.
   void fillNode(int j, int a, int b, double z);
   // Time-marching terms of nodes 1..M-1.

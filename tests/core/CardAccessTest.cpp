@@ -135,8 +135,8 @@ TEST_F(CardEdgeCase, NormalizedGettersReadTheirOwnConfiguration) {
   SetPredDynoPointCount(h, 3);
   dalv& d = Design(h);
   const double meas[4] = {-4, -1, 0, 8};
-  std::copy(meas, meas + 4, d.measConfig.pumpChamberPressure);
-  std::copy(meas, meas + 4, d.measConfig.pumpVelocity);
+  std::copy(meas, meas + 4, d.measConfig.pumpChamberPressure.get());
+  std::copy(meas, meas + 4, d.measConfig.pumpVelocity.get());
   d.predConfig.pumpChamberPressure[0] = 5;
   std::vector<double> out(4);
   ASSERT_EQ(GetMeasuredPumpChamberPressureNormalized(h, out.data()), 1);
@@ -172,8 +172,8 @@ TEST_F(CardEdgeCase, IntermediateCardAtTheSurfaceIsTheLastRunsCard) {
   const WaveConfig& m = Design(h).measConfig;
   std::vector<double> pos(200), load(200);
   ASSERT_EQ(GetIntermediateCard(h, 0, 1, pos.data(), load.data()), 1);
-  EXPECT_EQ(pos, std::vector<double>(m.surfacePosition, m.surfacePosition + 200));
-  EXPECT_EQ(load, std::vector<double>(m.surfaceLoad, m.surfaceLoad + 200));
+  EXPECT_EQ(pos, std::vector<double>(m.surfacePosition.get(), m.surfacePosition + 200));
+  EXPECT_EQ(load, std::vector<double>(m.surfaceLoad.get(), m.surfaceLoad + 200));
 }
 
 TEST_F(CardEdgeCase, TimeSliceAtThePointCountWritesNothing) {
@@ -636,9 +636,11 @@ TEST_F(Cards, IntermediateCardsOfTheLastRun) {
   ASSERT_EQ(M, 280);
   std::vector<double> pos(200), load(200);
   ASSERT_EQ(GetIntermediateCard(h, 0, 1, pos.data(), load.data()), 1);
-  EXPECT_EQ(std::vector<double>(d.measConfig.surfacePosition, d.measConfig.surfacePosition + 200),
-            pos);
-  EXPECT_EQ(std::vector<double>(d.measConfig.surfaceLoad, d.measConfig.surfaceLoad + 200), load);
+  EXPECT_EQ(
+      std::vector<double>(d.measConfig.surfacePosition.get(), d.measConfig.surfacePosition + 200),
+      pos);
+  EXPECT_EQ(std::vector<double>(d.measConfig.surfaceLoad.get(), d.measConfig.surfaceLoad + 200),
+            load);
   ASSERT_EQ(GetIntermediateCard(h, M, 1, pos.data(), load.data()), 1);
   EXPECT_NEAR(pos[33], d.measConfig.pumpPosition[33], 1e-9);
 

@@ -530,4 +530,40 @@ TEST(Settings, AlgorithmRaisesPredRecomputeFlags) {
   EXPECT_FALSE(Design(h).measConfig.needsUpdateCDTs);
 }
 
+// PRED's algorithm and nodes per section are held once, by PRED: whatever
+// changes them there is what the settings report and the next set compares
+// with, so a record repeating the value read back changes and marks nothing.
+struct PredOwnedSetting {
+  const char* name;
+  void (*onPred)(WaveConfig& pred);  // changes PRED's own value
+  int32_t (*reported)(const WaveSettings_t& s);
+  int32_t expected;
+};
+void PrintTo(const PredOwnedSetting& c, std::ostream* os) { *os << c.name; }
+
+class PredOwnsTheSetting : public ::testing::TestWithParam<PredOwnedSetting> {};
+
+TEST_P(PredOwnsTheSetting, ReportedFromPredAndSentBackUnchanged) {
+  DesignHandle h;
+  GetParam().onPred(Design(h).predConfig);
+  const WaveSettings_t s = GetWaveSettings(h);
+  EXPECT_EQ(GetParam().reported(s), GetParam().expected);
+  clearDirty(Design(h));
+  LogCapture log;
+  EXPECT_EQ(SetWaveSettings(h, s), 1);
+  EXPECT_EQ(log.count(), 0u) << log.text();
+  EXPECT_TRUE(dirty(Design(h)) == kNoneMarked);
+  EXPECT_FALSE(Design(h).predConfig.needsUpdateCDTs || Design(h).predConfig.needsBuildFeaNodes);
+  EXPECT_EQ(GetParam().reported(GetWaveSettings(h)), GetParam().expected);
+}
+
+const PredOwnedSetting kPredOwnedSettings[] = {
+    {"Algorithm", [](WaveConfig& pred) { pred.algorithm = 1; },
+     [](const WaveSettings_t& s) { return s.predAlgorithmType; }, 1},
+    {"NodesPerSection", [](WaveConfig& pred) { pred.minNodesPerTaper = 37; },
+     [](const WaveSettings_t& s) { return s.predNodesPerSection; }, 37},
+};
+INSTANTIATE_TEST_SUITE_P(Settings, PredOwnsTheSetting, ::testing::ValuesIn(kPredOwnedSettings),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace

@@ -77,7 +77,7 @@ TEST(DesignConfigurations, NewDesignHoldsThreeConfigurations) {
     EXPECT_EQ(c->nodeCount, 100);
   }
   EXPECT_TRUE(d.deviationSurvey.empty());
-  EXPECT_EQ(d.settings.predNodesPerSection, 10);
+  EXPECT_EQ(d.GetWaveSettings().predNodesPerSection, 10);
 }
 
 TEST(DesignConfigurations, PrintDumpsPredThenMeas) {

@@ -340,7 +340,7 @@ class PumpEventSteps : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(PumpEventSteps, WithinTheStoredStroke) {
   dalv d;
-  d.settings.predAlgorithmType = GetParam().algorithm;
+  d.predConfig.algorithm = GetParam().algorithm;
   d.predStrokeCount = 5;
   d.predConfig.pointCount = 200;
   for (int e = 0; e < 4; ++e) d.pumpEventStep[e] = 900 + e;

@@ -165,8 +165,8 @@ TEST(DocumentRoundTrip, UpscaledCardComesFromTheFinalInputs) {
   json doc = documentOf(source);
   const WaveConfig& expected = Design(source).upscConfig;
   ASSERT_EQ(expected.pointCount, full_design::kUpscaledPoints);
-  const auto card = [](const WaveConfig& c, double* WaveConfig::*a) {
-    return std::vector<double>(c.*a, c.*a + c.pointCount);
+  const auto card = [](const WaveConfig& c, OwnedArray<double> CardArrays::*a) {
+    return std::vector<double>((c.*a).get(), (c.*a).get() + c.pointCount);
   };
   for (bool failLater : {false, true}) {
     SCOPED_TRACE(failLater ? "a later step fails" : "whole read");

@@ -84,9 +84,9 @@ int32_t runPred(dalv_opaque* h) {
   return RunDesign(h);
 }
 
-std::vector<double> predCard(const dalv& d, double* WaveConfig::*array) {
+std::vector<double> predCard(const dalv& d, OwnedArray<double> CardArrays::*array) {
   const WaveConfig& c = d.predConfig;
-  return std::vector<double>(c.*array, c.*array + c.pointCount);
+  return std::vector<double>((c.*array).get(), (c.*array).get() + c.pointCount);
 }
 
 // A read replaces the design's values, and the intermediate cards of the

@@ -390,7 +390,7 @@ struct Pinned {
 };
 
 std::vector<double> pumpLoads(const WaveConfig& c) {
-  return std::vector<double>(c.pumpLoad, c.pumpLoad + c.pointCount);
+  return std::vector<double>(c.pumpLoad.get(), c.pumpLoad + c.pointCount);
 }
 
 struct Pin {
@@ -470,7 +470,7 @@ const Pin kPins[] = {
          const WaveConfig& m = p.m();
          const IntermediateCards& ic = m.intermediateCards;
          ASSERT_TRUE(ic.Holds(m.nodeCount, 200));
-         const double lowest = *std::min_element(m.surfacePosition, m.surfacePosition + 200);
+         const double lowest = *std::min_element(m.surfacePosition.get(), m.surfacePosition + 200);
          for (int i = 0; i < 200; ++i) {
            EXPECT_EQ(ic.positions[0][i], m.surfacePosition[i] - (shift ? lowest : 0.0)) << i;
            EXPECT_EQ(ic.loads[0][i], m.surfaceLoad[i]) << i;
@@ -518,10 +518,12 @@ const Pin kPins[] = {
        p.s.d.UpdateMeasDynoMaxMin();
        const WaveConfig& m = p.m();
        EXPECT_EQ(p.s.d.measSurfacePosMax,
-                 *std::max_element(m.surfacePosition, m.surfacePosition + 200));
-       EXPECT_EQ(p.s.d.measSurfaceLoadMin, *std::min_element(m.surfaceLoad, m.surfaceLoad + 200));
-       EXPECT_EQ(p.s.d.measPumpPosMin, *std::min_element(m.pumpPosition, m.pumpPosition + 200));
-       EXPECT_EQ(p.s.d.measPumpLoadMax, *std::max_element(m.pumpLoad, m.pumpLoad + 200));
+                 *std::max_element(m.surfacePosition.get(), m.surfacePosition + 200));
+       EXPECT_EQ(p.s.d.measSurfaceLoadMin,
+                 *std::min_element(m.surfaceLoad.get(), m.surfaceLoad + 200));
+       EXPECT_EQ(p.s.d.measPumpPosMin,
+                 *std::min_element(m.pumpPosition.get(), m.pumpPosition + 200));
+       EXPECT_EQ(p.s.d.measPumpLoadMax, *std::max_element(m.pumpLoad.get(), m.pumpLoad + 200));
        EXPECT_NEAR(p.s.d.measSurfacePosMax, 40.0, 1e-9);
      }},
 };

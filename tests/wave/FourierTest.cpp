@@ -244,7 +244,7 @@ class FitEdgeCase : public ::testing::TestWithParam<FitCase> {
     const std::vector<double> load = sampled(harmonicLoad, kPriorN);
     ASSERT_EQ(f.CalculateCoefficients(&f.positionCoeffs, pos.data(), kPriorN, 4), 1);
     ASSERT_EQ(f.CalculateCoefficients(&f.loadCoeffs, load.data(), kPriorN, kPriorTerms), 1);
-    priorPosition = f.positionCoeffs;
+    priorPosition = {f.positionCoeffs.count, f.positionCoeffs.A, f.positionCoeffs.B};
     for (const double t : kInstants) {
       priorLoadValues.push_back(f.CalculateValueFromStrokeTimePercentLoad(t));
       priorPositionValues.push_back(f.CalculateValueFromStrokeTimePercentPos(t));
@@ -254,7 +254,13 @@ class FitEdgeCase : public ::testing::TestWithParam<FitCase> {
   }
 
   Fourier f;
-  FourierCoeffs_t priorPosition{};
+  // Where the position series stood: a refit of the load series leaves its
+  // arrays where they are.
+  struct {
+    int32_t count;
+    const double* A;
+    const double* B;
+  } priorPosition{};
   std::vector<std::pair<double, double>> priorLoad;
   std::vector<double> priorLoadValues, priorPositionValues;
 };

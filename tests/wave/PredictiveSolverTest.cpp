@@ -68,8 +68,8 @@ class PredDesign {
   void markOutputs() {
     WaveConfig& pc = c();
     for (int j = 0; j < N(); ++j) {
-      for (double* a : {pc.surfacePosition, pc.surfaceLoad, pc.pumpPosition, pc.pumpLoad,
-                        pc.pumpVelocity, pc.pumpChamberPressure})
+      for (double* a : {pc.surfacePosition.get(), pc.surfaceLoad.get(), pc.pumpPosition.get(),
+                        pc.pumpLoad.get(), pc.pumpVelocity.get(), pc.pumpChamberPressure.get()})
         a[j] = kSentinel + j;
       pc.pumpColor[j] = 0x12345678;
     }
@@ -84,8 +84,9 @@ class PredDesign {
   void expectOutputsMarked() const {
     const WaveConfig& pc = d.predConfig;
     for (int j = 0; j < N(); ++j) {
-      for (const double* a : {pc.surfacePosition, pc.surfaceLoad, pc.pumpPosition, pc.pumpLoad,
-                              pc.pumpVelocity, pc.pumpChamberPressure})
+      for (const double* a :
+           {pc.surfacePosition.get(), pc.surfaceLoad.get(), pc.pumpPosition.get(),
+            pc.pumpLoad.get(), pc.pumpVelocity.get(), pc.pumpChamberPressure.get()})
         ASSERT_EQ(a[j], kSentinel + j) << j;
       ASSERT_EQ(pc.pumpColor[j], 0x12345678) << j;
     }
@@ -385,8 +386,8 @@ TEST_P(BothSolvers, UnitThatCannotCloseFailsWithNothingNonFiniteStored) {
   LogCapture log;
   EXPECT_EQ(p.solve(), 0);
   EXPECT_EQ(log.count(), 1u) << log.text();
-  for (const double* a : {p.c().surfacePosition, p.c().surfaceLoad, p.c().pumpPosition,
-                          p.c().pumpLoad, p.c().pumpVelocity})
+  for (const double* a : {p.c().surfacePosition.get(), p.c().surfaceLoad.get(),
+                          p.c().pumpPosition.get(), p.c().pumpLoad.get(), p.c().pumpVelocity.get()})
     for (int j = 0; j < p.N(); ++j) ASSERT_TRUE(std::isfinite(a[j])) << j;
   int open = 0;
   for (int j = 0; j < p.N(); ++j) {

@@ -161,7 +161,7 @@ TEST_F(ReferenceWellRun, OnlyThePredictiveRunLeavesTheMeasuredOutputs) {
 
 TEST_F(ReferenceWellRun, UnknownAlgorithmRunsTheStandardSolver) {
   const std::vector<double> standard = Copy(d().predConfig.pumpLoad, 496);
-  d().settings.predAlgorithmType = 7;
+  d().predConfig.algorithm = 7;
   d().predDirty = true;
   LogCapture log;
   EXPECT_EQ(RunDesign(h), 1);

@@ -50,14 +50,14 @@ struct Seen {
   int nodes, points, tapers;
 
   explicit Seen(const WaveConfig& c)
-      : surface(values(c.surfacePosition, c.pointCount)),
-        load(values(c.surfaceLoad, c.pointCount)),
-        pumpPosition(values(c.pumpPosition, c.pointCount)),
-        pumpLoad(values(c.pumpLoad, c.pointCount)),
-        velocity(values(c.pumpVelocity, c.pointCount)),
+      : surface(values(c.surfacePosition.get(), c.pointCount)),
+        load(values(c.surfaceLoad.get(), c.pointCount)),
+        pumpPosition(values(c.pumpPosition.get(), c.pointCount)),
+        pumpLoad(values(c.pumpLoad.get(), c.pointCount)),
+        velocity(values(c.pumpVelocity.get(), c.pointCount)),
         maxLoads(values(c.rodLoadMax.get(), c.nodeCount + 1)),
         minLoads(values(c.rodLoadMin.get(), c.nodeCount + 1)),
-        colors(values(c.pumpColor, c.pointCount)),
+        colors(values(c.pumpColor.get(), c.pointCount)),
         dt(c.dt),
         period(c.period),
         spm(c.spm),
@@ -82,7 +82,7 @@ TEST(WaveConfigState, CopyHoldsEveryValueInArraysOfItsOwn) {
   WaveConfig source("MEAS", true);
   prepare(source);
   WaveConfig copy("OTHER", false);
-  copy.CopyStateFrom(source);
+  copy = source;  // the compiler's copy
   EXPECT_STREQ(copy.name, "MEAS");
   EXPECT_TRUE(copy.isDiag);
   EXPECT_TRUE(Seen(copy) == Seen(source));
@@ -101,7 +101,7 @@ TEST(WaveConfigState, CopySolvesToTheSamePumpCardAndOutlivesItsSource) {
   auto source = std::make_unique<WaveConfig>("MEAS", true);
   prepare(*source);
   WaveConfig copy("MEAS", true);
-  copy.CopyStateFrom(*source);
+  copy = *source;
   ASSERT_EQ(SolveDiagnostic(*source, {}), 1);
   const Seen solved(*source);
   source.reset();  // the copy holds nothing of the source's
@@ -118,7 +118,7 @@ TEST(WaveConfigState, TakingTheStateOverMovesTheArraysAndKeepsTheStore) {
   const double* card = staged.surfacePosition;
   const FiniteElementNode* nodes = staged.feaNodes.get();
   double** store = live.intermediateCards.loads;
-  live.TakeStateFrom(std::move(staged));
+  live = std::move(staged);  // the compiler's move
   EXPECT_TRUE(Seen(live) == before);
   EXPECT_EQ(live.surfacePosition, card);
   EXPECT_EQ(live.feaNodes.get(), nodes);
