@@ -16,6 +16,7 @@
 
 #include "base/FileIO.h"
 #include "designfiles/DesignDocument.h"
+#include "designfiles/DesignDocumentReader.h"
 
 namespace {
 
@@ -81,15 +82,15 @@ std::string tempPath(const char* name) {
 
 void BM_DocumentBuild(benchmark::State& state, Shape shape) {
   dalv_opaque* h = makeDesign(shape);
-  const std::size_t bytes = DumpJson(design(h).BuildDesignJson()).size();
-  for (auto _ : state) benchmark::DoNotOptimize(design(h).BuildDesignJson());
+  const std::size_t bytes = DumpJson(BuildDesignJson(design(h))).size();
+  for (auto _ : state) benchmark::DoNotOptimize(BuildDesignJson(design(h)));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   DeleteDalvObj(h);
 }
 
 void BM_DocumentDump(benchmark::State& state, Shape shape) {
   dalv_opaque* h = makeDesign(shape);
-  const nlohmann::json doc = design(h).BuildDesignJson();
+  const nlohmann::json doc = BuildDesignJson(design(h));
   std::size_t bytes = 0;
   for (auto _ : state) {
     const std::string text = DumpJson(doc);
@@ -104,8 +105,8 @@ void BM_DocumentDump(benchmark::State& state, Shape shape) {
 void BM_DalvWrite(benchmark::State& state, Shape shape) {
   dalv_opaque* h = makeDesign(shape);
   const std::string path = tempPath("write");
-  const std::size_t bytes = DumpJson(design(h).BuildDesignJson()).size();
-  for (auto _ : state) benchmark::DoNotOptimize(design(h).WriteDesignFileDalv(path.c_str()));
+  const std::size_t bytes = DumpJson(BuildDesignJson(design(h))).size();
+  for (auto _ : state) benchmark::DoNotOptimize(WriteDesignFileDalv(design(h), path.c_str()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   std::remove(path.c_str());
   DeleteDalvObj(h);
@@ -115,12 +116,12 @@ void BM_DalvWrite(benchmark::State& state, Shape shape) {
 void BM_DalvRead(benchmark::State& state, Shape shape) {
   dalv_opaque* source = makeDesign(shape);
   const std::string path = tempPath("read");
-  design(source).WriteDesignFileDalv(path.c_str());
+  WriteDesignFileDalv(design(source), path.c_str());
   dalv_opaque* target = CreateDalvObj();
   std::string text;
   for (auto _ : state) {
     ReadWholeFile("bench", path.c_str(), text);
-    benchmark::DoNotOptimize(design(target).ParseDesignFileDalvText(text.data(), text.size()));
+    benchmark::DoNotOptimize(ParseDesignFileDalvText(design(target), text.data(), text.size()));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
   std::remove(path.c_str());

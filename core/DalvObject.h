@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "base/ValuePtr.h"
 #include "catalog/PumpingUnitData.h"
 #include "catalog/RodData.h"
@@ -25,11 +23,7 @@
 #include "wave/PumpModel.h"
 #include "wave/WaveConfig.h"
 
-namespace pugi {
-class xml_document;
-}
 class awslink;
-struct QrodLineItem_t;
 
 // Longest deviation survey a design holds.
 constexpr int kMaxDeviationSurveyPoints = 20000;
@@ -68,7 +62,8 @@ class CopyableFlag {
 // and the calls that work on it alone.  It is a value: the compiler copies,
 // moves and assigns it whole (each configuration with it), so a read works
 // on a copy and the design takes the copy over by a move
-// (dalv::ReadAllOrNothing) without any list of members.  A copy throws
+// (dalv::ReadAllOrNothing) without any list of members.  The readers and
+// writers of the file formats work on it through the calls below.  A copy throws
 // std::bad_alloc when memory runs out.  What is not state lives in dalv:
 // the cloud link and the design mutex; the intermediate-card stores stay
 // with their configurations (IntermediateCards).
@@ -283,6 +278,13 @@ class DesignState {
                               double* loads) const;
   int32_t GetIntermediateTimeSlice(int32_t step, int32_t dynoType, double* positions,
                                    double* loads) const;
+  // The measured card replaced by `count` points (1 .. kMaxCardPoints), both
+  // series refitted with their term counts and the upscaled card rebuilt;
+  // the run outputs of all three cleared, all three marked to run.  The
+  // speeds are the caller's; so is the design mutex (a staged design of a
+  // read needs none).  0 when the MEAS arrays cannot be allocated (MEAS then
+  // holds no points; the outputs are cleared all the same).
+  int32_t ReplaceMeasuredCard(const double* positions, const double* loads, int32_t count);
   // The MEAS surface card as (position, load) pairs, for the file writers.
   std::vector<std::pair<double, double>> GetDynoVec() const;
 
@@ -377,10 +379,7 @@ class DesignState {
   double resultFo = 0, resultIntakePressure = 0, resultDischargePressure = 0;
   PuObj pumpingUnit;  // the unit's defaults, geometry derived
  private:
-  friend class dalv;  // its reads run the entries below on a staged copy
-
-  // The document entry on this design itself (the staged one of a read).
-  int32_t readDocument(const nlohmann::json& doc);
+  friend class dalv;  // its locking calls run the bodies below
 
   int32_t taperCount(const WaveConfig& c) const;
   int32_t copyTapers(const WaveConfig& c, TaperBase_t* out, const char* fn) const;
@@ -409,13 +408,6 @@ class DesignState {
   // The configuration of dynoType 1..3, else null after "Invalid dyno type".
   const WaveConfig* configOfDynoType(int32_t dynoType) const;
   int32_t setFourierCoeffCount(FourierCoeffs_t* set, const double* samples, int32_t n);
-  // The measured card replaced by `count` points (1 .. kMaxCardPoints), both
-  // series refitted with their term counts and the upscaled card rebuilt;
-  // the run outputs of all three cleared, all three marked to run.  The
-  // speeds are the caller's; so is the design mutex (a staged design of a
-  // read needs none).  0 when the MEAS arrays cannot be allocated (MEAS then
-  // holds no points; the outputs are cleared all the same).
-  int32_t replaceMeasuredCard(const double* positions, const double* loads, int32_t count);
   // The extremes of the MEAS surface card alone.
   void updateMeasSurfaceMaxMin();
 
@@ -443,9 +435,6 @@ class dalv : public DesignState {
   int32_t FetchDesigns(bool refresh);
   int32_t GetDesigns(DesignInfo_t* out);
   int32_t DeleteDesign(const char* id);
-  // The design's document to and from the design service.
-  int32_t SaveCurrentDesign(bool overwrite);
-  int32_t GetDesign(const char* id);
   void Test();
   // Whether the calling thread is this design's refresh thread, where the
   // host's callbacks run while a resumed sign-in is refreshed.
@@ -468,55 +457,8 @@ class dalv : public DesignState {
   // good run and stays due.
   int RunDesign();
 
-  // The JSON design document (designfiles/DesignDocument.h has its limits
-  // and its compact text).  Building reads the design and changes nothing.
-  nlohmann::json BuildDesignJson() const;
-  // Append one object per taper, tubing section or casing of PRED (pred) or
-  // MEAS; a missing rod string or tubing leaves `out` empty with a warning.
-  // Always 1.
-  int BuildDesignDalvTaperSection(nlohmann::json& out, bool pred) const;
-  int BuildDesignDalvTubingSection(nlohmann::json& out, bool pred) const;
-  int BuildDesignDalvCasingSection(nlohmann::json& out) const;
-  // Reads a parsed document into the design, all or nothing: 1 when the
-  // whole document was read, and then all three configurations are marked
-  // for a full new run; 0 (logged) when a step fails, the design unchanged.
-  int32_t ParseDesignFileDalv(const nlohmann::json& doc);
-  // Parses text[0..length) whole, then reads it as above.  Text that is not
-  // one JSON value, nests deeper than the limit or is over 64 MiB gives 0
-  // with the design unchanged.
-  int32_t ParseDesignFileDalvText(const char* text, std::size_t length);
-  // Section readers of the document entry: 1 when read or nothing to read,
-  // 0 (logged, section unchanged) when refused.  An entry of the wrong kind
-  // throws the JSON library's type error, which the document entry reports.
-  int ParseDesignDalvTaperSection(const nlohmann::json& taper, bool pred);
-  int ParseDesignDalvTubingSection(const nlohmann::json& tubing, bool pred, double pumpDepth,
-                                   double anchorDepth);
-  int ParseDesignDalvCasingSection(const nlohmann::json& casing);
-  // Writes the compact document text to path, atomically: 1, or 0 (logged)
-  // with any old file left as it was.
-  int32_t WriteDesignFileDalv(const char* path) const;
-
-  // Design files, CSV and card text.  Readers work on a copy of the text,
-  // never on the caller's bytes, and read all or nothing (ReadAllOrNothing);
-  // writers build the whole file in memory and replace the target only when
-  // all of it is written.  1 when done; 0 after one log line, and then a
-  // reader has changed nothing (a QRod text always reads, 1).
-  int32_t ParseDesignFile(const char* path);
-  int32_t ParseDesignFileContents(const char* text, char type);
-  int32_t WriteDesignFile(const char* path);
-  int32_t WriteDesignFileWithTemplate(const char* path, const char* templatePath);
-  int32_t ParseDesignFileRodstar(std::string_view text);
-  int32_t WriteDesignFileRodstar(const char* path, pugi::xml_document& filledTemplate);
-  int32_t ParseDesignFileSrod(std::string_view text);
-  int32_t WriteDesignFileSrod(const char* path, pugi::xml_document& filledTemplate);
-  int32_t ParseDesignFileQrod(std::string_view text);
-  int32_t WriteDesignFileQrod(const char* path, std::vector<QrodLineItem_t> items);
-  int32_t WriteDesignFileCSV(const char* path);
-  int32_t LoadDynFromFileContents(const char* text);
-  int32_t LoadDynFromFile(const char* path);
-
-  // Every read of a design (design files and texts of every type, design
-  // documents from a file, a text or the design service, card texts) runs
+  // Every read of a design (the file formats' readers, design documents
+  // from the design service, card texts) runs
   // `read` (int32_t(DesignState& staged)) on a copy of this design's state
   // and, when it answers nonzero, takes the staged state over by a move;
   // otherwise the design is exactly as it was.  The design mutex is held
@@ -536,8 +478,6 @@ class dalv : public DesignState {
   std::mutex designMutex;
 
  private:
-  // Loads a card text (LoadDynFromFileContents, LoadDynFromFile).
-  int32_t loadCardText(std::string_view text, const char* who);
   // The upscaled card rebuild that is due (buildUpscaledCardIfDue) under the
   // design mutex, for a getter that does not hold it.
   void buildUpscaledCardIfDueLocking();

@@ -135,10 +135,10 @@ int32_t DesignState::LoadDyn(double spm, const double* positions, const double* 
   }
   measConfig.SetSpm(spm);
   upscConfig.SetSpm(spm);
-  return replaceMeasuredCard(positions, loads, count);
+  return ReplaceMeasuredCard(positions, loads, count);
 }
 
-int32_t DesignState::replaceMeasuredCard(const double* positions, const double* loads,
+int32_t DesignState::ReplaceMeasuredCard(const double* positions, const double* loads,
                                          int32_t count) {
   measConfig.SetPointCount(count);
   measDirty = upscDirty = predDirty = true;

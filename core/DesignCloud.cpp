@@ -1,5 +1,5 @@
 // The design object's forwarders to its cloud link: sign-in, the design
-// service and the link's refresh thread.
+// service's listing and deletion, and the link's refresh thread.
 #include <cstddef>
 
 #include <string>
@@ -56,31 +56,6 @@ int32_t dalv::GetDesigns(DesignInfo_t* out) {
 }
 
 int32_t dalv::DeleteDesign(const char* id) { return cloud->DeleteDesign(id) ? 1 : 0; }
-
-int32_t dalv::SaveCurrentDesign(bool overwrite) {
-  return cloud->SaveDesign(overwrite, BuildDesignJson()) ? 1 : 0;
-}
-
-int32_t dalv::GetDesign(const char* id) {
-  if (!id) {
-    Logme("ERROR: GetDesign: null design id");
-    return 0;
-  }
-  if (!IsUsableDesignId(id, false, "GetDesign")) return 0;  // logged there
-  const nlohmann::json doc = cloud->GetDesign(id);
-  if (doc.is_null() || (doc.is_structured() && doc.empty())) {
-    Logme("GetDesign failed. id:%s was empty", id);
-    return 0;
-  }
-  // The identifier is set with the values, all or nothing: after a read that
-  // fails the design keeps both its identifier and its values, so a later
-  // overwriting save cannot put them under the identifier of a design that
-  // was never loaded.
-  return ReadAllOrNothing([&](DesignState& staged) {
-    staged.SetDesignID(id);
-    return staged.readDocument(doc);
-  });
-}
 
 void dalv::Test() { cloud->RunTest(); }
 

@@ -1,4 +1,6 @@
-// Exports of the design's cloud link: sign-in and the design service.
+// Exports of the design's cloud link: sign-in, the design service's listing
+// and deletion.  The calls that move a design's document are the document's
+// (designfiles/DesignServiceDocuments.cpp).
 #include "core/ExportGuard.h"
 
 extern "C" {
@@ -21,15 +23,6 @@ DALV_EXPORT int32_t GetDesigns(dalv_opaque* h, DesignInfo_t* out) {
 
 DALV_EXPORT int32_t DeleteDesign(dalv_opaque* h, const char* id) {
   return guarded(h, __func__, int32_t{0}, [&](dalv& d) { return d.DeleteDesign(id); });
-}
-
-DALV_EXPORT int32_t SaveCurrentDesign(dalv_opaque* h, dalv_bool overwrite) {
-  return guarded(h, __func__, int32_t{0},
-                 [&](dalv& d) { return d.SaveCurrentDesign(overwrite != 0); });
-}
-
-DALV_EXPORT int32_t GetDesign(dalv_opaque* h, const char* id) {
-  return guarded(h, __func__, int32_t{0}, [&](dalv& d) { return d.GetDesign(id); });
 }
 
 DALV_EXPORT void Test(dalv_opaque* h) {

@@ -101,7 +101,9 @@ bool ReadCardText(std::string_view text, CardText& card) {
   return true;
 }
 
-int32_t dalv::loadCardText(std::string_view text, const char* who) {
+namespace {
+
+int32_t loadCardText(dalv& design, std::string_view text, const char* who) {
   CardText card;
   if (!ReadCardText(text, card)) return 0;
   const int32_t count = static_cast<int32_t>(card.positions.size());
@@ -112,11 +114,11 @@ int32_t dalv::loadCardText(std::string_view text, const char* who) {
   }
   // Without a speed line the card takes the design's speed, which must be
   // one a card can run and be stored with.
-  if (!card.spm && !(measConfig.spm > 0)) {
+  if (!card.spm && !(design.measConfig.spm > 0)) {
     Logme(
         "ERROR: %s: the text has no speed line and the design's diagnostic speed is %g; a card "
         "needs a speed above 0, nothing loaded",
-        who, measConfig.spm);
+        who, design.measConfig.spm);
     return 0;
   }
   if (card.missingFields)
@@ -124,19 +126,21 @@ int32_t dalv::loadCardText(std::string_view text, const char* who) {
         "Warning: %s: %d point fields missing or holding no number read as 0 (the first at point "
         "%d)",
         who, card.missingFields, card.firstMissingPoint);
-  return ReadAllOrNothing([&card, count](DesignState& d) {
+  return design.ReadAllOrNothing([&card, count](DesignState& d) {
     Logme("LoadDynFromFileContents() PointCount: %d", count);
     if (card.spm) {
       d.measConfig.SetSpm(*card.spm);
       d.upscConfig.SetSpm(*card.spm);
     }
-    if (!d.replaceMeasuredCard(card.positions.data(), card.loads.data(), count)) return 0;
+    if (!d.ReplaceMeasuredCard(card.positions.data(), card.loads.data(), count)) return 0;
     if (card.title) CopyText(d.designTitle, card.title->c_str());
     return 1;
   });
 }
 
-int32_t dalv::LoadDynFromFileContents(const char* text) {
+}  // namespace
+
+int32_t LoadCardText(dalv& d, const char* text) {
   constexpr const char* fn = "LoadDynFromFileContents";
   if (!text || !*text) {
     Logme("Invalid file contents: null or empty");
@@ -144,14 +148,14 @@ int32_t dalv::LoadDynFromFileContents(const char* text) {
   }
   std::size_t length = 0;
   if (!BoundedTextLength(fn, "the card text", text, length)) return 0;
-  return loadCardText(std::string_view(text, length), fn);
+  return loadCardText(d, std::string_view(text, length), fn);
 }
 
-int32_t dalv::LoadDynFromFile(const char* path) {
+int32_t LoadCardFile(dalv& d, const char* path) {
   constexpr const char* fn = "LoadDynFromFile";
   if (!CheckPathArgument(fn, "path", path)) return 0;
   Logme("Opening dyno file: %s", path);
   std::string text;
   if (!ReadNonEmptyFile(fn, path, text)) return 0;
-  return loadCardText(text, fn);
+  return loadCardText(d, text, fn);
 }

@@ -1,8 +1,8 @@
 // Measured-card text files: a point count, one "position,load" line per
 // point, and lines after the points of which line 1 holds the pumping speed
-// (strokes/min) and line 9 the design title.  LoadDynFromFileContents and
-// LoadDynFromFile (dalv methods) read the whole text first and load the card
-// only when all of it can be taken.
+// (strokes/min) and line 9 the design title.  LoadCardText and LoadCardFile
+// read the whole text first and load the card only when all of it can be
+// taken.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+class dalv;
 
 // Points a card text may hold.
 constexpr int32_t kMaxCardTextPoints = 19999;
@@ -31,3 +33,13 @@ struct CardText {
 // it does not start with a number.  False after one log line when the text
 // has no first line or its count is outside 1 .. kMaxCardTextPoints.
 bool ReadCardText(std::string_view text, CardText& card);
+
+// Loads the card of a text (the text of LoadDynFromFileContents) or of a
+// file (LoadDynFromFile) into the design, all or nothing
+// (dalv::ReadAllOrNothing): the points as the measured card, the speed line's
+// speed as the diagnostic speed, line 9 as the title.  1 when loaded; 0
+// after one log line with the design unchanged for a null or empty text, a
+// path that cannot be read, a text ReadCardText refuses, a speed of 0 or
+// less, or no speed line while the design's diagnostic speed is not above 0.
+int32_t LoadCardText(dalv& d, const char* text);
+int32_t LoadCardFile(dalv& d, const char* path);

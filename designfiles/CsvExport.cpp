@@ -1,5 +1,7 @@
 // CSV export of the measured and predicted surface cards and the predicted
 // pump chamber pressure, one row per card point, for spreadsheets.
+#include "designfiles/CsvExport.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -43,9 +45,9 @@ void appendCell(std::string& out, double value, Column& c) {
 
 }  // namespace
 
-int32_t dalv::WriteDesignFileCSV(const char* path) {
+int32_t WriteDesignFileCSV(const DesignState& d, const char* path) {
   Logme("WriteDesignFileCSV %s", path);
-  const int rows = std::max(measConfig.pointCount, predConfig.pointCount);
+  const int rows = std::max(d.measConfig.pointCount, d.predConfig.pointCount);
   if (rows <= 0) {
     Logme("No data available for CSV export");
     return 0;
@@ -58,20 +60,20 @@ int32_t dalv::WriteDesignFileCSV(const char* path) {
   std::string out(kHeader);
   out.reserve(out.size() + static_cast<std::size_t>(rows) * 64);
   for (int i = 0; i < rows; ++i) {
-    if (hasRow(measConfig, i)) {
-      appendCell(out, measConfig.surfacePosition[i], columns[0]);
+    if (hasRow(d.measConfig, i)) {
+      appendCell(out, d.measConfig.surfacePosition[i], columns[0]);
       out.append(1, ',');
-      appendCell(out, measConfig.surfaceLoad[i], columns[1]);
+      appendCell(out, d.measConfig.surfaceLoad[i], columns[1]);
     } else {
       out.append(1, ',');
     }
     out.append(1, ',');
-    if (hasRow(predConfig, i)) {
-      appendCell(out, predConfig.surfacePosition[i], columns[2]);
+    if (hasRow(d.predConfig, i)) {
+      appendCell(out, d.predConfig.surfacePosition[i], columns[2]);
       out.append(1, ',');
-      appendCell(out, predConfig.surfaceLoad[i], columns[3]);
+      appendCell(out, d.predConfig.surfaceLoad[i], columns[3]);
       out.append(1, ',');
-      appendCell(out, predConfig.pumpChamberPressure[i], columns[4]);
+      appendCell(out, d.predConfig.pumpChamberPressure[i], columns[4]);
     } else {
       out.append(",,");
     }

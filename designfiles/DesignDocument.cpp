@@ -105,65 +105,67 @@ void zeroNonFiniteNumbers(json& doc) {
 
 }  // namespace
 
-json dalv::BuildDesignJson() const {
+json BuildDesignJson(const DesignState& d) {
   json doc = json::object();
-  for (const auto& m : keys::kRootValues) doc[m.key] = m.get(*this);
+  for (const auto& m : keys::kRootValues) doc[m.key] = m.get(d);
 
   json mia = json::array();
   auto& triples = mia.get_ref<json::array_t&>();
-  triples.reserve(deviationSurvey.size());
-  for (const DeviationSurveyPoint_t& p : deviationSurvey)
+  triples.reserve(d.deviationSurvey.size());
+  for (const DeviationSurveyPoint_t& p : d.deviationSurvey)
     triples.push_back(json::array({p.md, p.inclination, p.azimuth}));
   doc[keys::kSurvey] = std::move(mia);
 
   json pred = json::object();
-  addConfigValues(pred, predConfig);
-  BuildDesignDalvTaperSection(pred[keys::kTaper] = json::array(), true);
-  BuildDesignDalvTubingSection(pred[keys::kTubing] = json::array(), true);
-  for (const auto& m : keys::kPredValues) pred[m.key] = m.get(*this);
-  pred[keys::kUnit] = pumpingUnitObject(pumpingUnit);
+  addConfigValues(pred, d.predConfig);
+  BuildDesignDalvTaperSection(d, pred[keys::kTaper] = json::array(), true);
+  BuildDesignDalvTubingSection(d, pred[keys::kTubing] = json::array(), true);
+  for (const auto& m : keys::kPredValues) pred[m.key] = m.get(d);
+  pred[keys::kUnit] = pumpingUnitObject(d.pumpingUnit);
   json terms = json::object();
   for (const keys::FourierTerms& t : keys::kFourierTerms)
-    terms[t.key] = fourier ? ((*fourier).*t.series).count : 0;
+    terms[t.key] = d.fourier ? ((*d.fourier).*t.series).count : 0;
   pred[keys::kFourier] = std::move(terms);
-  pred[keys::kUpscaledCount] = upscConfig.pointCount;
+  pred[keys::kUpscaledCount] = d.upscConfig.pointCount;
   doc[keys::kPred] = std::move(pred);
 
   json diag = json::object();
-  addConfigValues(diag, measConfig);
-  diag[keys::kCard] = cardPairs(measConfig);
-  BuildDesignDalvTaperSection(diag[keys::kTaper] = json::array(), false);
-  BuildDesignDalvTubingSection(diag[keys::kTubing] = json::array(), false);
+  addConfigValues(diag, d.measConfig);
+  diag[keys::kCard] = cardPairs(d.measConfig);
+  BuildDesignDalvTaperSection(d, diag[keys::kTaper] = json::array(), false);
+  BuildDesignDalvTubingSection(d, diag[keys::kTubing] = json::array(), false);
   doc[keys::kDiag] = std::move(diag);
 
-  BuildDesignDalvCasingSection(doc[keys::kCasing] = json::array());
+  BuildDesignDalvCasingSection(d, doc[keys::kCasing] = json::array());
   return doc;
 }
 
-int dalv::BuildDesignDalvTaperSection(json& out, bool pred) const {
-  const TaperObj* rods = (pred ? predConfig : measConfig).GetTaperObj();  // warns when unset
+int BuildDesignDalvTaperSection(const DesignState& d, json& out, bool pred) {
+  const TaperObj* rods = (pred ? d.predConfig : d.measConfig).GetTaperObj();  // warns when unset
   if (!rods) return 1;
   for (int32_t i = 0; i < rods->count; ++i)
     out.push_back(keys::RecordObject(taperRecord(rods->items[i]), keys::kTaperMembers));
   return 1;
 }
 
-int dalv::BuildDesignDalvTubingSection(json& out, bool pred) const {
-  const TubingObj* tubing = (pred ? predConfig : measConfig).GetTubingObj();  // warns when empty
+int BuildDesignDalvTubingSection(const DesignState& d, json& out, bool pred) {
+  const TubingObj* tubing =
+      (pred ? d.predConfig : d.measConfig).GetTubingObj();  // warns when empty
   if (!tubing) return 1;
   for (int32_t i = 0; i < tubing->count; ++i)
     out.push_back(keys::RecordObject(tubing->items[i].ToRecord(), keys::kTubingMembers));
   return 1;
 }
 
-int dalv::BuildDesignDalvCasingSection(json& out) const {
-  for (const CasingBase_t& c : casings) out.push_back(keys::RecordObject(c, keys::kCasingMembers));
+int BuildDesignDalvCasingSection(const DesignState& d, json& out) {
+  for (const CasingBase_t& c : d.casings)
+    out.push_back(keys::RecordObject(c, keys::kCasingMembers));
   return 1;
 }
 
-int32_t dalv::WriteDesignFileDalv(const char* path) const {
+int32_t WriteDesignFileDalv(const DesignState& d, const char* path) {
   try {
-    json doc = BuildDesignJson();
+    json doc = BuildDesignJson(d);
     zeroNonFiniteNumbers(doc);
     // The whole text exists before the file is touched.
     const std::string text = DumpJson(doc);

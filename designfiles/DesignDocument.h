@@ -1,13 +1,14 @@
 // The JSON design document: the whole design as one JSON object, as ".dalv"
 // files and the design service hold it.
 //
-// The builder, the readers and the file writer are methods of the design
-// object (core/DalvObject.h):
-//   dalv::BuildDesignJson()                    the document of the design
-//   dalv::ParseDesignFileDalv(doc)             reads a parsed document
-//   dalv::ParseDesignFileDalvText(text, n)     parses text whole, then reads it
-//   dalv::WriteDesignFileDalv(path)            writes the compact text, a number that
-//                                              is not finite as 0.0
+// The builder and the file writer are declared here, the readers in
+// designfiles/DesignDocumentReader.h; all work on the design's state through
+// its own calls:
+//   BuildDesignJson(d)                    the document of the design
+//   ParseDesignFileDalv(d, doc)           reads a parsed document
+//   ParseDesignFileDalvText(d, text, n)   parses text whole, then reads it
+//   WriteDesignFileDalv(d, path)          writes the compact text, a number that
+//                                         is not finite as 0.0
 // The members of each section are the rows of its table in
 // designfiles/DocumentKeys.h, which the builder and the readers both walk.
 // Objects keep their members sorted by key, so the text lists them in byte
@@ -58,3 +59,15 @@ static_assert(kMaxCloudJsonValues >= kMaxDocumentValues + 1000,
 
 // The compact text of a document is DumpJson(doc): no white space between
 // tokens, no final line break, invalid UTF-8 written as U+FFFD.
+
+// The document of the design; building reads the design and changes nothing.
+nlohmann::json BuildDesignJson(const DesignState& d);
+// Append one object per taper, tubing section or casing of PRED (pred) or
+// MEAS; a missing rod string or tubing leaves `out` empty with a warning.
+// Always 1.
+int BuildDesignDalvTaperSection(const DesignState& d, nlohmann::json& out, bool pred);
+int BuildDesignDalvTubingSection(const DesignState& d, nlohmann::json& out, bool pred);
+int BuildDesignDalvCasingSection(const DesignState& d, nlohmann::json& out);
+// Writes the compact document text to path, atomically: 1, or 0 (logged)
+// with any old file left as it was.
+int32_t WriteDesignFileDalv(const DesignState& d, const char* path);

@@ -647,15 +647,18 @@ int DesignDocumentReader::Casings(const json& section) {
   return d_.SetCasings(list.data(), static_cast<int32_t>(list.size()));
 }
 
-// --- The design object's entries ---
+// --- The entries on a design ---
 
-int32_t DesignState::readDocument(const json& doc) { return DesignDocumentReader(*this).Read(doc); }
-
-int32_t dalv::ParseDesignFileDalv(const json& doc) {
-  return ReadAllOrNothing([&doc](DesignState& staged) { return staged.readDocument(doc); });
+int32_t ReadDesignDocument(DesignState& staged, const json& doc) {
+  return DesignDocumentReader(staged).Read(doc);
 }
 
-int32_t dalv::ParseDesignFileDalvText(const char* text, std::size_t length) {
+int32_t ParseDesignFileDalv(dalv& d, const json& doc) {
+  return d.ReadAllOrNothing(
+      [&doc](DesignState& staged) { return ReadDesignDocument(staged, doc); });
+}
+
+int32_t ParseDesignFileDalvText(dalv& d, const char* text, std::size_t length) {
   Logme("ParseDesignFileDalv()");
   if (!text) {
     Logme("ERROR: ParseDesignFileDalv: null text");
@@ -669,7 +672,7 @@ int32_t dalv::ParseDesignFileDalvText(const char* text, std::size_t length) {
   const json doc =
       ParseJsonBounded(text, text + length, kMaxJsonDepth, failure, kMaxDocumentValues);
   switch (failure.kind) {
-    case JsonParseFailure::kNone: return ParseDesignFileDalv(doc);
+    case JsonParseFailure::kNone: return ParseDesignFileDalv(d, doc);
     case JsonParseFailure::kTooDeep:
       Logme("ParseDesignFileDalv: the text nests arrays and objects deeper than %d levels",
             kMaxJsonDepth);
@@ -692,23 +695,23 @@ int32_t dalv::ParseDesignFileDalvText(const char* text, std::size_t length) {
   return 0;
 }
 
-int dalv::ParseDesignDalvTaperSection(const json& taper, bool pred) {
-  DesignDocumentReader reader(*this);
+int ParseDesignDalvTaperSection(DesignState& d, const json& taper, bool pred) {
+  DesignDocumentReader reader(d);
   const bool ok = reader.Tapers(taper, pred) == DesignDocumentReader::Section::kRead;
   reader.ReportNulls();
   return ok ? 1 : 0;
 }
 
-int dalv::ParseDesignDalvTubingSection(const json& tubing, bool pred, double pumpDepth,
-                                       double anchorDepth) {
-  DesignDocumentReader reader(*this);
+int ParseDesignDalvTubingSection(DesignState& d, const json& tubing, bool pred, double pumpDepth,
+                                 double anchorDepth) {
+  DesignDocumentReader reader(d);
   const int ok = reader.Tubing(tubing, pred, pumpDepth, anchorDepth);
   reader.ReportNulls();
   return ok;
 }
 
-int dalv::ParseDesignDalvCasingSection(const json& casing) {
-  DesignDocumentReader reader(*this);
+int ParseDesignDalvCasingSection(DesignState& d, const json& casing) {
+  DesignDocumentReader reader(d);
   const int ok = reader.Casings(casing);
   reader.ReportNulls();
   return ok;

@@ -1,6 +1,6 @@
 // Reads a design document into a design object, value by value, in the
 // order the document format gives; a value is applied as soon as it is read.
-// The design's entries run it on a staging copy (dalv::ReadAllOrNothing), so
+// The entries on a dalv run it on a staging copy (dalv::ReadAllOrNothing), so
 // a step that fails leaves the design as it was.
 //
 // Numbers are read by kind: a "required" number fails the read when absent
@@ -110,3 +110,23 @@ class DesignDocumentReader {
   DesignState& d_;
   int nulls_ = 0;  // nulls read where numbers belong, not yet reported
 };
+
+// The document entry on a design's state (the staged copy of a read): 1 when
+// the whole document was read, and then all three configurations are marked
+// for a full new run; 0 (logged) when a step fails, the state then part read.
+int32_t ReadDesignDocument(DesignState& staged, const nlohmann::json& doc);
+// Reads a parsed document into the design, all or nothing: ReadDesignDocument
+// on a staged copy; 0 (logged) with the design unchanged when a step fails.
+int32_t ParseDesignFileDalv(dalv& d, const nlohmann::json& doc);
+// Parses text[0..length) whole, then reads it as above.  Text that is not
+// one JSON value, nests deeper than the limit or is over 64 MiB gives 0
+// with the design unchanged.
+int32_t ParseDesignFileDalvText(dalv& d, const char* text, std::size_t length);
+// Section readers of the document entry, on the state itself: 1 when read or
+// nothing to read, 0 (logged, section unchanged) when refused.  An entry of
+// the wrong kind throws the JSON library's type error, which the document
+// entry reports.
+int ParseDesignDalvTaperSection(DesignState& d, const nlohmann::json& taper, bool pred);
+int ParseDesignDalvTubingSection(DesignState& d, const nlohmann::json& tubing, bool pred,
+                                 double pumpDepth, double anchorDepth);
+int ParseDesignDalvCasingSection(DesignState& d, const nlohmann::json& casing);

@@ -1,6 +1,8 @@
 // Reading and writing design files by path or from text: the file type from
 // the path's extension, whole files read into memory, templates parsed, and
 // the reader or writer of that type called.
+#include "designfiles/DesignFileDispatch.h"
+
 #include <cstring>
 #include <string>
 
@@ -8,10 +10,13 @@
 
 #include "base/FileIO.h"
 #include "base/Log.h"
-#include "core/DalvObject.h"
+#include "designfiles/CsvExport.h"
 #include "designfiles/DesignDocument.h"
+#include "designfiles/DesignDocumentReader.h"
 #include "designfiles/DesignFileTypes.h"
 #include "designfiles/QrodFile.h"
+#include "designfiles/RodstarFile.h"
+#include "designfiles/SrodFile.h"
 #include "designfiles/XmlDesignFile.h"
 
 namespace {
@@ -33,17 +38,17 @@ bool loadBuiltInTemplate(pugi::xml_document& doc, const char* text, const char* 
 
 int32_t readDesignText(dalv& d, std::string_view text, char type) {
   switch (type) {
-    case kQrodFile: return d.ParseDesignFileQrod(text);
-    case kRodstarFile: return d.ParseDesignFileRodstar(text);
-    case kSrodFile: return d.ParseDesignFileSrod(text);
-    case kDalvFile: return d.ParseDesignFileDalvText(text.data(), text.size());
+    case kQrodFile: return ParseDesignFileQrod(d, text);
+    case kRodstarFile: return ParseDesignFileRodstar(d, text);
+    case kSrodFile: return ParseDesignFileSrod(d, text);
+    case kDalvFile: return ParseDesignFileDalvText(d, text.data(), text.size());
     default: return 0;
   }
 }
 
 }  // namespace
 
-int32_t dalv::ParseDesignFile(const char* path) {
+int32_t ReadDesignFileAt(dalv& d, const char* path) {
   constexpr const char* fn = "ParseDesignFile";
   if (!CheckPathArgument(fn, "path", path)) return 0;
   Logme("Opening design file: %s", path);
@@ -54,10 +59,10 @@ int32_t dalv::ParseDesignFile(const char* path) {
     Logme("ERROR: %s: %s is not a design file type that can be read", fn, path);
     return 0;
   }
-  return readDesignText(*this, text, type);
+  return readDesignText(d, text, type);
 }
 
-int32_t dalv::ParseDesignFileContents(const char* text, char type) {
+int32_t ReadDesignFileText(dalv& d, const char* text, char type) {
   constexpr const char* fn = "ParseDesignFileContents";
   if (!text) {
     Logme("ERROR: %s: null text", fn);
@@ -70,14 +75,14 @@ int32_t dalv::ParseDesignFileContents(const char* text, char type) {
   }
   std::size_t length = 0;
   if (!BoundedTextLength(fn, "the text", text, length)) return 0;
-  return readDesignText(*this, std::string_view(text, length), type);
+  return readDesignText(d, std::string_view(text, length), type);
 }
 
-int32_t dalv::WriteDesignFile(const char* path) {
+int32_t WriteDesignFileAt(const DesignState& d, const char* path) {
   constexpr const char* fn = "WriteDesignFile";
   if (!CheckPathArgument(fn, "path", path)) return 0;
   switch (GetDesignFileTypeFromPath(path)) {
-    case kCsvFile: return WriteDesignFileCSV(path);
+    case kCsvFile: return WriteDesignFileCSV(d, path);
     case kQrodFile: {
       const char* text = DesignFileTemplateQrod;
       std::size_t length = 0;
@@ -86,23 +91,23 @@ int32_t dalv::WriteDesignFile(const char* path) {
         return 0;
       }
       if (!BoundedTextLength(fn, "the built-in QRod template", text, length)) return 0;
-      return WriteDesignFileQrod(path, splitQrodLines(std::string_view(text, length)));
+      return WriteDesignFileQrod(d, path, splitQrodLines(std::string_view(text, length)));
     }
     case kRodstarFile: {
       pugi::xml_document doc;
       if (!loadBuiltInTemplate(doc, DesignFileTemplateRodstar,
                                "WriteDesignFile: built-in Rodstar template"))
         return 0;
-      return WriteDesignFileRodstar(path, doc);
+      return WriteDesignFileRodstar(d, path, doc);
     }
     case kSrodFile: {
       pugi::xml_document doc;
       if (!loadBuiltInTemplate(doc, DesignFileTemplateSrod,
                                "WriteDesignFile: built-in SROD template"))
         return 0;
-      return WriteDesignFileSrod(path, doc);
+      return WriteDesignFileSrod(d, path, doc);
     }
-    case kDalvFile: return WriteDesignFileDalv(path);
+    case kDalvFile: return WriteDesignFileDalv(d, path);
     default:
       Logme(
           "ERROR: %s: %s is not a design file type that can be written (.rsdx, .rsvx, .inp6, "
@@ -112,7 +117,8 @@ int32_t dalv::WriteDesignFile(const char* path) {
   }
 }
 
-int32_t dalv::WriteDesignFileWithTemplate(const char* path, const char* templatePath) {
+int32_t WriteDesignFileAtWithTemplate(const DesignState& d, const char* path,
+                                      const char* templatePath) {
   constexpr const char* fn = "WriteDesignFileWithTemplate";
   if (!CheckPathArgument(fn, "path", path) || !CheckPathArgument(fn, "template path", templatePath))
     return 0;
@@ -131,10 +137,11 @@ int32_t dalv::WriteDesignFileWithTemplate(const char* path, const char* template
   std::string text;
   if (type == kQrodFile) Logme("Opening qrod file: %s", templatePath);
   if (!ReadNonEmptyFile(fn, templatePath, text)) return 0;
-  if (type == kQrodFile) return WriteDesignFileQrod(path, splitQrodLines(text));
+  if (type == kQrodFile) return WriteDesignFileQrod(d, path, splitQrodLines(text));
   pugi::xml_document doc;
   const char* who = type == kRodstarFile ? "Couldn't load custom rodstar file template"
                                          : "Couldn't load custom SROD file template";
   if (!LoadXmlCopy(doc, text.data(), text.size(), who)) return 0;
-  return type == kRodstarFile ? WriteDesignFileRodstar(path, doc) : WriteDesignFileSrod(path, doc);
+  return type == kRodstarFile ? WriteDesignFileRodstar(d, path, doc)
+                              : WriteDesignFileSrod(d, path, doc);
 }

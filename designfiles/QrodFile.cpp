@@ -119,9 +119,9 @@ std::vector<QrodLineItem_t> splitQrodLines(std::string_view text) {
   return items;
 }
 
-int32_t dalv::ParseDesignFileQrod(std::string_view text) {
+int32_t ParseDesignFileQrod(dalv& design, std::string_view text) {
   Logme("ParseDesignFileQrod");
-  return ReadAllOrNothing([text](DesignState& d) {
+  return design.ReadAllOrNothing([text](DesignState& d) {
     for (const QrodLineItem_t& item : splitQrodLines(text)) {
       if (item.key == "Title") {
         CopyText(d.designTitle, item.value.c_str());
@@ -140,14 +140,15 @@ int32_t dalv::ParseDesignFileQrod(std::string_view text) {
   });
 }
 
-int32_t dalv::WriteDesignFileQrod(const char* path, std::vector<QrodLineItem_t> items) {
+int32_t WriteDesignFileQrod(const DesignState& d, const char* path,
+                            std::vector<QrodLineItem_t> items) {
   Logme("WriteDesignFileQrod %s", path);
   std::string out;
   for (QrodLineItem_t& item : items) {
     if (item.key == "Title")
-      item.value = titleValue(designTitle);
+      item.value = titleValue(d.designTitle);
     else if (const QrodKey* k = numericKey(item.key))
-      item.value = FileNumber(k->write(*this), kWriter, k->key);
+      item.value = FileNumber(k->write(d), kWriter, k->key);
     out.append(item.key).append(1, ':').append(item.value).append(1, '\n');
   }
   return WriteWholeFileAtomically(kWriter, path, out) ? 1 : 0;

@@ -127,7 +127,7 @@ DesignFileValues readRodstar(pugi::xml_node input, const RodData& rods) {
 }
 
 // The single values, all from the predictive configuration.
-void writeRodstarValues(pugi::xml_node input, const dalv& d) {
+void writeRodstarValues(pugi::xml_node input, const DesignState& d) {
   const WaveConfig& p = d.predConfig;
   const auto number = [&](const char* element, double value) {
     SetXmlText(input, element, FileNumber(value, kWriter, element));
@@ -149,7 +149,7 @@ void writeRodstarValues(pugi::xml_node input, const dalv& d) {
   }
 }
 
-void writeRodstarSurvey(pugi::xml_node input, const dalv& d) {
+void writeRodstarSurvey(pugi::xml_node input, const DesignState& d) {
   pugi::xml_node survey = input.child("r:deviation-survey");
   if (!survey) return;
   survey.remove_children();
@@ -163,7 +163,7 @@ void writeRodstarSurvey(pugi::xml_node input, const dalv& d) {
   }
 }
 
-void writeRodstarTapers(pugi::xml_node input, const dalv& d) {
+void writeRodstarTapers(pugi::xml_node input, const DesignState& d) {
   pugi::xml_node list = input.child("r:rod-tapers");
   if (!list) return;
   list.remove_children();
@@ -181,7 +181,7 @@ void writeRodstarTapers(pugi::xml_node input, const dalv& d) {
   }
 }
 
-void writeRodstar(pugi::xml_node input, const dalv& d) {
+void writeRodstar(pugi::xml_node input, const DesignState& d) {
   writeRodstarValues(input, d);
   writeRodstarSurvey(input, d);
   writeRodstarTapers(input, d);
@@ -205,14 +205,15 @@ TubingSize RodstarTubingSize(double od, double id, const char* who) {
   return kDefaultTubingSize;
 }
 
-int32_t dalv::ParseDesignFileRodstar(std::string_view text) {
+int32_t ParseDesignFileRodstar(dalv& d, std::string_view text) {
   Logme("%s: reading a Rodstar design", kReader);
-  return ReadAllOrNothing([text](DesignState& staged) {
+  return d.ReadAllOrNothing([text](DesignState& staged) {
     return ReadXmlDesignFile(staged, text, "r:input", kReader, readRodstar);
   });
 }
 
-int32_t dalv::WriteDesignFileRodstar(const char* path, pugi::xml_document& filledTemplate) {
+int32_t WriteDesignFileRodstar(const DesignState& d, const char* path,
+                               pugi::xml_document& filledTemplate) {
   Logme("WriteDesignFileRodstar %s", path);
-  return WriteXmlDesignFile(*this, filledTemplate, path, "r:input", kWriter, writeRodstar);
+  return WriteXmlDesignFile(d, filledTemplate, path, "r:input", kWriter, writeRodstar);
 }

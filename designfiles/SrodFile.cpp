@@ -192,7 +192,7 @@ void setList(pugi::xml_node c, const char* element, const Item* items, std::size
   SetXmlText(c, element, out);
 }
 
-void writeSrodSurvey(pugi::xml_node c, const dalv& d) {
+void writeSrodSurvey(pugi::xml_node c, const DesignState& d) {
   using P = DeviationSurveyPoint_t;
   const std::vector<P>& s = d.deviationSurvey;
   SetXmlText(c, "DeviationDataCount", std::to_string(s.size()));
@@ -203,7 +203,7 @@ void writeSrodSurvey(pugi::xml_node c, const dalv& d) {
   setList<P>(c, "AzimuthFromNorthArray", s.data(), s.size(), [](const P& p) { return p.azimuth; });
 }
 
-void writeSrodTapers(pugi::xml_node c, const dalv& d) {
+void writeSrodTapers(pugi::xml_node c, const DesignState& d) {
   using T = TaperItem;
   const TaperObj* rods = d.predConfig.taperObj.get();
   const int count = rods ? rods->count : 0;
@@ -221,7 +221,7 @@ void writeSrodTapers(pugi::xml_node c, const dalv& d) {
   setList<T>(c, "TaperWeightArray", t, n, [](const T& r) { return r.W; });
 }
 
-void writeSrod(pugi::xml_node c, const dalv& d) {
+void writeSrod(pugi::xml_node c, const DesignState& d) {
   const WaveConfig& p = d.predConfig;
   const double pumpDepth = p.GetPumpDepth();
   const auto number = [&](const char* element, double value) {
@@ -256,14 +256,15 @@ std::vector<int32_t> splitSrodTaperStringToInts(std::string_view text, char sep,
   return splitPieces<int32_t>(text, sep, maxPieces, ParseInt32);
 }
 
-int32_t dalv::ParseDesignFileSrod(std::string_view text) {
+int32_t ParseDesignFileSrod(dalv& d, std::string_view text) {
   Logme("%s: reading an SROD design", kReader);
-  return ReadAllOrNothing([text](DesignState& staged) {
+  return d.ReadAllOrNothing([text](DesignState& staged) {
     return ReadXmlDesignFile(staged, text, "Case", kReader, readSrod);
   });
 }
 
-int32_t dalv::WriteDesignFileSrod(const char* path, pugi::xml_document& filledTemplate) {
+int32_t WriteDesignFileSrod(const DesignState& d, const char* path,
+                            pugi::xml_document& filledTemplate) {
   Logme("WriteDesignFileSrod %s", path);
-  return WriteXmlDesignFile(*this, filledTemplate, path, "Case", kWriter, writeSrod);
+  return WriteXmlDesignFile(d, filledTemplate, path, "Case", kWriter, writeSrod);
 }

@@ -94,9 +94,9 @@ int32_t ReadXmlDesignFile(DesignState& d, std::string_view text, const char* sec
   return ApplyDesignFileValues(d, read(node, d.rodData), who);
 }
 
-int32_t WriteXmlDesignFile(const dalv& d, pugi::xml_document& filledTemplate, const char* path,
-                           const char* section, const char* who,
-                           void (*fill)(pugi::xml_node, const dalv&)) {
+int32_t WriteXmlDesignFile(const DesignState& d, pugi::xml_document& filledTemplate,
+                           const char* path, const char* section, const char* who,
+                           void (*fill)(pugi::xml_node, const DesignState&)) {
   const pugi::xml_node node = FindDesignSection(filledTemplate, section, who);
   if (!node) return 0;
   fill(node, d);

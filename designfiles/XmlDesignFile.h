@@ -74,6 +74,6 @@ int32_t ReadXmlDesignFile(DesignState& d, std::string_view text, const char* sec
 // then the template is saved to `path`.  1 when saved; 0 after one log line
 // naming `who`, nothing written, when the template lacks the section or the
 // file cannot be written.
-int32_t WriteXmlDesignFile(const dalv& d, pugi::xml_document& filledTemplate, const char* path,
-                           const char* section, const char* who,
-                           void (*fill)(pugi::xml_node, const dalv&));
+int32_t WriteXmlDesignFile(const DesignState& d, pugi::xml_document& filledTemplate,
+                           const char* path, const char* section, const char* who,
+                           void (*fill)(pugi::xml_node, const DesignState&));

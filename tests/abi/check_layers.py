@@ -12,8 +12,10 @@ Usage: check_layers.py SOURCE_DIR
     catalog        base
     wave           base, catalog
     cloud          base
-    core           everything (the design object and the exports over it)
-    designfiles    everything (the readers and writers of the design)
+    core           base, catalog, wave, cloud (the design object and the
+                   exports over it; it names no file format)
+    designfiles    base, catalog, wave, cloud, core (the file formats'
+                   readers and writers, through the design's own calls)
 """
 import pathlib
 import re
@@ -25,7 +27,7 @@ BELOW = {
     "catalog": {"include", "base"},
     "wave": {"include", "base", "catalog"},
     "cloud": {"include", "base"},
-    "core": {"include", "base", "catalog", "wave", "cloud", "designfiles"},
+    "core": {"include", "base", "catalog", "wave", "cloud"},
     "designfiles": {"include", "base", "catalog", "wave", "cloud", "core"},
 }
 # A using-directive or using-declaration pulls another namespace's names into

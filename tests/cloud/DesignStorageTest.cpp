@@ -7,6 +7,8 @@
 
 #include "cloud/JsonText.h"
 #include "core/DalvObject.h"
+#include "designfiles/DesignDocument.h"
+#include "designfiles/DesignDocumentReader.h"
 #include "tests/cloud/CloudFixture.h"
 #include "tests/support/DesignObject.h"
 #include "tests/support/FullDesign.h"
@@ -417,9 +419,9 @@ TEST_F(Storage, SaveCurrentDesignThenGetDesignGivesTheDesignBack) {
 
   // What the service handed back reads as the saved document itself does.
   DesignHandle local;
-  ASSERT_EQ(Design(local).ParseDesignFileDalv(Design(d).BuildDesignJson()), 1);
+  ASSERT_EQ(ParseDesignFileDalv(Design(local), BuildDesignJson(Design(d))), 1);
   Design(local).SetDesignID(id.c_str());
-  EXPECT_EQ(Design(fetched).BuildDesignJson(), Design(local).BuildDesignJson());
+  EXPECT_EQ(BuildDesignJson(Design(fetched)), BuildDesignJson(Design(local)));
 
   // Saving again with overwrite replaces that stored design, not a new one.
   ASSERT_EQ(SetDesignTitle(fetched, "Renamed"), 1);
@@ -438,7 +440,7 @@ TEST_F(Storage, FailedGetDesignKeepsTheDesignReadBefore) {
   full_design::Fill(d);
   const std::string titleA = GetDesignTitle(d);
   ASSERT_EQ(SaveCurrentDesign(d, 0), 1);
-  json b = Design(d).BuildDesignJson();
+  json b = BuildDesignJson(Design(d));
   b["designtitle"] = "Design B";
   b["diag"]["spm"] = 11.5;
   b["casing"] = json::array({5});  // the reader's last step fails on it
@@ -453,12 +455,12 @@ TEST_F(Storage, FailedGetDesignKeepsTheDesignReadBefore) {
   DesignHandle reader;
   ASSERT_TRUE(SignInAs(reader, "alice"));
   ASSERT_EQ(GetDesign(reader, idA.c_str()), 1);
-  const json readA = Design(reader).BuildDesignJson();
+  const json readA = BuildDesignJson(Design(reader));
   LogCapture log;
   EXPECT_EQ(GetDesign(reader, idB.c_str()), 0);
   EXPECT_EQ(log.countContaining("JSON type error"), 1u) << log.text();
   EXPECT_EQ(std::string(GetDesignID(reader)), idA);
-  EXPECT_EQ(Design(reader).BuildDesignJson(), readA);
+  EXPECT_EQ(BuildDesignJson(Design(reader)), readA);
 
   ASSERT_EQ(SaveCurrentDesign(reader, 1), 1);
   EXPECT_EQ(Log().back()["method"], "PUT");

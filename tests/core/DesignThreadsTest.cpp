@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/HandleRegistry.h"
+#include "designfiles/DesignDocument.h"
 #include "tests/support/CloudPeers.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/DesignObject.h"
@@ -107,7 +108,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // What the design holds: its document, its measured card and the cards of
 // its runs.
-std::string Document(dalv_opaque* h) { return Design(h).BuildDesignJson().dump(); }
+std::string Document(dalv_opaque* h) { return BuildDesignJson(Design(h)).dump(); }
 std::vector<double> MeasuredCard(dalv_opaque* h) {
   std::vector<double> pos(static_cast<std::size_t>(GetMeasuredDynoPointCount(h))), load(pos.size());
   if (GetMeasuredDyno(h, pos.data(), load.data()) != 1) return {};

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DalvObject.h"
+#include "designfiles/DesignDocument.h"
 #include "tests/support/AddressSpaceCap.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/DesignObject.h"
@@ -67,7 +68,7 @@ Step refit() {
 // to `points` (a read works on a copy of the design and takes it over).
 Step readDocument(int points) {
   return [=](dalv_opaque* h) {
-    nlohmann::json doc = Design(h).BuildDesignJson();
+    nlohmann::json doc = BuildDesignJson(Design(h));
     doc["pred"]["upsc_count"] = points;
     const int read = ParseDesignFileContents(h, doc.dump().c_str(), 'Z');
     EXPECT_EQ(read, 1) << "the document read";
@@ -121,7 +122,7 @@ Seen see(dalv_opaque* h) {
   GetPredPump(h, pp.data(), pl.data());
   s.predPump = pp;
   s.predPump.insert(s.predPump.end(), pl.begin(), pl.end());
-  s.document = Design(h).BuildDesignJson().dump();
+  s.document = BuildDesignJson(Design(h)).dump();
   return s;
 }
 

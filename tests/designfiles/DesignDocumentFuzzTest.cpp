@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "designfiles/DesignDocument.h"
+#include "designfiles/DesignDocumentReader.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/DesignObject.h"
 #include "tests/support/FullDesign.h"
@@ -33,9 +34,9 @@ uint32_t fuzzSeed() {
   return seed;
 }
 
-std::string textOf(const DesignHandle& h) { return DumpJson(Design(h).BuildDesignJson()); }
+std::string textOf(const DesignHandle& h) { return DumpJson(BuildDesignJson(Design(h))); }
 int32_t readText(const DesignHandle& h, const std::string& text) {
-  return Design(h).ParseDesignFileDalvText(text.data(), text.size());
+  return ParseDesignFileDalvText(Design(h), text.data(), text.size());
 }
 
 class Mutator {
@@ -165,7 +166,7 @@ void feed(const DesignHandle& h, const std::string& input, LogCapture& log) {
 std::vector<json> corpus() {
   DesignHandle fresh, full;
   full_design::Fill(full);
-  return {Design(fresh).BuildDesignJson(), Design(full).BuildDesignJson()};
+  return {BuildDesignJson(Design(fresh)), BuildDesignJson(Design(full))};
 }
 
 TEST(DesignDocumentFuzz, RandomBytes) {

@@ -11,6 +11,7 @@
 
 #include "base/FileIO.h"
 #include "designfiles/DesignDocument.h"
+#include "designfiles/DesignDocumentReader.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/DesignObject.h"
 #include "tests/support/FullDesign.h"
@@ -23,10 +24,10 @@ namespace {
 
 using json = nlohmann::json;
 
-json documentOf(const DesignHandle& h) { return Design(h).BuildDesignJson(); }
+json documentOf(const DesignHandle& h) { return BuildDesignJson(Design(h)); }
 std::string textOf(const DesignHandle& h) { return DumpJson(documentOf(h)); }
 int32_t readText(const DesignHandle& h, const std::string& text) {
-  return Design(h).ParseDesignFileDalvText(text.data(), text.size());
+  return ParseDesignFileDalvText(Design(h), text.data(), text.size());
 }
 
 // What the reader does not store, and the two values it rounds, as a design
@@ -71,7 +72,7 @@ TEST(DocumentRoundTrip, FullDesignThroughAFile) {
   DesignHandle source, target, again;
   full_design::Fill(source);
   const std::string path = dir.file("full.dalv");
-  ASSERT_EQ(Design(source).WriteDesignFileDalv(path.c_str()), 1);
+  ASSERT_EQ(WriteDesignFileDalv(Design(source), path.c_str()), 1);
   std::string first;
   ASSERT_TRUE(ReadWholeFile("test", path.c_str(), first));
   LogCapture log;
@@ -144,7 +145,7 @@ TEST(DocumentRoundTrip, DepthsWithoutATubingToHoldThemAreReported) {
   json doc = documentOf(source);
   doc["diag"]["tubing"] = json::array();
   LogCapture log;
-  ASSERT_EQ(Design(target).ParseDesignFileDalv(doc), 1) << log.text();
+  ASSERT_EQ(ParseDesignFileDalv(Design(target), doc), 1) << log.text();
   EXPECT_EQ(log.countContaining("Could not set Pump Depth because the tubing is not set"), 2u)
       << log.text();
   EXPECT_EQ(log.countContaining("WARNING: MEAS trying to set anchor depth before the tubing was "
@@ -203,7 +204,7 @@ TEST(DocumentRoundTrip, ReadMarksEveryConfigurationForANewRun) {
   d.measDirty = d.upscDirty = d.predDirty = false;
   for (WaveConfig* c : {&d.measConfig, &d.upscConfig, &d.predConfig})
     c->needsUpdateCDTs = c->needsBuildFeaNodes = false;
-  EXPECT_EQ(d.ParseDesignFileDalv(doc), 1);
+  EXPECT_EQ(ParseDesignFileDalv(d, doc), 1);
   EXPECT_TRUE(d.measDirty && d.upscDirty && d.predDirty);
   for (WaveConfig* c : {&d.measConfig, &d.upscConfig, &d.predConfig})
     EXPECT_TRUE(c->needsUpdateCDTs && c->needsBuildFeaNodes) << c->name;
@@ -287,7 +288,7 @@ class DocumentGuards : public ::testing::Test {
   // Reads `input` into the target, capturing the read's log in `log`.
   ::testing::AssertionResult read() {
     log.emplace();
-    if (Design(target).ParseDesignFileDalv(input) == 1) return ::testing::AssertionSuccess();
+    if (ParseDesignFileDalv(Design(target), input) == 1) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the read gave 0: " << log->text();
   }
   DesignHandle source, target;
@@ -686,7 +687,7 @@ TEST(DocumentText, RefusedWithoutLookingAtTheText) {
   DesignHandle h;
   const std::string before = textOf(h);
   LogCapture log;
-  EXPECT_EQ(Design(h).ParseDesignFileDalvText(nullptr, 10), 0);
+  EXPECT_EQ(ParseDesignFileDalvText(Design(h), nullptr, 10), 0);
   EXPECT_EQ(log.countContaining("ERROR: ParseDesignFileDalv: null text"), 1u);
   const std::string huge(kMaxFileBytes + 1, ' ');
   EXPECT_EQ(readText(h, huge), 0);

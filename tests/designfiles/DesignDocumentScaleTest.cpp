@@ -78,7 +78,7 @@ TEST_P(EmptyObjectsUpToTheSizeBound, RefusedWithinTheirText) {
   text += ']';
   ASSERT_LE(text.size(), kMaxFileBytes);
   DesignHandle h;
-  const json before = Design(h).BuildDesignJson();
+  const json before = BuildDesignJson(Design(h));
   int32_t read;
   LogCapture log;
   {
@@ -89,7 +89,7 @@ TEST_P(EmptyObjectsUpToTheSizeBound, RefusedWithinTheirText) {
   EXPECT_EQ(read, 0);
   EXPECT_EQ(log.countContaining(c.line), 1u) << log.text();
   EXPECT_EQ(log.countContaining("A JSON error occurred"), 1u) << log.text();
-  EXPECT_EQ(Design(h).BuildDesignJson(), before);
+  EXPECT_EQ(BuildDesignJson(Design(h)), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,7 +119,7 @@ TEST_P(LargestDocument, ReadsWithinTheValueBound) {
   const LargestCase& c = GetParam();
   DesignHandle source, reader;
   fillLargest(source, c.cardPoints);
-  const json doc = Design(source).BuildDesignJson();
+  const json doc = BuildDesignJson(Design(source));
   const std::size_t values = valueCount(doc);
   EXPECT_LT(values, kMaxDocumentValues);
   if (c.cardRead) {
@@ -134,7 +134,7 @@ TEST_P(LargestDocument, ReadsWithinTheValueBound) {
   EXPECT_EQ(GetDiagTaperCount(reader), 100);
   EXPECT_EQ(GetPredTaperCount(reader), 100);
   EXPECT_EQ(GetCasingCount(reader), 100);
-  const json back = Design(reader).BuildDesignJson();
+  const json back = BuildDesignJson(Design(reader));
   for (const char* member : {"mia", "casing"}) EXPECT_EQ(back[member], doc[member]) << member;
   for (const char* side : {"diag", "pred"})
     for (const char* section : {"taper", "tubing"})

@@ -21,7 +21,7 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string documentText(const DesignHandle& h) { return DumpJson(Design(h).BuildDesignJson()); }
+std::string documentText(const DesignHandle& h) { return DumpJson(BuildDesignJson(Design(h))); }
 
 // The document of a design fresh from CreateDalvObj, written out by hand from
 // the format: members in byte order of their keys, whole floats with ".0",
@@ -65,7 +65,7 @@ TEST(DesignDocument, PumpDepthFromTheLastTaperWithLengthWithoutTubing) {
   TaperBase_t t[] = {MakeTaper(1000, 1.0), MakeTaper(2000, 0.875), MakeTaper(0, 0.75)};
   SetPredTapers(h, t, 3, 1.0);
   SetDiagTapers(h, t, 3, 1.0);
-  const json doc = Design(h).BuildDesignJson();
+  const json doc = BuildDesignJson(Design(h));
   for (const char* side : {"pred", "diag"}) {
     EXPECT_EQ(doc[side]["pump_depth"], 3000.0) << side;
     EXPECT_EQ(doc[side]["anchor_depth"], -1.0) << side;
@@ -84,7 +84,7 @@ TEST(DesignDocument, PumpDepthFromTheLastTaperWithLengthWithoutTubing) {
 TEST(DesignDocument, TubingDepthsWinOverTheRodString) {
   DesignHandle h;
   full_design::Fill(h);
-  const json doc = Design(h).BuildDesignJson();
+  const json doc = BuildDesignJson(Design(h));
   EXPECT_EQ(doc["diag"]["pump_depth"], 6150.0) << "the rod string ends at 6200 ft";
   EXPECT_EQ(doc["diag"]["anchor_depth"], 5900.0);
   EXPECT_EQ(doc["pred"]["pump_depth"], 6100.0);
@@ -129,7 +129,7 @@ TEST(DesignDocument, TwoDumpsAreIdentical) {
 TEST(DesignDocument, PumpingUnitWithCatalogueIdentifier) {
   DesignHandle h;
   full_design::Fill(h);
-  const json pu = Design(h).BuildDesignJson()["pred"]["pu"];
+  const json pu = BuildDesignJson(Design(h))["pred"]["pu"];
   EXPECT_EQ(pu.size(), 4u);
   EXPECT_EQ(pu["unitId"], "C-228-213-86");
   EXPECT_EQ(pu["crankHoleIndex"], 2);
@@ -159,13 +159,13 @@ TEST(DesignDocument, CardOnlyFromValidArrays) {
     meas.surfacePosition[i] = 10.0 * i;
     meas.surfaceLoad[i] = 1000.0 + i;
   }
-  EXPECT_EQ(Design(h).BuildDesignJson()["diag"]["dyn"],
+  EXPECT_EQ(BuildDesignJson(Design(h))["diag"]["dyn"],
             json::parse("[[0.0,1000.0],[10.0,1001.0],[20.0,1002.0]]"));
   meas.FreeArrays();  // as after a failed reallocation: the count stays
   EXPECT_EQ(meas.pointCount, 3);
-  EXPECT_EQ(Design(h).BuildDesignJson()["diag"]["dyn"], json::array());
+  EXPECT_EQ(BuildDesignJson(Design(h))["diag"]["dyn"], json::array());
   meas.pointCount = -2;
-  EXPECT_EQ(Design(h).BuildDesignJson()["diag"]["dyn"], json::array());
+  EXPECT_EQ(BuildDesignJson(Design(h))["diag"]["dyn"], json::array());
 }
 
 TEST(DesignDocumentFile, HoldsExactlyTheCompactText) {
@@ -173,7 +173,7 @@ TEST(DesignDocumentFile, HoldsExactlyTheCompactText) {
   DesignHandle h;
   full_design::Fill(h);
   const std::string path = dir.file("well.dalv");
-  EXPECT_EQ(Design(h).WriteDesignFileDalv(path.c_str()), 1);
+  EXPECT_EQ(WriteDesignFileDalv(Design(h), path.c_str()), 1);
   const std::string text = slurp(path);
   EXPECT_EQ(text, documentText(h));
   EXPECT_EQ(text.find('\n'), std::string::npos) << "one line without a final line break";
@@ -186,11 +186,11 @@ TEST(DesignDocumentFile, MissingFolderGivesZeroAndCreatesNothing) {
   DesignHandle h;
   const std::string path = dir.file("missing/well.dalv");
   LogCapture log;
-  EXPECT_EQ(Design(h).WriteDesignFileDalv(path.c_str()), 0);
+  EXPECT_EQ(WriteDesignFileDalv(Design(h), path.c_str()), 0);
   EXPECT_EQ(log.countContaining("ERROR: WriteDesignFileDalv:"), 1u) << log.text();
   EXPECT_TRUE(dir.entries().empty());
-  EXPECT_EQ(Design(h).WriteDesignFileDalv(nullptr), 0);
-  EXPECT_EQ(Design(h).WriteDesignFileDalv(""), 0);
+  EXPECT_EQ(WriteDesignFileDalv(Design(h), nullptr), 0);
+  EXPECT_EQ(WriteDesignFileDalv(Design(h), ""), 0);
 }
 
 // A file-size limit makes the write itself fail, even for root.
@@ -207,7 +207,7 @@ TEST(DesignDocumentFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   small.rlim_cur = 64;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   LogCapture log;
-  const int32_t result = Design(h).WriteDesignFileDalv(path.c_str());
+  const int32_t result = WriteDesignFileDalv(Design(h), path.c_str());
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(result, 0);
@@ -237,7 +237,7 @@ TEST_P(DocumentFileNonFinite, ValuesAreZeroWithAWarningPerMember) {
   meas.surfaceLoad[1] = v;
   meas.surfaceLoad[3] = v;
   Design(h).predConfig.spm = v;
-  json expected = Design(h).BuildDesignJson();
+  json expected = BuildDesignJson(Design(h));
   expected["diag"]["dyn"][1] = json::array({0.0, 0.0});
   expected["diag"]["dyn"][3][1] = 0.0;
   expected["pred"]["spm"] = 0.0;
@@ -278,7 +278,7 @@ TEST(DesignDocumentLocale, CommaDecimalLocaleWritesTheSameBytes) {
   TempFolder dir;
   const std::string path = dir.file("de.dalv");
   const std::string inGerman = documentText(h);
-  const int32_t written = Design(h).WriteDesignFileDalv(path.c_str());
+  const int32_t written = WriteDesignFileDalv(Design(h), path.c_str());
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(inGerman, inC);
   EXPECT_EQ(written, 1);

@@ -149,7 +149,7 @@ TEST(DesignFileDispatch, TextWithNothingKnown) {
   EXPECT_EQ(ParseDesignFileContents(h, "<a/>", 'S'), 0);
 }
 
-std::string documentText(dalv_opaque* h) { return DumpJson(Design(h).BuildDesignJson()); }
+std::string documentText(dalv_opaque* h) { return DumpJson(BuildDesignJson(Design(h))); }
 
 TEST(DesignFileDispatch, DocumentsByPathAndFromText) {
   DesignHandle source;

@@ -204,8 +204,8 @@ std::vector<std::string> corpus(char type) {
       DesignHandle sample, full;
       BuildSampleDesign(sample);
       full_design::Fill(full);
-      texts.push_back(DumpJson(Design(sample).BuildDesignJson()));
-      texts.push_back(DumpJson(Design(full).BuildDesignJson()));
+      texts.push_back(DumpJson(BuildDesignJson(Design(sample))));
+      texts.push_back(DumpJson(BuildDesignJson(Design(full))));
       break;
     }
     case 'D':  // card texts
@@ -223,7 +223,7 @@ std::vector<std::string> corpus(char type) {
   return texts;
 }
 
-std::string documentText(dalv_opaque* h) { return DumpJson(Design(h).BuildDesignJson()); }
+std::string documentText(dalv_opaque* h) { return DumpJson(BuildDesignJson(Design(h))); }
 
 // The design still writes every outside format, and a document that reads
 // back, the second and third writes of it being identical.  (The XML

@@ -11,6 +11,7 @@
 
 #include "base/JsonText.h"
 #include "core/DalvObject.h"
+#include "designfiles/DesignDocument.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/DesignObject.h"
 #include "tests/support/FullDesign.h"
@@ -136,7 +137,7 @@ inline void BuildSampleDesign(dalv_opaque* h) {
 inline std::string EditedFullDocument(const std::function<void(nlohmann::json&)>& edit) {
   DesignHandle source;
   full_design::Fill(source);
-  nlohmann::json doc = Design(source).BuildDesignJson();
+  nlohmann::json doc = BuildDesignJson(Design(source));
   edit(doc);
   return DumpJson(doc);
 }

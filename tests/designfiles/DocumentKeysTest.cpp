@@ -107,7 +107,7 @@ TEST_P(DocumentKey, ReadIntoTheDesignAndWrittenAgain) {
   {
     LogCapture quiet;
     fillFullDesign(source);
-    doc = Design(source).BuildDesignJson();
+    doc = BuildDesignJson(Design(source));
   }
   ASSERT_TRUE(doc.contains(c.at)) << "the writer writes every member of the tables";
   json value = c.value;
@@ -119,7 +119,7 @@ TEST_P(DocumentKey, ReadIntoTheDesignAndWrittenAgain) {
     ASSERT_EQ(ParseDesignFileContents(target, DumpJson(doc).c_str(), 'Z'), 1) << log.text();
   }
   LogCapture quiet;
-  EXPECT_EQ(Design(target).BuildDesignJson().at(c.at), value);
+  EXPECT_EQ(BuildDesignJson(Design(target)).at(c.at), value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, DocumentKey, ::testing::ValuesIn(tableCases()),
@@ -134,7 +134,7 @@ TEST(DocumentKeys, TheItemCarriesTheScalarsOfBothSides) {
   {
     LogCapture quiet;
     fillFullDesign(h);
-    doc = Design(h).BuildDesignJson();
+    doc = BuildDesignJson(Design(h));
   }
   const auto item = BuildDynamoDbDesignFromJson(doc);
   ASSERT_TRUE(item);

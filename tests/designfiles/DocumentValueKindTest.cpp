@@ -34,7 +34,7 @@ TEST_P(DocumentValueOfTheWrongKind, SkippedWithOneWarningNamingIt) {
   const WrongKind& c = GetParam();
   DesignHandle source, target, fresh;
   full_design::Fill(source);
-  json doc = Design(source).BuildDesignJson();
+  json doc = BuildDesignJson(Design(source));
   c.edit(doc);
   const std::string text = DumpJson(doc);
   LogCapture log;
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, DocumentValueOfTheWrongKind, ::testing::ValuesIn(
 TEST(DocumentValueOfTheWrongKind, NoneInAWrittenDocument) {
   DesignHandle source, target;
   full_design::Fill(source);
-  const std::string text = DumpJson(Design(source).BuildDesignJson());
+  const std::string text = DumpJson(BuildDesignJson(Design(source)));
   LogCapture log;
   ASSERT_EQ(ParseDesignFileContents(target, text.c_str(), 'Z'), 1) << log.text();
   for (const char* mark : {"Warning", "WARNING", "ERROR"})

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "designfiles/DesignDocument.h"
+#include "designfiles/DesignDocumentReader.h"
 #include "tests/designfiles/DesignFileTesting.h"
 #include "tests/support/AddressSpaceCap.h"
 #include "tests/support/DesignHandle.h"
@@ -56,12 +57,12 @@ int32_t read(dalv_opaque* h, const Input& in, const TempFolder& dir) {
     case Input::kFile: return ParseDesignFile(h, withFile(dir, in.file, in.text).c_str());
     case Input::kCardText: return LoadDynFromFileContents(h, in.text.c_str());
     case Input::kCardFile: return LoadDynFromFile(h, withFile(dir, in.file, in.text).c_str());
-    case Input::kDocument: return Design(h).ParseDesignFileDalv(json::parse(in.text));
+    case Input::kDocument: return ParseDesignFileDalv(Design(h), json::parse(in.text));
   }
   return -1;
 }
 
-std::string documentText(dalv_opaque* h) { return DumpJson(Design(h).BuildDesignJson()); }
+std::string documentText(dalv_opaque* h) { return DumpJson(BuildDesignJson(Design(h))); }
 
 class ReadFails : public ::testing::TestWithParam<FailedRead> {};
 

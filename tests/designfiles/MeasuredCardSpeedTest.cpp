@@ -20,7 +20,7 @@ const char kCardAtSpeedZero[] =
     R"({"lib":[1,0,1,10],"diag":{"sg_fluid":1.0,"spm":0.0,"dyn":[[0,1000],[10,3000],[20,2000],)"
     R"([10,500]]},"pred":{"sg_fluid":1.0}})";
 
-std::string documentText(dalv_opaque* h) { return DumpJson(Design(h).BuildDesignJson()); }
+std::string documentText(dalv_opaque* h) { return DumpJson(BuildDesignJson(Design(h))); }
 
 // Four points at 10 strokes/min.
 void loadCard(dalv_opaque* h) {

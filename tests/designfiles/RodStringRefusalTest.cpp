@@ -20,7 +20,7 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string documentText(dalv_opaque* h) { return DumpJson(Design(h).BuildDesignJson()); }
+std::string documentText(dalv_opaque* h) { return DumpJson(BuildDesignJson(Design(h))); }
 
 struct UntakeableRods {
   const char* name;

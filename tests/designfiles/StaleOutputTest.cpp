@@ -191,7 +191,7 @@ const Action kActions[] = {
     // The design's own document read back: the same values, read over them.
     {"DesignDocument",
      [](dalv_opaque* h) {
-       const std::string text = DumpJson(Design(h).BuildDesignJson());
+       const std::string text = DumpJson(BuildDesignJson(Design(h)));
        return ParseDesignFileContents(h, text.c_str(), 'Z');
      },
      1, kAllThree},

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, WrittenDocumentReadsBack, ::testing::ValuesIn(
 TEST(WrittenDocumentReadsBack, OtherDepthsWithoutTubingAreReported) {
   DesignHandle source, target;
   ASSERT_TRUE(reference_well::SetWellOn(source));
-  nlohmann::json doc = Design(source).BuildDesignJson();
+  nlohmann::json doc = BuildDesignJson(Design(source));
   doc["pred"]["pump_depth"] = 6500.0;
   doc["pred"]["anchor_depth"] = 6000.0;
   LogCapture log;

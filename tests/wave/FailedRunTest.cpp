@@ -17,6 +17,7 @@
 
 #include "base/JsonText.h"
 #include "core/DalvObject.h"
+#include "designfiles/DesignDocument.h"
 #include "tests/support/AddressSpaceCap.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/DesignObject.h"
@@ -262,7 +263,7 @@ TEST(FailedRun, AfterAReadKeepsWhatTheReadLeft) {
   ASSERT_TRUE(reference_well::Build(h));
   ASSERT_EQ(SetSaveIntermediateCards(h, 1, 1), 1);
   ASSERT_EQ(RunDesign(h), 1);
-  const std::string text = DumpJson(Design(h).BuildDesignJson());
+  const std::string text = DumpJson(BuildDesignJson(Design(h)));
   {
     LogCapture quiet;
     ASSERT_EQ(ParseDesignFileContents(h, text.c_str(), 'Z'), 1);
