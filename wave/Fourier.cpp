@@ -122,8 +122,11 @@ int Fourier::CalculateCoefficients(FourierCoeffs_t* set, const double* x, int N,
 
   const double* const cosTable = fitTable_.Cos();
   const double* const sinTable = fitTable_.Sin();
-  double* const A = set->A;
-  double* const B = set->B;
+  // The sums run in arrays on the stack, where the stores of every sample
+  // do not depend on where the allocator put the series' own arrays, and
+  // are copied out once.
+  double A[kMaxTerms] = {0};
+  double B[kMaxTerms] = {0};
   for (int j = 0; j < N; ++j) {
     const double xj = x[j];
     if (!std::isfinite(xj)) continue;  // a missing sample adds nothing; N stays the divisor
@@ -137,8 +140,8 @@ int Fourier::CalculateCoefficients(FourierCoeffs_t* set, const double* x, int N,
   }
   const double half = N * 0.5;
   for (int k = 0; k < fitted; ++k) {
-    A[k] /= half;
-    B[k] /= half;
+    set->A[k] = A[k] / half;
+    set->B[k] = B[k] / half;
   }
   return 1;
 }
