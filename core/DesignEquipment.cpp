@@ -106,18 +106,7 @@ int32_t DesignState::copyTapers(const WaveConfig& c, TaperBase_t* out, const cha
     Logme("ERROR: %s: null output buffer for %d tapers", fn, rods->count);
     return 0;
   }
-  for (int i = 0; i < rods->count; ++i) {
-    const TaperItem& t = rods->items[i];
-    TaperBase_t& r = out[i];
-    CopyText(r.id, t.id);
-    r.L = t.L;
-    r.D = t.D;
-    r.W = t.W;
-    r.T = t.T;
-    r.E = t.E;
-    r.R = t.R;
-    r.RL = t.RL;
-  }
+  for (int i = 0; i < rods->count; ++i) rods->items[i].CopyValuesTo(out[i]);
   return 1;
 }
 

@@ -52,15 +52,7 @@ json pumpingUnitObject(const PuObj& unit) {
 // A rod-string taper as its record, with the defaults the string filled in.
 TaperBase_t taperRecord(const TaperItem& t) {
   TaperBase_t r{};
-  static_assert(sizeof r.id == sizeof t.id, "the id is copied whole");
-  std::memcpy(r.id, t.id, sizeof r.id);
-  r.L = t.L;
-  r.D = t.D;
-  r.W = t.W;
-  r.T = t.T;
-  r.E = t.E;
-  r.R = t.R;
-  r.RL = t.RL;
+  t.CopyValuesTo(r);
   return r;
 }
 

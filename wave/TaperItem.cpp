@@ -32,6 +32,17 @@ TaperItem::TaperItem(const TaperBase_t& taper) {
   compliance = kInchesPerFoot / (area * E);
 }
 
+void TaperItem::CopyValuesTo(TaperBase_t& r) const {
+  CopyText(r.id, id);
+  r.L = L;
+  r.D = D;
+  r.W = W;
+  r.T = T;
+  r.E = E;
+  r.R = R;
+  r.RL = RL;
+}
+
 double TaperItem::GetRodWeight(double diameter) {
   const double weight = SteelRodWeight(diameter);
   if (weight == kUnknownRodWeight) Logme("Unsupported Rod Diameter: %f", diameter);

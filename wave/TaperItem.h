@@ -20,6 +20,11 @@ class TaperItem {
 
   bool IsValid() const { return L > 0; }
 
+  // Writes the id and the seven values of the record form into r and leaves
+  // its two slopes as they are: the record a host reads back keeps the
+  // slopes it passed, as the string applies its own.
+  void CopyValuesTo(TaperBase_t& r) const;
+
   char id[32] = {0};
   double L = 0;      // ft
   double D = 0;      // in
