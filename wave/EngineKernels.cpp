@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -376,6 +377,82 @@ DALV_BODY void seriesCard(SeriesTerms p, SeriesTerms q, const double* cosTable,
 }
 
 // ---------------------------------------------------------------------------
+// Sums of the Fourier fit: a block of consecutive terms side by side, two to
+// a vector, each lane with its own table index j k mod N, which moves on by
+// k a sample with one compare and subtract.  The lanes' table entries are
+// loaded one by one: on the processors measured, gathers into wider lanes
+// fetched them slower, and the index chains of separate lanes overlap.
+
+constexpr int kFitLanes = 2;    // terms a vector
+constexpr int kFitVectors = 4;  // vectors a block: its sums stay in registers
+constexpr int kFitBlockTerms = kFitLanes * kFitVectors;
+
+// Terms [k0, k0 + kVectors * kFitLanes) over every sample; lanes from `terms`
+// on run on index 0 and are not stored.
+template <int kVectors>
+DALV_BODY void fitBlock(const double* __restrict x, int N, int k0, int terms,
+                        const double* __restrict cosTable, const double* __restrict sinTable,
+                        double* __restrict A, double* __restrict B) {
+  using V = Vec<kFitLanes>;
+  constexpr int kTerms = kVectors * kFitLanes;
+  std::int64_t m[kTerms], step[kTerms];
+  for (int t = 0; t < kTerms; ++t) {
+    const int k = k0 + t;
+    step[t] = k < terms ? k % N : 0;  // below N, so one subtraction reduces m + step
+    m[t] = 0;
+  }
+  V a[kVectors], b[kVectors];
+  for (int v = 0; v < kVectors; ++v) a[v] = b[v] = V{};
+  for (int j = 0; j < N; ++j) {
+    const double xj = x[j];
+    if (std::isfinite(xj)) {  // a missing sample adds nothing
+#pragma GCC unroll 8
+      for (int v = 0; v < kVectors; ++v) {
+        V c, s;
+#pragma GCC unroll 2
+        for (int lane = 0; lane < kFitLanes; ++lane) {
+          c[lane] = cosTable[m[v * kFitLanes + lane]];
+          s[lane] = sinTable[m[v * kFitLanes + lane]];
+        }
+        a[v] = a[v] + xj * c;
+        b[v] = b[v] + xj * s;
+      }
+    }
+#pragma GCC unroll 16
+    for (int t = 0; t < kTerms; ++t) {
+      const std::int64_t next = m[t] + step[t];
+      m[t] = next >= N ? next - N : next;
+    }
+  }
+  for (int t = 0; t < kTerms && k0 + t < terms; ++t) {
+    A[k0 + t] = a[t / kFitLanes][t % kFitLanes];
+    B[k0 + t] = b[t / kFitLanes][t % kFitLanes];
+  }
+}
+
+DALV_BODY void fitSums(const double* x, int N, int terms, const double* cosTable,
+                       const double* sinTable, double* A, double* B) {
+  if (terms <= 0) return;
+  if (N < 1) {
+    std::fill(A, A + terms, 0.0);
+    std::fill(B, B + terms, 0.0);
+    return;
+  }
+  int k0 = 0;
+  for (; terms - k0 >= kFitBlockTerms; k0 += kFitBlockTerms)
+    fitBlock<kFitVectors>(x, N, k0, terms, cosTable, sinTable, A, B);
+  // The last terms in as few vectors as hold them.
+  switch ((terms - k0 + kFitLanes - 1) / kFitLanes) {
+    case 1: fitBlock<1>(x, N, k0, terms, cosTable, sinTable, A, B); break;
+    case 2: fitBlock<2>(x, N, k0, terms, cosTable, sinTable, A, B); break;
+    case 3: fitBlock<3>(x, N, k0, terms, cosTable, sinTable, A, B); break;
+    case 4: fitBlock<4>(x, N, k0, terms, cosTable, sinTable, A, B); break;
+    default: break;
+  }
+  static_assert(kFitVectors == 4, "the last terms take up to four vectors");
+}
+
+// ---------------------------------------------------------------------------
 // One entry point per kernel and kernel set.
 
 // The processor features a set may need, each with the compiler's own test
@@ -442,6 +519,7 @@ struct KernelTable {
   void (*nodes)(const PredictiveNodeTerms&, int, const double*, const double*, double*);
   void (*rodLoads)(const PredictiveLoadTerms&, int, const double*, double*, double*, double*);
   void (*card)(SeriesTerms, SeriesTerms, const double*, const double*, int, double*, double*);
+  void (*fit)(const double*, int, int, const double*, const double*, double*, double*);
 };
 
 // The entry points of each line of wave/KernelSets.def, compiled for its
@@ -464,6 +542,11 @@ struct KernelTable {
                  int N, double* positions, double* loads) {                                        \
     seriesCard<CARD_LANES>(p, q, cosTable, sinTable, N, positions, loads);                         \
   }                                                                                                \
+  DALV_KERNEL_TARGET(PROCESSORS)                                                                   \
+  void SET##Fit(const double* x, int N, int terms, const double* cosTable, const double* sinTable, \
+                double* A, double* B) {                                                            \
+    fitSums(x, N, terms, cosTable, sinTable, A, B);                                                \
+  }                                                                                                \
   static_assert(knownFeatures(DALV_KERNEL_FEATURES(PROCESSORS)),                                   \
                 "the kernel set " NAME " needs a feature DALV_PROCESSOR_FEATURES lacks");
 #include "wave/KernelSets.def"
@@ -474,7 +557,7 @@ struct KernelTable {
 constexpr KernelTable kTables[] = {
 #define DALV_KERNEL_SET(SET, NAME, LANES, CARD_LANES, PROCESSORS) \
   {KernelSet::SET, NAME, DALV_KERNEL_FEATURES(PROCESSORS),       \
-   SET##March, SET##Nodes, SET##RodLoads, SET##Card},
+   SET##March, SET##Nodes, SET##RodLoads, SET##Card, SET##Fit},
 #include "wave/KernelSets.def"
 #undef DALV_KERNEL_SET
 };
@@ -545,4 +628,9 @@ void PredictiveRodLoads(const PredictiveLoadTerms& terms, int M, const double* u
 void EvaluateSeriesCard(SeriesTerms position, SeriesTerms load, const double* cosTable,
                         const double* sinTable, int N, double* positions, double* loads) {
   active().card(position, load, cosTable, sinTable, N, positions, loads);
+}
+
+void FitSeriesSums(const double* x, int N, int terms, const double* cosTable,
+                   const double* sinTable, double* A, double* B) {
+  active().fit(x, N, terms, cosTable, sinTable, A, B);
 }

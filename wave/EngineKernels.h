@@ -204,3 +204,17 @@ constexpr int CardTableEntries(int N) {
 // times, which costs a few ulps over the at most 100 terms.
 void EvaluateSeriesCard(SeriesTerms position, SeriesTerms load, const double* cosTable,
                         const double* sinTable, int N, double* positions, double* loads);
+
+// ---------------------------------------------------------------------------
+// Sums of the Fourier fit.
+
+// The sums of the fit of the N samples x[0..N-1] with `terms` terms, into
+// A[k] and B[k] for k = 0 .. terms-1:
+//   A[k] = sum over j of x[j] cosTable[j k mod N],
+//   B[k] = sum over j of x[j] sinTable[j k mod N],
+// each term's sums from +0 over j in increasing order, one product and then
+// one addition a sample, so every set gives the bits of that scalar loop.  A
+// non-finite sample adds nothing.  The tables hold N entries; N < 1 gives
+// zero sums.
+void FitSeriesSums(const double* x, int N, int terms, const double* cosTable,
+                   const double* sinTable, double* A, double* B);

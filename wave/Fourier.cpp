@@ -120,24 +120,12 @@ int Fourier::CalculateCoefficients(FourierCoeffs_t* set, const double* x, int N,
     Logme("Warning: %d samples carry %d Fourier terms: terms %d to %d set to 0", N, fitted, fitted,
           n - 1);
 
-  const double* const cosTable = fitTable_.Cos();
-  const double* const sinTable = fitTable_.Sin();
-  // The sums run in arrays on the stack, where the stores of every sample
-  // do not depend on where the allocator put the series' own arrays, and
-  // are copied out once.
-  double A[kMaxTerms] = {0};
-  double B[kMaxTerms] = {0};
-  for (int j = 0; j < N; ++j) {
-    const double xj = x[j];
-    if (!std::isfinite(xj)) continue;  // a missing sample adds nothing; N stays the divisor
-    std::int64_t m = 0;                // j k mod N
-    for (int k = 0; k < fitted; ++k) {
-      A[k] += xj * cosTable[m];
-      B[k] += xj * sinTable[m];
-      m += j;
-      if (m >= N) m -= N;
-    }
-  }
+  // The sums run in arrays on the stack, where the stores of the kernel do
+  // not depend on where the allocator put the series' own arrays, and are
+  // divided out once.  A non-finite sample adds nothing; N stays the divisor.
+  double A[kMaxTerms];
+  double B[kMaxTerms];
+  FitSeriesSums(x, N, fitted, fitTable_.Cos(), fitTable_.Sin(), A, B);
   const double half = N * 0.5;
   for (int k = 0; k < fitted; ++k) {
     set->A[k] = A[k] / half;

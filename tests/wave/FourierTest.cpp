@@ -3,7 +3,10 @@
 // design object's fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -510,6 +513,131 @@ INSTANTIATE_TEST_SUITE_P(Cases, SeriesCard, ::testing::ValuesIn(kCardCases), [](
   return "N" + std::to_string(i.param.N) + "Terms" + std::to_string(i.param.positionTerms) + "x" +
          std::to_string(i.param.loadTerms);
 });
+
+// ---------------------------------------------------------------------------
+// The sums of the fit in every kernel set against the scalar loop, bit for
+// bit: a card rich in harmonics with non-finite samples, the sums of the
+// kernel over every term asked for (also beyond half the samples) and the
+// fitted series, whose terms from half the samples on stay 0.
+
+// The scalar loop of the fit: for each sample in order, for each term, one
+// product and one addition, the angle index j k mod N moved on by j.
+void scalarFitSums(const std::vector<double>& x, int terms, const std::vector<double>& cosTable,
+                   const std::vector<double>& sinTable, std::vector<double>& A,
+                   std::vector<double>& B) {
+  const int N = static_cast<int>(x.size());
+  A.assign(static_cast<std::size_t>(terms), 0.0);
+  B.assign(static_cast<std::size_t>(terms), 0.0);
+  for (int j = 0; j < N; ++j) {
+    const double xj = x[j];
+    if (!std::isfinite(xj)) continue;
+    std::int64_t m = 0;
+    for (int k = 0; k < terms; ++k) {
+      A[k] += xj * cosTable[m];
+      B[k] += xj * sinTable[m];
+      m += j;
+      if (m >= N) m -= N;
+    }
+  }
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+struct FitSumsCase {
+  const char* name;
+  int N;                       // samples
+  int n;                       // terms
+  std::vector<int> nonFinite;  // samples set to NaN, +inf or -inf in turn
+};
+
+void PrintTo(const FitSumsCase& c, std::ostream* os) { *os << c.name; }
+
+class FitSums : public ::testing::TestWithParam<FitSumsCase> {
+ protected:
+  // Samples of a card with harmonics up to 59 (every bin of interest sums
+  // to something other than 0), and the angle table of the fit.
+  void SetUp() override {
+    const FitSumsCase& c = GetParam();
+    const double special[] = {kNaN, HUGE_VAL, -HUGE_VAL};
+    x.resize(static_cast<std::size_t>(c.N));
+    for (int j = 0; j < c.N; ++j) {
+      const double t = static_cast<double>(j) / c.N;
+      double v = 12000.0 + 0.37 * j;
+      for (int k = 1; k < 60; ++k) v += 4000.0 / (k * k) * std::sin(kTwoPi * k * t + 0.3 * k);
+      x[j] = v;
+    }
+    for (std::size_t i = 0; i < c.nonFinite.size(); ++i) x[c.nonFinite[i]] = special[i % 3];
+    const double step = kTwoPi / c.N;  // as the fit's table: cos and sin of step m
+    for (int m = 0; m < c.N; ++m) {
+      cosTable.push_back(std::cos(step * static_cast<double>(m)));
+      sinTable.push_back(std::sin(step * static_cast<double>(m)));
+    }
+  }
+
+  std::vector<double> x, cosTable, sinTable;
+};
+
+TEST_P(FitSums, EveryKernelSetGivesTheScalarLoopsBits) {
+  const FitSumsCase& c = GetParam();
+  std::vector<double> expectedA, expectedB;
+  scalarFitSums(x, c.n, cosTable, sinTable, expectedA, expectedB);
+  const KernelSet before = ActiveKernelSet();
+  for (KernelSet set : kKernelSets) {
+    if (!PinKernelSet(set)) continue;
+    SCOPED_TRACE(KernelSetName(set));
+    // One term past the asked-for ones shows the kernel writes no further.
+    std::vector<double> A(static_cast<std::size_t>(c.n) + 1, 7.0), B(A);
+    FitSeriesSums(x.data(), c.N, c.n, cosTable.data(), sinTable.data(), A.data(), B.data());
+    PinKernelSet(before);
+    for (int k = 0; k < c.n; ++k) {
+      EXPECT_TRUE(sameBits(A[k], expectedA[k])) << "A[" << k << "] " << A[k] << " " << expectedA[k];
+      EXPECT_TRUE(sameBits(B[k], expectedB[k])) << "B[" << k << "] " << B[k] << " " << expectedB[k];
+    }
+    EXPECT_EQ(A[c.n], 7.0);
+    EXPECT_EQ(B[c.n], 7.0);
+  }
+}
+
+TEST_P(FitSums, EveryKernelSetFitsTheScalarLoopsSeries) {
+  const FitSumsCase& c = GetParam();
+  const int fitted = std::min(c.n, c.N / 2 + c.N % 2);
+  std::vector<double> sumsA, sumsB;
+  scalarFitSums(x, fitted, cosTable, sinTable, sumsA, sumsB);
+  const double half = c.N * 0.5;
+  const KernelSet before = ActiveKernelSet();
+  for (KernelSet set : kKernelSets) {
+    if (!PinKernelSet(set)) continue;
+    SCOPED_TRACE(KernelSetName(set));
+    Fourier f;
+    LogCapture log;
+    const int answer = f.CalculateCoefficients(&f.loadCoeffs, x.data(), c.N, c.n);
+    PinKernelSet(before);
+    ASSERT_EQ(answer, 1);
+    EXPECT_EQ(log.count(), fitted < c.n ? 1u : 0u) << log.text();
+    ASSERT_EQ(f.loadCoeffs.count, c.n);
+    for (int k = 0; k < c.n; ++k) {
+      const double a = k < fitted ? sumsA[k] / half : 0.0;
+      const double b = k < fitted ? sumsB[k] / half : 0.0;
+      EXPECT_TRUE(sameBits(f.loadCoeffs.A[k], a)) << "A[" << k << "] " << f.loadCoeffs.A[k];
+      EXPECT_TRUE(sameBits(f.loadCoeffs.B[k], b)) << "B[" << k << "] " << f.loadCoeffs.B[k];
+    }
+  }
+}
+
+const FitSumsCase kFitSumsCases[] = {
+    {"Card200Terms50", 200, 50, {3, 77, 199}},
+    {"Card200Terms23", 200, 23, {0, 100}},
+    {"Card4000Terms100", 4000, 100, {1, 2, 2500, 3999}},
+    {"Card7Terms5", 7, 5, {4}},
+    {"Card1Terms1", 1, 1, {}},
+    {"Card1Terms1NaN", 1, 1, {0}},
+    {"Card3Terms100", 3, 100, {1}},
+    {"Card41Terms9", 41, 9, {}},
+    {"Card2Terms2", 2, 2, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FitSums, ::testing::ValuesIn(kFitSumsCases),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(SeriesCardRefusals, ZeroPointsWriteNothingNegativeOrNullRefuse) {
   Fourier f;
