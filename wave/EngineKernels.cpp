@@ -542,6 +542,11 @@ void PredictiveRodLoads(const PredictiveLoadTerms& terms, int M, const double* u
   active().rodLoads(terms, M, u, loads, loadMax, loadMin);
 }
 
+PredictiveKernels ActivePredictiveKernels() {
+  const KernelTable& table = active();
+  return {table.nodes, table.rodLoads};
+}
+
 void EvaluateSeriesCard(SeriesTerms position, SeriesTerms load, const double* cosTable,
                         const double* sinTable, int N, double* positions, double* loads) {
   active().card(position, load, cosTable, sinTable, N, positions, loads);
