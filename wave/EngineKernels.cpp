@@ -290,29 +290,54 @@ DALV_BODY double threePointLoad(const PredictiveLoadTerms& t, const double* u, i
   return t.gain[r] * (1.5 * u[r] - 2.0 * u[r + d] + 0.5 * u[r + 2 * d]) + t.offset[r];
 }
 
-DALV_BODY void predictiveLoads(const PredictiveLoadTerms& t, int M, const double* __restrict u,
-                               double* __restrict loads, double* __restrict loadMax,
-                               double* __restrict loadMin) {
+// Entry r of loads is v, and with kExtremes v enters the extremes of r.
+template <bool kExtremes>
+DALV_BODY void enterLoad(int r, double v, double* __restrict loads, double* __restrict loadMax,
+                         double* __restrict loadMin) {
+  loads[r] = v;
+  if constexpr (kExtremes) {
+    loadMax[r] = v > loadMax[r] ? v : loadMax[r];
+    loadMin[r] = v < loadMin[r] ? v : loadMin[r];
+  }
+}
+
+// Each load enters the extremes from the register it was computed in, in the
+// same pass: read back from `loads`, a vector would span the separate stores
+// of entries 0, 1, M - 1 and M, which the processor cannot forward to it.
+template <bool kExtremes>
+DALV_BODY void predictiveLoadsInto(const PredictiveLoadTerms& t, int M, const double* __restrict u,
+                                   double* __restrict loads, double* __restrict loadMax,
+                                   double* __restrict loadMin) {
   const double* __restrict gain = t.gain;
   const double* __restrict offset = t.offset;
   const double* __restrict direction = t.direction;
+  if constexpr (kExtremes) enterLoad<true>(0, loads[0], loads, loadMax, loadMin);
   // Entries 1 and M - 1 would reach past the level on the side they do not
   // read; the others read both sides and keep one.
-  loads[1] = threePointLoad(t, u, 1);
+  enterLoad<kExtremes>(1, threePointLoad(t, u, 1), loads, loadMax, loadMin);
   for (int r = 2; r < M - 1; ++r) {
     const double above1 = u[r - 1], above2 = u[r - 2], below1 = u[r + 1], below2 = u[r + 2];
     const bool fromAbove = direction[r] < 0;
     const double near = fromAbove ? above1 : below1;
     const double far = fromAbove ? above2 : below2;
-    loads[r] = gain[r] * (1.5 * u[r] - 2.0 * near + 0.5 * far) + offset[r];
+    // enterLoad written out: through it the compiler leaves this loop scalar.
+    const double v = gain[r] * (1.5 * u[r] - 2.0 * near + 0.5 * far) + offset[r];
+    loads[r] = v;
+    if constexpr (kExtremes) {
+      loadMax[r] = v > loadMax[r] ? v : loadMax[r];
+      loadMin[r] = v < loadMin[r] ? v : loadMin[r];
+    }
   }
-  if (M - 1 > 1) loads[M - 1] = threePointLoad(t, u, M - 1);
-  if (!loadMax || !loadMin) return;
-  for (int r = 0; r <= M; ++r) {
-    const double v = loads[r];
-    loadMax[r] = v > loadMax[r] ? v : loadMax[r];
-    loadMin[r] = v < loadMin[r] ? v : loadMin[r];
-  }
+  if (M - 1 > 1) enterLoad<kExtremes>(M - 1, threePointLoad(t, u, M - 1), loads, loadMax, loadMin);
+  if constexpr (kExtremes) enterLoad<true>(M, loads[M], loads, loadMax, loadMin);
+}
+
+DALV_BODY void predictiveLoads(const PredictiveLoadTerms& t, int M, const double* u, double* loads,
+                               double* loadMax, double* loadMin) {
+  if (loadMax && loadMin)
+    predictiveLoadsInto<true>(t, M, u, loads, loadMax, loadMin);
+  else
+    predictiveLoadsInto<false>(t, M, u, loads, loadMax, loadMin);
 }
 
 // ---------------------------------------------------------------------------
