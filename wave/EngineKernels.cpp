@@ -274,13 +274,45 @@ DALV_BODY DiagnosticLevelExtremes marchLevelAny(const DiagnosticLevel& l) {
 // ---------------------------------------------------------------------------
 // Predictive node update and rod loads.
 
+// Nodes 1..M-1 in whole vectors from node 1 on, the rest one by one.  Each
+// vector of the present level is read at the place its step stored it, and
+// its neighbours one node either side are the lanes of it and the vectors
+// beside it shifted by one: a vector read across two earlier stores (of
+// the step's vectors, of the polished rod or of the pump) would wait until
+// they reach the cache, and that wait would be every step's.
+template <int W>
 DALV_BODY void predictiveNodes(const PredictiveNodeTerms& t, int M, const double* __restrict prev,
                                const double* __restrict current, double* __restrict next) {
+  using V = Vec<W>;
   const double* __restrict above = t.above;
   const double* __restrict below = t.below;
   const double* __restrict centre = t.centre;
   const double* __restrict previous = t.previous;
-  for (int r = 1; r < M; ++r)
+  const int vectors = M > 1 ? (M - 1) / W : 0;
+  int r = 1;
+  if (vectors > 0) {
+    V before = broadcast<W>(current[0]), here;  // lane W - 1 of `before`: node r - 1
+    loadLanes(here, current + r);
+    for (int k = 0; k < vectors; ++k, r += W) {
+      V after;  // lane 0: node r + W, the next vector's first or a node stored alone
+      if (k + 1 < vectors)
+        loadLanes(after, current + r + W);
+      else
+        after = broadcast<W>(current[r + W]);
+      const V earlier = pairLanes<W - 1, W>(before, here);
+      const V later = pairLanes<1, W>(here, after);
+      V a, b, c, p, old;
+      loadLanes(a, above + r);
+      loadLanes(b, below + r);
+      loadLanes(c, centre + r);
+      loadLanes(p, previous + r);
+      loadLanes(old, prev + r);
+      storeLanes(next + r, a * earlier + b * later + c * here - p * old);
+      before = here;
+      here = after;
+    }
+  }
+  for (; r < M; ++r)
     next[r] = above[r] * current[r - 1] + below[r] * current[r + 1] + centre[r] * current[r] -
               previous[r] * prev[r];
 }
@@ -477,7 +509,7 @@ struct KernelTable {
   DALV_KERNEL_TARGET(PROCESSORS)                                                                   \
   void SET##Nodes(const PredictiveNodeTerms& t, int M, const double* prev, const double* current,  \
                   double* next) {                                                                  \
-    predictiveNodes(t, M, prev, current, next);                                                    \
+    predictiveNodes<LANES>(t, M, prev, current, next);                                             \
   }                                                                                                \
   DALV_KERNEL_TARGET(PROCESSORS)                                                                   \
   void SET##RodLoads(const PredictiveLoadTerms& t, int M, const double* u, double* out,            \

@@ -37,7 +37,7 @@ struct KernelCase {
 void PrintTo(const KernelCase& c, std::ostream* os) { *os << c.name; }
 
 const KernelCase kCases[] = {
-    {"ThreeNodes", 3},   {"FourNodes", 4},    {"FiveNodes", 5},        {"TenNodes", 10},
+    {"ThreeNodes", 3},     {"FourNodes", 4},         {"FiveNodes", 5},         {"TenNodes", 10},
     {"ReferenceWell", 20}, {"ThirtySevenNodes", 37}, {"HundredOneNodes", 101},
 };
 
