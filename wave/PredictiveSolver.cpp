@@ -113,8 +113,8 @@ void PredictiveSolver::prepareCoefficients() {
 }
 
 // Where the last stroke's values go and what they are made from, taken
-// from PRED once a run: a value of the step loop, which no store to the
-// cards can change, so its pointers and factors stay in registers.
+// from PRED once a run rather than read through it at every step, and what
+// the stored steps leave (the lowest pump position, a divergence).
 struct PredictiveSolver::Columns {
   WaveConfig& c;
   double* surfacePositions;
