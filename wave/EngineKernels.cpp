@@ -275,13 +275,45 @@ DALV_BODY DiagnosticLevelExtremes marchLevelAny(const DiagnosticLevel& l) {
 // ---------------------------------------------------------------------------
 // Predictive node update and rod loads.
 
+// Nodes 1..M-1 in whole vectors from node 1 on, the rest one by one.  Each
+// vector of the present level is read at the place its step stored it, and
+// its neighbours one node either side are the lanes of it and the vectors
+// beside it shifted by one: a vector read across two earlier stores (of
+// the step's vectors, of the polished rod or of the pump) would wait until
+// they reach the cache, and that wait would be every step's.
+template <int W>
 DALV_BODY void predictiveNodes(const PredictiveNodeTerms& t, int M, const double* __restrict prev,
                                const double* __restrict current, double* __restrict next) {
+  using V = Vec<W>;
   const double* __restrict above = t.above;
   const double* __restrict below = t.below;
   const double* __restrict centre = t.centre;
   const double* __restrict previous = t.previous;
-  for (int r = 1; r < M; ++r)
+  const int vectors = M > 1 ? (M - 1) / W : 0;
+  int r = 1;
+  if (vectors > 0) {
+    V before = broadcast<W>(current[0]), here;  // lane W - 1 of `before`: node r - 1
+    loadLanes(here, current + r);
+    for (int k = 0; k < vectors; ++k, r += W) {
+      V after;  // lane 0: node r + W, the next vector's first or a node stored alone
+      if (k + 1 < vectors)
+        loadLanes(after, current + r + W);
+      else
+        after = broadcast<W>(current[r + W]);
+      const V earlier = pairLanes<W - 1, W>(before, here);
+      const V later = pairLanes<1, W>(here, after);
+      V a, b, c, p, old;
+      loadLanes(a, above + r);
+      loadLanes(b, below + r);
+      loadLanes(c, centre + r);
+      loadLanes(p, previous + r);
+      loadLanes(old, prev + r);
+      storeLanes(next + r, a * earlier + b * later + c * here - p * old);
+      before = here;
+      here = after;
+    }
+  }
+  for (; r < M; ++r)
     next[r] = above[r] * current[r - 1] + below[r] * current[r + 1] + centre[r] * current[r] -
               previous[r] * prev[r];
 }
@@ -291,29 +323,54 @@ DALV_BODY double threePointLoad(const PredictiveLoadTerms& t, const double* u, i
   return t.gain[r] * (1.5 * u[r] - 2.0 * u[r + d] + 0.5 * u[r + 2 * d]) + t.offset[r];
 }
 
-DALV_BODY void predictiveLoads(const PredictiveLoadTerms& t, int M, const double* __restrict u,
-                               double* __restrict loads, double* __restrict loadMax,
-                               double* __restrict loadMin) {
+// Entry r of loads is v, and with kExtremes v enters the extremes of r.
+template <bool kExtremes>
+DALV_BODY void enterLoad(int r, double v, double* __restrict loads, double* __restrict loadMax,
+                         double* __restrict loadMin) {
+  loads[r] = v;
+  if constexpr (kExtremes) {
+    loadMax[r] = v > loadMax[r] ? v : loadMax[r];
+    loadMin[r] = v < loadMin[r] ? v : loadMin[r];
+  }
+}
+
+// Each load enters the extremes from the register it was computed in, in the
+// same pass: read back from `loads`, a vector would span the separate stores
+// of entries 0, 1, M - 1 and M, which the processor cannot forward to it.
+template <bool kExtremes>
+DALV_BODY void predictiveLoadsInto(const PredictiveLoadTerms& t, int M, const double* __restrict u,
+                                   double* __restrict loads, double* __restrict loadMax,
+                                   double* __restrict loadMin) {
   const double* __restrict gain = t.gain;
   const double* __restrict offset = t.offset;
   const double* __restrict direction = t.direction;
+  if constexpr (kExtremes) enterLoad<true>(0, loads[0], loads, loadMax, loadMin);
   // Entries 1 and M - 1 would reach past the level on the side they do not
   // read; the others read both sides and keep one.
-  loads[1] = threePointLoad(t, u, 1);
+  enterLoad<kExtremes>(1, threePointLoad(t, u, 1), loads, loadMax, loadMin);
   for (int r = 2; r < M - 1; ++r) {
     const double above1 = u[r - 1], above2 = u[r - 2], below1 = u[r + 1], below2 = u[r + 2];
     const bool fromAbove = direction[r] < 0;
     const double near = fromAbove ? above1 : below1;
     const double far = fromAbove ? above2 : below2;
-    loads[r] = gain[r] * (1.5 * u[r] - 2.0 * near + 0.5 * far) + offset[r];
+    // enterLoad written out: through it the compiler leaves this loop scalar.
+    const double v = gain[r] * (1.5 * u[r] - 2.0 * near + 0.5 * far) + offset[r];
+    loads[r] = v;
+    if constexpr (kExtremes) {
+      loadMax[r] = v > loadMax[r] ? v : loadMax[r];
+      loadMin[r] = v < loadMin[r] ? v : loadMin[r];
+    }
   }
-  if (M - 1 > 1) loads[M - 1] = threePointLoad(t, u, M - 1);
-  if (!loadMax || !loadMin) return;
-  for (int r = 0; r <= M; ++r) {
-    const double v = loads[r];
-    loadMax[r] = v > loadMax[r] ? v : loadMax[r];
-    loadMin[r] = v < loadMin[r] ? v : loadMin[r];
-  }
+  if (M - 1 > 1) enterLoad<kExtremes>(M - 1, threePointLoad(t, u, M - 1), loads, loadMax, loadMin);
+  if constexpr (kExtremes) enterLoad<true>(M, loads[M], loads, loadMax, loadMin);
+}
+
+DALV_BODY void predictiveLoads(const PredictiveLoadTerms& t, int M, const double* u, double* loads,
+                               double* loadMax, double* loadMin) {
+  if (loadMax && loadMin)
+    predictiveLoadsInto<true>(t, M, u, loads, loadMax, loadMin);
+  else
+    predictiveLoadsInto<false>(t, M, u, loads, loadMax, loadMin);
 }
 
 // ---------------------------------------------------------------------------
@@ -530,7 +587,7 @@ struct KernelTable {
   DALV_KERNEL_TARGET(PROCESSORS)                                                                   \
   void SET##Nodes(const PredictiveNodeTerms& t, int M, const double* prev, const double* current,  \
                   double* next) {                                                                  \
-    predictiveNodes(t, M, prev, current, next);                                                    \
+    predictiveNodes<LANES>(t, M, prev, current, next);                                             \
   }                                                                                                \
   DALV_KERNEL_TARGET(PROCESSORS)                                                                   \
   void SET##RodLoads(const PredictiveLoadTerms& t, int M, const double* u, double* out,            \
@@ -623,6 +680,11 @@ void UpdatePredictiveNodes(const PredictiveNodeTerms& terms, int M, const double
 void PredictiveRodLoads(const PredictiveLoadTerms& terms, int M, const double* u, double* loads,
                         double* loadMax, double* loadMin) {
   active().rodLoads(terms, M, u, loads, loadMax, loadMin);
+}
+
+PredictiveKernels ActivePredictiveKernels() {
+  const KernelTable& table = active();
+  return {table.nodes, table.rodLoads};
 }
 
 void EvaluateSeriesCard(SeriesTerms position, SeriesTerms load, const double* cosTable,

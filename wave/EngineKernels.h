@@ -180,6 +180,18 @@ struct PredictiveLoadTerms {
 void PredictiveRodLoads(const PredictiveLoadTerms& terms, int M, const double* u, double* loads,
                         double* loadMax, double* loadMin);
 
+// Both predictive kernels of the set the engine uses now, for a run that
+// calls them every step: taken once a run, a step calls them through these
+// pointers without looking the set up again.
+struct PredictiveKernels {
+  void (*nodes)(const PredictiveNodeTerms& terms, int M, const double* prev, const double* current,
+                double* next);
+  void (*rodLoads)(const PredictiveLoadTerms& terms, int M, const double* u, double* loads,
+                   double* loadMax, double* loadMin);
+};
+
+PredictiveKernels ActivePredictiveKernels();
+
 // ---------------------------------------------------------------------------
 // Card from Fourier series.
 

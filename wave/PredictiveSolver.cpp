@@ -112,6 +112,60 @@ void PredictiveSolver::prepareCoefficients() {
   rwf_ = c_.GetRwf();
 }
 
+// Where the last stroke's values go and what they are made from, taken
+// from PRED once a run rather than read through it at every step, and what
+// the stored steps leave (the lowest pump position, a divergence).
+struct PredictiveSolver::Columns {
+  WaveConfig& c;
+  double* surfacePositions;
+  double* surfaceLoads;
+  double* pumpPositions;
+  double* pumpLoads;
+  double* pumpVelocities;
+  int32_t* pumpColors;
+  double* loadMax;
+  double* loadMin;
+  double* loads;  // the M + 1 rod loads of the step
+  PredictiveLoadTerms loadTerms;
+  void (*rodLoads)(const PredictiveLoadTerms&, int, const double*, double*, double*, double*);
+  int M;
+  double dt, surfaceGain, rwf, pumpGain, pumpOffset;
+  bool rows;                    // the intermediate cards are kept
+  double lastPumpPosition = 0;  // as stored at the step before
+  double smallestPump = DBL_MAX;
+  bool failed = false;
+
+  // Values of column j from the level u, the pump in `state`.
+  void Store(int j, const double* u, int32_t state);
+};
+
+void PredictiveSolver::Columns::Store(int j, const double* u, int32_t state) {
+  const double surfacePos = -kInchesPerFoot * u[0];
+  const double pumpPos = -kInchesPerFoot * u[M];
+  const double surfaceLoad = surfaceGain * ThreePoint(u, 0, 1) + rwf;
+  const double pumpLoad = pumpGain * ThreePoint(u, M, -1) - pumpOffset;
+  if (!within(surfaceLoad, kMaxLoadLb) || !within(pumpLoad, kMaxLoadLb) ||
+      !within(surfacePos, kMaxPositionIn) || !within(pumpPos, kMaxPositionIn))
+    failed = true;
+
+  const double pumpStored = stored(pumpPos, kMaxPositionIn);
+  surfacePositions[j] = stored(surfacePos, kMaxPositionIn);
+  surfaceLoads[j] = stored(surfaceLoad, kMaxLoadLb);
+  pumpPositions[j] = pumpStored;
+  pumpLoads[j] = stored(pumpLoad, kMaxLoadLb);
+  if (j > 0) pumpVelocities[j] = (pumpStored - lastPumpPosition) / dt;
+  lastPumpPosition = pumpStored;
+  if (pumpPos < smallestPump) smallestPump = pumpPos;
+
+  loads[0] = surfaceLoad;
+  loads[M] = pumpLoad;
+  rodLoads(loadTerms, M, u, loads, loadMax, loadMin);
+  if (rows)
+    RecordAlongString(c, j, u, surfacePos, surfaceLoad, pumpPos, pumpLoad, false,
+                      [&](int r) { return loads[r]; });
+  pumpColors[j] = PumpStateColor(state);
+}
+
 int PredictiveSolver::Run() {
   if (!PredictiveInputsReady(c_, kMinNodes)) {
     Logme("Cannot run CalcWavePredNew() because all fields have not been set.");
@@ -128,32 +182,38 @@ int PredictiveSolver::Run() {
   prepareCoefficients();
   sampleMotion();
   PumpStateMachine pump(c_, run_.fluid, memory_, run_.experimentalPump);
+  const PredictiveKernels kernels = ActivePredictiveKernels();
   smallestPump_ = DBL_MAX;
   failed_ = false;
 
-  // Three levels of M + 1 displacements, rotated by pointer.
   const int levels = M_ + 1;
   levels_.assign(3 * static_cast<std::size_t>(levels), 0.0);
-  double* previous = levels_.data();
-  double* current = previous + levels;
-  double* next = current + levels;
-
-  const PredictiveNodeTerms up = up_.View(), down = down_.View();
-  for (int stroke = 0; stroke < strokes; ++stroke) {
-    const bool last = stroke == strokes - 1;
-    for (int j = 0; j < N_; ++j) {
-      next[0] = motion_[j] / -kInchesPerFoot;
-      // The polished rod's direction picks the damping of the whole step.
-      UpdatePredictiveNodes(next[0] > current[0] ? down : up, M_, previous, current, next);
-      next[M_] = pump.Next(j, next, current);
-      if (!within(next[0], kMaxDisplacementFt) || !within(next[M_], kMaxDisplacementFt))
-        failed_ = true;
-      if (last) store(j, next);
-      double* oldest = previous;
-      previous = current;
-      current = next;
-      next = oldest;
-    }
+  Levels l{levels_.data(), levels_.data() + levels, levels_.data() + 2 * levels};
+  for (int s = 0; s + 1 < strokes; ++s) stroke(pump, kernels, l, nullptr);
+  if (strokes > 0) {
+    const IntermediateCards& cards = c_.intermediateCards;
+    Columns columns{c_,
+                    c_.surfacePosition.get(),
+                    c_.surfaceLoad.get(),
+                    c_.pumpPosition.get(),
+                    c_.pumpLoad.get(),
+                    c_.pumpVelocity.get(),
+                    c_.pumpColor.get(),
+                    c_.rodLoadMax.get(),
+                    c_.rodLoadMin.get(),
+                    loads_.data(),
+                    {loadGain_.data(), loadOffset_.data(), loadDir_.data()},
+                    kernels.rodLoads,
+                    M_,
+                    c_.dt,
+                    surfaceGain_,
+                    rwf_,
+                    pumpGain_,
+                    pumpOffset_,
+                    cards.enabled && cards.positions && cards.loads && cards.rows == M_ + 1};
+    stroke(pump, kernels, l, &columns);
+    failed_ = failed_ || columns.failed;
+    smallestPump_ = columns.smallestPump;
   }
   c_.pumpState = memory_.state;
 
@@ -170,6 +230,32 @@ int PredictiveSolver::Run() {
   return 1;
 }
 
+void PredictiveSolver::stroke(PumpStateMachine& pump, const PredictiveKernels& kernels,
+                              Levels& levels, Columns* columns) {
+  const int N = N_, M = M_;
+  const double* motion = motion_.data();
+  const PredictiveNodeTerms up = up_.View(), down = down_.View();
+  const auto nodes = kernels.nodes;
+  double* previous = levels.previous;
+  double* current = levels.current;
+  double* next = levels.next;
+  bool failed = false;
+  for (int j = 0; j < N; ++j) {
+    next[0] = motion[j] / -kInchesPerFoot;
+    // The polished rod's direction picks the damping of the whole step.
+    nodes(next[0] > current[0] ? down : up, M, previous, current, next);
+    next[M] = pump.Next(j, next, current);
+    if (!within(next[0], kMaxDisplacementFt) || !within(next[M], kMaxDisplacementFt)) failed = true;
+    if (columns) columns->Store(j, next, memory_.state);
+    double* oldest = previous;
+    previous = current;
+    current = next;
+    next = oldest;
+  }
+  levels = {previous, current, next};
+  failed_ = failed_ || failed;
+}
+
 void PredictiveSolver::sampleMotion() {
   PredictiveWork& w = c_.predictiveWork;
   const PuObj* unit = run_.motion.unit;
@@ -183,31 +269,6 @@ void PredictiveSolver::sampleMotion() {
   if (unit) std::memcpy(static_cast<void*>(&w.motionUnit), unit, sizeof(PuObj));
   w.motionPoints = N_;
   w.motionDt = c_.dt;
-}
-
-void PredictiveSolver::store(int j, const double* u) {
-  const double surfacePos = -kInchesPerFoot * u[0];
-  const double pumpPos = -kInchesPerFoot * u[M_];
-  const double surfaceLoad = surfaceGain_ * ThreePoint(u, 0, 1) + rwf_;
-  const double pumpLoad = pumpGain_ * ThreePoint(u, M_, -1) - pumpOffset_;
-  if (!within(surfaceLoad, kMaxLoadLb) || !within(pumpLoad, kMaxLoadLb) ||
-      !within(surfacePos, kMaxPositionIn) || !within(pumpPos, kMaxPositionIn))
-    failed_ = true;
-
-  c_.surfacePosition[j] = stored(surfacePos, kMaxPositionIn);
-  c_.surfaceLoad[j] = stored(surfaceLoad, kMaxLoadLb);
-  c_.pumpPosition[j] = stored(pumpPos, kMaxPositionIn);
-  c_.pumpLoad[j] = stored(pumpLoad, kMaxLoadLb);
-  if (j > 0) c_.pumpVelocity[j] = (c_.pumpPosition[j] - c_.pumpPosition[j - 1]) / c_.dt;
-  if (pumpPos < smallestPump_) smallestPump_ = pumpPos;
-
-  loads_[0] = surfaceLoad;
-  loads_[M_] = pumpLoad;
-  PredictiveRodLoads({loadGain_.data(), loadOffset_.data(), loadDir_.data()}, M_, u, loads_.data(),
-                     c_.rodLoadMax.get(), c_.rodLoadMin.get());
-  RecordAlongString(c_, j, u, surfacePos, surfaceLoad, pumpPos, pumpLoad, false,
-                    [&](int r) { return loads_[r]; });
-  c_.pumpColor[j] = PumpStateColor(memory_.state);
 }
 
 void PredictiveSolver::shiftToZero() {

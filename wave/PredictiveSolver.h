@@ -102,12 +102,23 @@ class PredictiveSolver {
   int Run();
 
  private:
+  // The three levels of M + 1 displacements a step works on, rotated by
+  // pointer.
+  struct Levels {
+    double* previous;
+    double* current;
+    double* next;
+  };
+  struct Columns;
+
   void prepareCoefficients();
   // The polished rod's motion of the run into motion_, kept from the last
   // run when it came from the same unit at the same N and dt.
   void sampleMotion();
-  // Values of column j of the last stroke from the level u.
-  void store(int j, const double* u);
+  // One stroke of N steps from `levels` (left rotated past its last step);
+  // `columns`, when given, receives every step's values: the last stroke.
+  void stroke(PumpStateMachine& pump, const PredictiveKernels& kernels, Levels& levels,
+              Columns* columns);
   void shiftToZero();
 
   WaveConfig& c_;

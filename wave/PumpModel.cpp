@@ -195,99 +195,53 @@ PumpStateMachine::PumpStateMachine(const WaveConfig& pred, const PumpFluid& flui
   }
   k_ = F_ / (s_ * A_ * E_);
   kPickup_ = k_ * slipFactor;
+
+  curveFree_ = experimental_ ? !gas_ : !(fillageEA_ > 0);
+  spring_ = springOf(k_, dx_);
+  pickupSpring_ = springOf(kPickup_, dx_);
+  fullLoadStrain_ = dx_ * fullLoad_ / (A_ * E_);
+  fullLoadStress_ = F_ / A_;
+  fillageStrain_ = fo_ / fillageEA_;
+  curveLoad_ = dx_ * F_;
+  pickupCurveEA_ = kInchesPerFoot * A_ * E_;
+  unloadingCurveEA_ = -kInchesPerFoot * A_ * E_;
 }
 
-double PumpStateMachine::spring(double base, double k, double rest) const {
-  return (base + k * dx_ * rest) / (k * dx_ + 1.5);
-}
-
-double PumpStateMachine::pickup(double base, double u1) const {
+double PumpStateMachine::pickupCurve(double base, double u1) const {
   if (experimental_) {
-    double u = spring(base, kPickup_, m_.lastDispNoLoad);
+    double u = spring(base, pickupSpring_, m_.lastDispNoLoad);
     const double span = (m_.P3() - m_.P1()) * (1.0 - fillage_);
     if (gas_ && span != 0.0) {
       const double t =
           (-kInchesPerFoot * u1 + kInchesPerFoot * m_.P1()) / (span * -kInchesPerFoot) + 1.0;
-      if (t > 0) u += dx_ * F_ * (std::pow(t, n_) - 1.0) / (kInchesPerFoot * A_ * E_) / 1.5;
+      if (t > 0) u += curveLoad_ * (std::pow(t, n_) - 1.0) / pickupCurveEA_ / 1.5;
     }
     return u;
   }
   if (fillageEA_ > 0 && PartialFillageApplies(m_, fillage_, n_)) {
     const double D =
-        PartialFillageStrain(true, m_, fillage_, n_, fo_ / fillageEA_, -kInchesPerFoot * u1, true);
+        PartialFillageStrain(true, m_, fillage_, n_, fillageStrain_, -kInchesPerFoot * u1, true);
     return (base + dx_ * std::fabs(D)) / 1.5;
   }
-  return spring(base, k_, m_.lastDispNoLoad);
+  return spring(base, spring_, m_.lastDispNoLoad);
 }
 
-double PumpStateMachine::unloading(double base, double u1) const {
+double PumpStateMachine::unloadingCurve(double base, double u1) const {
   if (experimental_) {
-    double u = spring(base, k_, m_.lastDispFullLoad + s_);
+    double u = spring(base, spring_, m_.lastDispFullLoad + s_);
     const double travel = -kInchesPerFoot * (m_.P3() - m_.P1());
     const double span = (1.0 - fillage_) * travel;
     if (gas_ && span != 0.0) {
       const double t =
           (-kInchesPerFoot * u1 - (-kInchesPerFoot * m_.P1() + fillage_ * travel)) / span;
-      if (t > 0 && t < 1)
-        u += dx_ * F_ * (1.0 - std::pow(t, n_)) / (-kInchesPerFoot * A_ * E_) / 1.5;
+      if (t > 0 && t < 1) u += curveLoad_ * (1.0 - std::pow(t, n_)) / unloadingCurveEA_ / 1.5;
     }
     return u;
   }
   if (fillageEA_ > 0 && PartialFillageApplies(m_, fillage_, n_)) {
     const double D =
-        PartialFillageStrain(false, m_, fillage_, n_, fo_ / fillageEA_, -kInchesPerFoot * u1, true);
+        PartialFillageStrain(false, m_, fillage_, n_, fillageStrain_, -kInchesPerFoot * u1, true);
     return (base + dx_ * D) / 1.5;
   }
-  return spring(base, k_, m_.lastDispFullLoad + s_);
-}
-
-double PumpStateMachine::Next(int step, const double* next, const double* current) {
-  const double u1 = next[M_ - 1];
-  const double base = 2.0 * u1 - 0.5 * next[M_ - 2];  // 1.5 x the free end
-  const double uk = current[M_];
-  const double freeEnd = base / 1.5;
-
-  switch (static_cast<PumpStates>(m_.state)) {
-    case PumpStates::Initial:
-      m_.state = static_cast<int32_t>(PumpStates::NoLoad);
-      m_.lastDispNoLoad = uk;
-      if (freeEnd <= uk) m_.Enter(PumpStates::LoadPickup, step, freeEnd);
-      return freeEnd;
-    case PumpStates::NoLoad:
-      m_.lastDispNoLoad = uk;
-      if (freeEnd < m_.lastDispUnloading)
-        m_.Enter(PumpStates::Unloading, step, freeEnd);
-      else if (freeEnd <= uk)
-        m_.Enter(PumpStates::LoadPickup, step, freeEnd);
-      return freeEnd;
-    case PumpStates::LoadPickup: {
-      const double u = pickup(base, u1);
-      m_.lastDispPickup = uk;
-      if (u > m_.lastDispNoLoad)
-        m_.Enter(PumpStates::NoLoad, step, u);
-      else if (stress(u, base) >= F_ / A_)
-        m_.Enter(PumpStates::FullLoad, step, u);
-      return u;
-    }
-    case PumpStates::FullLoad: {
-      const double u = (base + dx_ * fullLoad_ / (A_ * E_)) / 1.5;
-      if (u > m_.lastDispPickup) {
-        m_.Enter(PumpStates::LoadPickup, step, u);
-      } else {
-        m_.lastDispFullLoad = uk;
-        if (u > uk) m_.Enter(PumpStates::Unloading, step, u);
-      }
-      return u;
-    }
-    case PumpStates::Unloading: {
-      const double u = unloading(base, u1);
-      m_.lastDispUnloading = uk;
-      if (u < m_.lastDispFullLoad)
-        m_.state = static_cast<int32_t>(PumpStates::FullLoad);  // a step back, no event
-      else if (stress(u, base) <= 0)
-        m_.Enter(PumpStates::NoLoad, step, u);
-      return u;
-    }
-  }
-  return 0.0;
+  return spring(base, spring_, m_.lastDispFullLoad + s_);
 }

@@ -85,23 +85,40 @@ class PumpStateMachine {
  public:
   // Everything constant through a run is taken from PRED once: the bottom
   // node's area, modulus and length, the stretch of the tubing, the last
-  // taper's EA and, for the experimental machine, the fluid load.
+  // taper's EA and, for the experimental machine, the fluid load; and so is
+  // every product and quotient of those that a step would otherwise form
+  // again (the same operations on the same values: the same bits).
   PumpStateMachine(const WaveConfig& pred, const PumpFluid& fluid, PumpMemory& memory,
                    bool experimental);
 
   // Bottom-node displacement of the level being built: `next` holds its
   // nodes 0..M-1, `current` the present level.  Moves the state and records
   // its events at `step`.  An unknown state gives 0.
-  double Next(int step, const double* next, const double* current);
+  inline double Next(int step, const double* next, const double* current);
 
   double stretch() const { return s_; }  // ft
 
  private:
-  // Displacement giving the bottom node the load `load`, spring constant
-  // per ft `k` toward rest at `rest`: the boundary rows of both machines.
-  double spring(double base, double k, double rest) const;
-  double pickup(double base, double u1) const;
-  double unloading(double base, double u1) const;
+  // A spring's stage: the bottom node held toward rest at `rest` by the
+  // spring constant k per ft, kDx = k dx and denominator = k dx + 1.5.
+  struct Spring {
+    double kDx = 0, denominator = 0;
+  };
+  // Displacement giving the bottom node the load of the spring `k`: the
+  // boundary rows of both machines.
+  static double spring(double base, const Spring& k, double rest) {
+    return (base + k.kDx * rest) / k.denominator;
+  }
+  static Spring springOf(double k, double dx) { return {k * dx, k * dx + 1.5}; }
+  double pickup(double base, double u1) const {
+    return curveFree_ ? spring(base, pickupSpring_, m_.lastDispNoLoad) : pickupCurve(base, u1);
+  }
+  double unloading(double base, double u1) const {
+    return curveFree_ ? spring(base, spring_, m_.lastDispFullLoad + s_) : unloadingCurve(base, u1);
+  }
+  // The stages when a gas curve may apply (curveFree_ false).
+  double pickupCurve(double base, double u1) const;
+  double unloadingCurve(double base, double u1) const;
   // Axial stress at the bottom for bottom displacement u.
   double stress(double u, double base) const { return E_ * (1.5 * u - base) / dx_; }
 
@@ -117,4 +134,68 @@ class PumpStateMachine {
   double fullLoad_;       // load carried in FullLoad, lb
   double fillageEA_ = 0;  // EA of the last taper, 0 when the curve cannot be used
   bool gas_;              // experimental: fillage < 1 and n > 0
+  // Of the values above, once a run:
+  bool curveFree_ = true;        // no gas curve: both stages are the springs alone
+  Spring spring_;                // of k
+  Spring pickupSpring_;          // of kPickup
+  double fullLoadStrain_ = 0;    // dx fullLoad / (A E), the strain carried in FullLoad x dx
+  double fullLoadStress_ = 0;    // F / A, the stress that ends the pickup
+  double fillageStrain_ = 0;     // fo / fillageEA, the full-load strain of the curve
+  double curveLoad_ = 0;         // dx F, the experimental gas curve's load x dx
+  double pickupCurveEA_ = 0;     // 12 A E, the experimental pickup curve's scale
+  double unloadingCurveEA_ = 0;  // -12 A E, the experimental unloading curve's scale
 };
+
+inline double PumpStateMachine::Next(int step, const double* next, const double* current) {
+  const double u1 = next[M_ - 1];
+  const double base = 2.0 * u1 - 0.5 * next[M_ - 2];  // 1.5 x the free end
+  const double uk = current[M_];
+
+  switch (static_cast<PumpStates>(m_.state)) {
+    case PumpStates::Initial: {
+      const double freeEnd = base / 1.5;
+      m_.state = static_cast<int32_t>(PumpStates::NoLoad);
+      m_.lastDispNoLoad = uk;
+      if (freeEnd <= uk) m_.Enter(PumpStates::LoadPickup, step, freeEnd);
+      return freeEnd;
+    }
+    case PumpStates::NoLoad: {
+      const double freeEnd = base / 1.5;
+      m_.lastDispNoLoad = uk;
+      if (freeEnd < m_.lastDispUnloading)
+        m_.Enter(PumpStates::Unloading, step, freeEnd);
+      else if (freeEnd <= uk)
+        m_.Enter(PumpStates::LoadPickup, step, freeEnd);
+      return freeEnd;
+    }
+    case PumpStates::LoadPickup: {
+      const double u = pickup(base, u1);
+      m_.lastDispPickup = uk;
+      if (u > m_.lastDispNoLoad)
+        m_.Enter(PumpStates::NoLoad, step, u);
+      else if (stress(u, base) >= fullLoadStress_)
+        m_.Enter(PumpStates::FullLoad, step, u);
+      return u;
+    }
+    case PumpStates::FullLoad: {
+      const double u = (base + fullLoadStrain_) / 1.5;
+      if (u > m_.lastDispPickup) {
+        m_.Enter(PumpStates::LoadPickup, step, u);
+      } else {
+        m_.lastDispFullLoad = uk;
+        if (u > uk) m_.Enter(PumpStates::Unloading, step, u);
+      }
+      return u;
+    }
+    case PumpStates::Unloading: {
+      const double u = unloading(base, u1);
+      m_.lastDispUnloading = uk;
+      if (u < m_.lastDispFullLoad)
+        m_.state = static_cast<int32_t>(PumpStates::FullLoad);  // a step back, no event
+      else if (stress(u, base) <= 0)
+        m_.Enter(PumpStates::NoLoad, step, u);
+      return u;
+    }
+  }
+  return 0.0;
+}
