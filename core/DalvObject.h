@@ -240,6 +240,9 @@ class DesignState {
   // have given; the loads, refits and point-count changes in between cost
   // no rebuild.  0, nothing marked, without an upscaled card.
   int32_t RecalculateUpscaledPoints();
+  // The upscaled card from the fit, made now when a rebuild is due; the
+  // caller holds the design mutex (or has the design to itself).
+  void BuildUpscaledCardIfDue();
   // Whether the next runs of MEAS and PRED keep the card at every node.
   int32_t SetSaveIntermediateCards(bool meas, bool pred);
 
@@ -410,9 +413,6 @@ class DesignState {
   // The extremes of the MEAS surface card alone.
   void updateMeasSurfaceMaxMin();
 
-  // The upscaled card from the fit, made now when a rebuild is due; the
-  // caller holds the design mutex (or has the design to itself).
-  void buildUpscaledCardIfDue();
   // Set by RecalculateUpscaledPoints, cleared by the rebuild; read without
   // the mutex by the getters, which take it only when a rebuild is due.
   CopyableFlag upscaledRebuildDue_;
@@ -477,7 +477,7 @@ class dalv : public DesignState {
   std::mutex designMutex;
 
  private:
-  // The upscaled card rebuild that is due (buildUpscaledCardIfDue) under the
+  // The upscaled card rebuild that is due (BuildUpscaledCardIfDue) under the
   // design mutex, for a getter that does not hold it.
   void buildUpscaledCardIfDueLocking();
   // A copy of this design's state for ReadAllOrNothing; null after one log

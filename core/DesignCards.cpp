@@ -222,7 +222,7 @@ int32_t DesignState::RecalculateUpscaledPoints() {
   return 1;
 }
 
-void DesignState::buildUpscaledCardIfDue() {
+void DesignState::BuildUpscaledCardIfDue() {
   if (!upscaledRebuildDue_.load(std::memory_order_acquire)) return;
   WaveConfig& u = upscConfig;
   const int32_t N = u.pointCount;
@@ -244,7 +244,7 @@ void DesignState::buildUpscaledCardIfDue() {
 void dalv::buildUpscaledCardIfDueLocking() {
   if (!upscaledRebuildDue_.load(std::memory_order_acquire)) return;
   std::lock_guard<std::mutex> lock(designMutex);
-  buildUpscaledCardIfDue();
+  BuildUpscaledCardIfDue();
 }
 
 int32_t DesignState::SetSaveIntermediateCards(bool meas, bool pred) {
