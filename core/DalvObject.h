@@ -412,6 +412,10 @@ class DesignState {
   int32_t setFourierCoeffCount(FourierCoeffs_t* set, const double* samples, int32_t n);
   // The extremes of the MEAS surface card alone.
   void updateMeasSurfaceMaxMin();
+  // RecalculateUpscaledPoints without clearing the UPSC outputs, for a
+  // caller that has just cleared them: the rebuild marked due, UPSC and
+  // PRED to run; 0, nothing marked, without an upscaled card.
+  int32_t markUpscaledRebuildDue();
 
   // Set by RecalculateUpscaledPoints, cleared by the rebuild; read without
   // the mutex by the getters, which take it only when a rebuild is due.
