@@ -1,13 +1,14 @@
-// One all-three run of the reference well (200 measured points, range(0)
-// upscaled) split into its steps, timed around each with the library's
-// internals: the card load and its parts, the upscaled rebuild, and for each
-// configuration the start of its run (the second set of outputs), its
+// One all-three load and run of the reference well (200 measured points,
+// range(0) upscaled) split into its steps, timed around each with the
+// library's internals: the card load (its Fourier fit timed again on its
+// own, the rest its arrays and bookkeeping), the upscaled rebuild, and for
+// each configuration the start of its run (the second set of outputs), its
 // preparation, its solve and the end of its run with the extremes taken.
-// Each iteration goes through the steps one by one, as the run driver takes
-// them, then loads the card and runs the design again whole, timed as a
-// host sees it; the driver's bookkeeping is that run less the sum of its
-// steps.  Counters are microseconds an iteration; the benchmark's own time
-// is the whole load and run.
+// Each iteration loads the card and goes through the run's steps one by one
+// as the run driver takes them, then loads the card and runs the design
+// again whole, timed as a host sees it; the driver's bookkeeping is that run
+// less the sum of its steps.  Counters are microseconds an iteration; the
+// benchmark's own time is the whole load and run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,7 +44,7 @@ class Laps {
 
 // Totals over the iterations, in microseconds.
 struct StepTotals {
-  double loadChecks = 0, loadArrays = 0, loadClear = 0, loadFit = 0, loadMark = 0;
+  double load = 0, loadFit = 0;
   double rebuild = 0;
   struct Config {
     double begin = 0, prepare = 0, solve = 0, end = 0;
@@ -89,28 +90,16 @@ void BM_RunSteps(benchmark::State& state) {
   StepTotals t;
   Laps laps;
   for (auto _ : state) {
-    // The card load, step by step as DesignState::LoadDyn takes it.
+    // The card load, and the fit it makes timed again on its own (the same
+    // card, so the same series).
     laps.Start();
-    d.measConfig.SetSpm(spm);
-    d.upscConfig.SetSpm(spm);
-    d.measConfig.SetPointCount(n);
-    d.measDirty = d.upscDirty = d.predDirty = true;
-    t.loadChecks += laps.Lap();
-    d.measConfig.ClearAndReallocArrays();
-    std::copy(pos.begin(), pos.end(), d.measConfig.surfacePosition.get());
-    std::copy(load.begin(), load.end(), d.measConfig.surfaceLoad.get());
-    d.upscConfig.ClearAndReallocArrays();
-    d.predConfig.ClearAndReallocArrays();
-    t.loadArrays += laps.Lap();
-    d.ClearAllRunOutputs();
-    t.loadClear += laps.Lap();
+    d.LoadDyn(spm, pos.data(), load.data(), n);
+    t.load += laps.Lap();
     Fourier& f = *d.fourier;
     f.CalculateCoefficients(&f.positionCoeffs, d.measConfig.surfacePosition, n,
                             f.positionCoeffs.count);
     f.CalculateCoefficients(&f.loadCoeffs, d.measConfig.surfaceLoad, n, f.loadCoeffs.count);
     t.loadFit += laps.Lap();
-    d.RecalculateUpscaledPoints();
-    t.loadMark += laps.Lap();
 
     // The run, step by step as dalv::RunDesign takes it.
     timeTurn(
@@ -139,11 +128,9 @@ void BM_RunSteps(benchmark::State& state) {
   const auto perRun = [](double us) {
     return benchmark::Counter(us, benchmark::Counter::kAvgIterations);
   };
-  state.counters["load_checks"] = perRun(t.loadChecks);
-  state.counters["load_arrays"] = perRun(t.loadArrays);
-  state.counters["load_clear"] = perRun(t.loadClear);
+  state.counters["load"] = perRun(t.load);
   state.counters["load_fit"] = perRun(t.loadFit);
-  state.counters["load_mark"] = perRun(t.loadMark);
+  state.counters["load_rest"] = perRun(t.load - t.loadFit);
   state.counters["load_whole"] = perRun(t.wholeLoad);
   state.counters["rebuild"] = perRun(t.rebuild);
   for (const auto& [name, c] : {std::pair<const char*, const StepTotals::Config&>{"meas", t.meas},
