@@ -139,9 +139,9 @@ class WaveConfig : public CardArrays, public RunDiscretisation {
   // with pointCount <= 0 all are null.  0 (and "MALLOC ERROR") when an
   // allocation fails: all arrays are then null and pointCount 0.
   int ClearAndReallocArrays();
-  // The same without the clearing: arrays that already hold pointCount
-  // values keep them (an array that grows takes zeros), for a caller that
-  // writes or clears every one of them next.
+  // The same without the clearing: each array keeps the values it holds
+  // (entries it gains are 0), for a caller that writes or clears every one
+  // of them next.
   int ReallocArrays();
   void FreeArrays();
   // Load extremes back to their start values (min DBL_MAX, max -DBL_MAX).
