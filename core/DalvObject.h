@@ -240,6 +240,9 @@ class DesignState {
   // have given; the loads, refits and point-count changes in between cost
   // no rebuild.  0, nothing marked, without an upscaled card.
   int32_t RecalculateUpscaledPoints();
+  // The upscaled card from the fit, made now when a rebuild is due; the
+  // caller holds the design mutex (or has the design to itself).
+  void BuildUpscaledCardIfDue();
   // Whether the next runs of MEAS and PRED keep the card at every node.
   int32_t SetSaveIntermediateCards(bool meas, bool pred);
 
@@ -409,10 +412,11 @@ class DesignState {
   int32_t setFourierCoeffCount(FourierCoeffs_t* set, const double* samples, int32_t n);
   // The extremes of the MEAS surface card alone.
   void updateMeasSurfaceMaxMin();
+  // RecalculateUpscaledPoints without clearing the UPSC outputs, for a
+  // caller that has just cleared them: the rebuild marked due, UPSC and
+  // PRED to run; 0, nothing marked, without an upscaled card.
+  int32_t markUpscaledRebuildDue();
 
-  // The upscaled card from the fit, made now when a rebuild is due; the
-  // caller holds the design mutex (or has the design to itself).
-  void buildUpscaledCardIfDue();
   // Set by RecalculateUpscaledPoints, cleared by the rebuild; read without
   // the mutex by the getters, which take it only when a rebuild is due.
   CopyableFlag upscaledRebuildDue_;
@@ -477,7 +481,7 @@ class dalv : public DesignState {
   std::mutex designMutex;
 
  private:
-  // The upscaled card rebuild that is due (buildUpscaledCardIfDue) under the
+  // The upscaled card rebuild that is due (BuildUpscaledCardIfDue) under the
   // design mutex, for a getter that does not hold it.
   void buildUpscaledCardIfDueLocking();
   // A copy of this design's state for ReadAllOrNothing; null after one log

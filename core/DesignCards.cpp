@@ -142,15 +142,22 @@ int32_t DesignState::ReplaceMeasuredCard(const double* positions, const double* 
                                          int32_t count) {
   measConfig.SetPointCount(count);
   measDirty = upscDirty = predDirty = true;
-  if (measConfig.ClearAndReallocArrays() != 1) {
+  // Each array is written once: the measured card is copied in, the
+  // upscaled one reads 0 until its rebuild, and ClearAllRunOutputs clears
+  // every run output (the predictive surface card among them).
+  if (measConfig.ReallocArrays() != 1) {
     // The old card is gone all the same, and with it what was run on it.
     ClearAllRunOutputs();
     return 0;
   }
   std::copy(positions, positions + count, measConfig.surfacePosition.get());
   std::copy(loads, loads + count, measConfig.surfaceLoad.get());
-  upscConfig.ClearAndReallocArrays();
-  predConfig.ClearAndReallocArrays();
+  if (upscConfig.ReallocArrays() == 1 && upscConfig.HasValidArrays()) {
+    const int32_t n = upscConfig.pointCount;
+    std::fill(upscConfig.surfacePosition.get(), upscConfig.surfacePosition.get() + n, 0.0);
+    std::fill(upscConfig.surfaceLoad.get(), upscConfig.surfaceLoad.get() + n, 0.0);
+  }
+  predConfig.ReallocArrays();
   // Every run output was made on the old card (the predictive one too: its
   // polished rod may follow the fit, and it is due again either way).
   ClearAllRunOutputs();
@@ -159,7 +166,8 @@ int32_t DesignState::ReplaceMeasuredCard(const double* positions, const double* 
   f.CalculateCoefficients(&f.positionCoeffs, measConfig.surfacePosition, count,
                           f.positionCoeffs.count);
   f.CalculateCoefficients(&f.loadCoeffs, measConfig.surfaceLoad, count, f.loadCoeffs.count);
-  RecalculateUpscaledPoints();
+  // The upscaled outputs were cleared with the others just above.
+  markUpscaledRebuildDue();
   return 1;
 }
 
@@ -212,17 +220,22 @@ int32_t DesignState::RecalculateFourierCoeffs() {
 }
 
 int32_t DesignState::RecalculateUpscaledPoints() {
+  if (markUpscaledRebuildDue() != 1) return 0;
+  // The upscaled run's outputs were made on the card being replaced.
+  ClearRunOutputs(upscConfig);
+  return 1;
+}
+
+int32_t DesignState::markUpscaledRebuildDue() {
   const WaveConfig& u = upscConfig;
   if (u.pointCount <= 0 || !u.HasValidArrays()) return 0;
   upscaledRebuildDue_.store(true, std::memory_order_release);
-  // The upscaled run's outputs were made on the card being replaced.
-  ClearRunOutputs(upscConfig);
   // The predictive run may take its motion from the fit.
   upscDirty = predDirty = true;
   return 1;
 }
 
-void DesignState::buildUpscaledCardIfDue() {
+void DesignState::BuildUpscaledCardIfDue() {
   if (!upscaledRebuildDue_.load(std::memory_order_acquire)) return;
   WaveConfig& u = upscConfig;
   const int32_t N = u.pointCount;
@@ -244,7 +257,7 @@ void DesignState::buildUpscaledCardIfDue() {
 void dalv::buildUpscaledCardIfDueLocking() {
   if (!upscaledRebuildDue_.load(std::memory_order_acquire)) return;
   std::lock_guard<std::mutex> lock(designMutex);
-  buildUpscaledCardIfDue();
+  BuildUpscaledCardIfDue();
 }
 
 int32_t DesignState::SetSaveIntermediateCards(bool meas, bool pred) {

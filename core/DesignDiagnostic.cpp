@@ -11,7 +11,7 @@ int DesignState::CalcWaveDiag(WaveConfig* config) {
     Logme("Cannot run CalcWaveDiag() because all fields have not been set.");
     return 0;
   }
-  if (config == &upscConfig) buildUpscaledCardIfDue();
+  if (config == &upscConfig) BuildUpscaledCardIfDue();
   DiagnosticOptions options;
   options.subtractBuoyancyForce = settings.subtractBuoyancyForce != 0;
   options.shiftPositionsToZero = settings.shiftPositionsToZero != 0;

@@ -53,7 +53,7 @@ int dalv::RunDesign() {
       [&] { return CalcWaveDiag(&measConfig); }, [&] { UpdateMeasDynoMaxMin(); });
   // A due rebuild of the upscaled card is made before its run begins, into
   // the outputs a failed run keeps, so that no failure leaves it stale.
-  if (upscDirty && !settings.skipUpsc && upscaledCard) buildUpscaledCardIfDue();
+  if (upscDirty && !settings.skipUpsc && upscaledCard) BuildUpscaledCardIfDue();
   allRan &= runIfDue(
       upscDirty, settings.skipUpsc, upscaledCard, upscConfig,
       [&] { return CalcWaveDiag(&upscConfig); }, [] {});

@@ -49,13 +49,15 @@ class Solver {
     T_ = N_ + 2 * M_ - 1;
     top_ = M_ - 1;
     // Allocated before anything is written, so a failure leaves the
-    // configuration as it was.
-    for (KernelArray& a : c_.marchLevels) a.assign(static_cast<std::size_t>(T_), kNaN);
+    // configuration as it was.  Not filled: the surface levels write the
+    // first two whole, and the third, taken as holding a level over all
+    // of [0, T), gets its NaN edges when the first new level is marched.
+    for (KernelArray& a : c_.marchLevels) a.resize(static_cast<std::size_t>(T_));
     c_.ClearRodLoading();
     PrepareStore();
     upper_ = {c_.marchLevels[0].data(), 0, T_};
     current_ = {c_.marchLevels[1].data(), 0, T_};
-    spare_ = {c_.marchLevels[2].data(), 0, 0};
+    spare_ = {c_.marchLevels[2].data(), 0, T_};
     SurfaceLevels();
     for (int j = 1; j < M_; ++j) MarchLevel(j);
     if (options_.shiftPositionsToZero) ShiftPositionsToZero();

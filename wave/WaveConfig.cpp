@@ -148,15 +148,19 @@ bool WaveConfig::HasAllFieldsSet() const {
   return HasValidArrays() && HasValidFeaNodes() && HasValidTaper();
 }
 
-int WaveConfig::ClearAndReallocArrays() {
-  // Arrays of the count they hold already are cleared in place (Fit takes
-  // memory only for more room), so that a host loading card after card of
-  // one shape allocates nothing.
+int WaveConfig::ClearAndReallocArrays() { return reallocArrays(true); }
+
+int WaveConfig::ReallocArrays() { return reallocArrays(false); }
+
+int WaveConfig::reallocArrays(bool clear) {
+  // Arrays of the count they hold already stay in place (Fit and Resize
+  // take memory only for more room), so that a host loading card after card
+  // of one shape allocates nothing.
   if (pointCount <= 0) {
     FreeArrays();
     return 1;
   }
-  if (Fit(pointCount)) return 1;
+  if (clear ? Fit(pointCount) : Resize(pointCount)) return 1;
   Logme("MALLOC ERROR");
   pointCount = 0;  // no points without arrays
   return 0;

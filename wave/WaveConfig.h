@@ -139,6 +139,10 @@ class WaveConfig : public CardArrays, public RunDiscretisation {
   // with pointCount <= 0 all are null.  0 (and "MALLOC ERROR") when an
   // allocation fails: all arrays are then null and pointCount 0.
   int ClearAndReallocArrays();
+  // The same without the clearing: each array keeps the values it holds
+  // (entries it gains are 0), for a caller that writes or clears every one
+  // of them next.
+  int ReallocArrays();
   void FreeArrays();
   // Load extremes back to their start values (min DBL_MAX, max -DBL_MAX).
   void ClearRodLoading();
@@ -255,6 +259,8 @@ class WaveConfig : public CardArrays, public RunDiscretisation {
   // the store is enabled).
   void swapOutputs(SpareOutputs& other);
   RunDiscretisation& discretisation() { return *this; }
+  // ClearAndReallocArrays (clear) or ReallocArrays.
+  int reallocArrays(bool clear);
   // Fills node j from tapers a (above) and b (holding it), its upper end at z.
   void fillNode(int j, int a, int b, double z);
   // Time-marching terms of nodes 1..M-1.

@@ -264,6 +264,74 @@ TEST_F(Cards, LoadClearsTheOtherCards) {
   EXPECT_EQ(d.upscConfig.pumpChamberPressure[4], 0.0);
 }
 
+// After a load every card array of every configuration holds what the new
+// card gives it, whatever it held before: the measured surface card the
+// card loaded, every other array 0 at its point count.  The arrays are
+// marked first, then loaded over at the same point count (arrays kept in
+// place) and at a larger one (the measured arrays grow).
+struct LoadedArray {
+  const char* name;
+  WaveConfig DesignState::*config;
+  OwnedArray<double> CardArrays::*values;  // null: the colours
+  // The measured card's own position or load: the loaded card's values.
+  const std::vector<double> Card::*loaded;
+};
+
+const LoadedArray kLoadedArrays[] = {
+    {"MeasSurfacePosition", &DesignState::measConfig, &CardArrays::surfacePosition,
+     &Card::positions},
+    {"MeasSurfaceLoad", &DesignState::measConfig, &CardArrays::surfaceLoad, &Card::loads},
+    {"MeasPumpPosition", &DesignState::measConfig, &CardArrays::pumpPosition, nullptr},
+    {"MeasPumpLoad", &DesignState::measConfig, &CardArrays::pumpLoad, nullptr},
+    {"MeasPumpColor", &DesignState::measConfig, nullptr, nullptr},
+    {"MeasPumpVelocity", &DesignState::measConfig, &CardArrays::pumpVelocity, nullptr},
+    {"MeasChamberPressure", &DesignState::measConfig, &CardArrays::pumpChamberPressure, nullptr},
+    {"UpscSurfacePosition", &DesignState::upscConfig, &CardArrays::surfacePosition, nullptr},
+    {"UpscSurfaceLoad", &DesignState::upscConfig, &CardArrays::surfaceLoad, nullptr},
+    {"UpscPumpPosition", &DesignState::upscConfig, &CardArrays::pumpPosition, nullptr},
+    {"UpscPumpLoad", &DesignState::upscConfig, &CardArrays::pumpLoad, nullptr},
+    {"UpscPumpColor", &DesignState::upscConfig, nullptr, nullptr},
+    {"UpscPumpVelocity", &DesignState::upscConfig, &CardArrays::pumpVelocity, nullptr},
+    {"UpscChamberPressure", &DesignState::upscConfig, &CardArrays::pumpChamberPressure, nullptr},
+    {"PredSurfacePosition", &DesignState::predConfig, &CardArrays::surfacePosition, nullptr},
+    {"PredSurfaceLoad", &DesignState::predConfig, &CardArrays::surfaceLoad, nullptr},
+    {"PredPumpPosition", &DesignState::predConfig, &CardArrays::pumpPosition, nullptr},
+    {"PredPumpLoad", &DesignState::predConfig, &CardArrays::pumpLoad, nullptr},
+    {"PredPumpColor", &DesignState::predConfig, nullptr, nullptr},
+    {"PredPumpVelocity", &DesignState::predConfig, &CardArrays::pumpVelocity, nullptr},
+    {"PredChamberPressure", &DesignState::predConfig, &CardArrays::pumpChamberPressure, nullptr},
+};
+
+class LoadedArrays : public ::testing::TestWithParam<LoadedArray>, protected CardDesign {};
+
+TEST_P(LoadedArrays, HoldTheNewCardOrZero) {
+  const LoadedArray& row = GetParam();
+  SetUpscaledDynoPointCount(h, 20);
+  SetPredDynoPointCount(h, 30);
+  load(200);
+  dalv& d = Design(h);
+  WaveConfig& c = d.*row.config;
+  for (const int n : {200, 300}) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(c.HasValidArrays());
+    for (WaveConfig* each : {&d.measConfig, &d.upscConfig, &d.predConfig}) {
+      each->ForEachCard([&](auto& a) {
+        for (std::size_t i = 0; i < a.size(); ++i) a[i] = 7;
+      });
+    }
+    load(n);
+    ASSERT_TRUE(c.HasValidArrays());
+    const Card card(n);
+    for (int i = 0; i < c.pointCount; ++i) {
+      const double want = row.loaded ? (card.*row.loaded)[static_cast<std::size_t>(i)] : 0.0;
+      const double got = row.values ? (c.*row.values)[i] : static_cast<double>(c.pumpColor[i]);
+      ASSERT_EQ(got, want) << "point " << i;
+    }
+  }
+}
+INSTANTIATE_TEST_SUITE_P(EveryConfiguration, LoadedArrays, ::testing::ValuesIn(kLoadedArrays),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // A card holding NaN is loaded (the fit skips the point); the measured run
 // refuses it, the upscaled one runs.
 TEST_F(Cards, NaNPointsAreLoadedAndSkippedByTheFit) {

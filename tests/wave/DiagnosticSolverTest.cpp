@@ -603,6 +603,62 @@ TEST(SolverRefuses, NoConfiguration) {
   EXPECT_EQ(log.lines(), std::vector<std::string>{kCannotRun});
 }
 
+// ---------------------------------------------------------------------------
+// The march's working arrays are kept between solves and not cleared: a
+// solve after one of another shape, its arrays then filled with a value no
+// level holds, gives to the bit what a configuration solving for the first
+// time gives.
+
+struct EarlierSolve {
+  const char* name;
+  int earlierPoints, points;
+};
+
+void PrintTo(const EarlierSolve& e, std::ostream* os) { *os << e.name; }
+
+const EarlierSolve kEarlierSolves[] = {
+    {"SameShape", 200, 200},
+    {"FewerPoints", 1000, 200},
+    {"MorePoints", 200, 1000},
+};
+
+class AfterAnEarlierSolve : public ::testing::TestWithParam<EarlierSolve> {};
+
+TEST_P(AfterAnEarlierSolve, SameBitsAsAFirstSolve) {
+  const EarlierSolve& row = GetParam();
+  const Card card = [](double t, double& pos, double& load) {
+    pos = kPumpPosition.At(t) + 20.0;
+    load = kPumpLoad.At(t) + 9000.0;
+  };
+  DiagDesign fresh(reference_well::Tapers(), 25.0, 0.2);
+  fresh.Load(card, row.points);
+  fresh.Solve(fresh.d.measConfig);
+
+  DiagDesign again(reference_well::Tapers(), 25.0, 0.2);
+  again.Load(card, row.earlierPoints);
+  again.Solve(again.d.measConfig);
+  again.Load(card, row.points);
+  for (KernelArray& level : again.d.measConfig.marchLevels)
+    std::fill(level.begin(), level.end(), 1e300);
+  again.Solve(again.d.measConfig);
+
+  const WaveConfig& a = again.d.measConfig;
+  const WaveConfig& f = fresh.d.measConfig;
+  ASSERT_EQ(a.pointCount, f.pointCount);
+  ASSERT_EQ(a.nodeCount, f.nodeCount);
+  for (int i = 0; i < f.pointCount; ++i) {
+    ASSERT_EQ(a.pumpPosition[i], f.pumpPosition[i]) << "point " << i;
+    ASSERT_EQ(a.pumpLoad[i], f.pumpLoad[i]) << "point " << i;
+    ASSERT_EQ(a.pumpVelocity[i], f.pumpVelocity[i]) << "point " << i;
+  }
+  for (int r = 0; r <= f.nodeCount; ++r) {
+    ASSERT_EQ(a.rodLoadMax[r], f.rodLoadMax[r]) << "row " << r;
+    ASSERT_EQ(a.rodLoadMin[r], f.rodLoadMin[r]) << "row " << r;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Shapes, AfterAnEarlierSolve, ::testing::ValuesIn(kEarlierSolves),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // Working arrays that cannot be allocated end the solve by the allocator's
 // exception before anything is written.
 TEST(SolverRefuses, WorkingArraysOutOfMemory) {
