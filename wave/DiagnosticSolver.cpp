@@ -51,6 +51,7 @@ class Solver {
     // Allocated before anything is written, so a failure leaves the
     // configuration as it was.
     for (KernelArray& a : c_.marchLevels) a.assign(static_cast<std::size_t>(T_), kNaN);
+    MarkStrokeHalves();
     c_.ClearRodLoading();
     PrepareStore();
     upper_ = {c_.marchLevels[0].data(), 0, T_};
@@ -88,6 +89,16 @@ class Solver {
       }
     }
     return true;
+  }
+
+  // The stroke half of every time index, once a solve: each level's points
+  // take their coefficients by it.
+  void MarkStrokeHalves() {
+    KernelMaskArray& halves = c_.marchDownstroke;
+    halves.assign(static_cast<std::size_t>(T_), 0);
+    ForEachStrokeHalf(0, T_, N_, [&](int begin, int end, bool upstroke, int) {
+      std::fill(halves.begin() + begin, halves.begin() + end, upstroke ? 0 : int64_t{-1});
+    });
   }
 
   // The store is kept only when enabled and allocated for this run's shape.
@@ -168,6 +179,7 @@ class Solver {
                           next.hi,
                           top_,
                           N_,
+                          c_.marchDownstroke.data(),
                           stepOf(node, true),
                           stepOf(node, false),
                           c_.dampCoefUpDt,
