@@ -94,25 +94,6 @@ DALV_BODY Extremes<Vec<W>> broadcast(const Extremes<double>& e) {
   return v;
 }
 
-// `into` widened to take in `from` (one point, or one lane of a vector).
-DALV_BODY void takeExtremes(Extremes<double>& into, const Extremes<double>& from) {
-  takeMax(into.strainMax, from.strainMax);
-  takeMin(into.strainMin, from.strainMin);
-  takeMax(into.pumpLoadMax, from.pumpLoadMax);
-  takeMin(into.pumpLoadMin, from.pumpLoadMin);
-  takeMin(into.pumpPositionMin, from.pumpPositionMin);
-}
-template <int W>
-DALV_BODY Extremes<double> laneOf(const Extremes<Vec<W>>& v, int lane) {
-  Extremes<double> e;
-  e.strainMax = v.strainMax[lane];
-  e.strainMin = v.strainMin[lane];
-  e.pumpLoadMax = v.pumpLoadMax[lane];
-  e.pumpLoadMin = v.pumpLoadMin[lane];
-  e.pumpPositionMin = v.pumpPositionMin[lane];
-  return e;
-}
-
 // The stroke-half masks of X's points: int64_t for one point, a vector of
 // as many int64_t as X has doubles for a vector.
 template <class X>
@@ -385,7 +366,17 @@ DALV_BODY DiagnosticLevelExtremes marchLevel(const DiagnosticLevel& l) {
     levelStretch<false, false, false, W>(l, t, l.lo, std::max(first, l.lo + W), 0, v);
   if (last - first >= W) levelStretch<true, kStore, kPump, W>(l, t, first, last, column, v);
   if (last < l.hi) levelStretch<false, false, false, W>(l, t, std::min(last, l.hi - W), l.hi, 0, v);
-  for (int lane = 0; lane < W; ++lane) takeExtremes(r, laneOf<W>(v, lane));
+  // Without a pump card the pump's extremes keep their start values in
+  // every lane, as in r.
+  for (int lane = 0; lane < W; ++lane) {
+    takeMax(r.strainMax, v.strainMax[lane]);
+    takeMin(r.strainMin, v.strainMin[lane]);
+    if constexpr (kPump) {
+      takeMax(r.pumpLoadMax, v.pumpLoadMax[lane]);
+      takeMin(r.pumpLoadMin, v.pumpLoadMin[lane]);
+      takeMin(r.pumpPositionMin, v.pumpPositionMin[lane]);
+    }
+  }
   return copyOf(r);
 }
 
