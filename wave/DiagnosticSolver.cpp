@@ -91,13 +91,16 @@ class Solver {
     return true;
   }
 
-  // The stroke half of every time index, once a solve: each level's points
-  // take their coefficients by it.
+  // The stroke half of every time index and the points left in it, once a
+  // solve: each level's points take their coefficients by them.
   void MarkStrokeHalves() {
     KernelMaskArray& halves = c_.marchDownstroke;
+    std::vector<int32_t>& remaining = c_.marchHalfRemaining;
     halves.assign(static_cast<std::size_t>(T_), 0);
+    remaining.assign(static_cast<std::size_t>(T_), 1);
     ForEachStrokeHalf(0, T_, N_, [&](int begin, int end, bool upstroke, int) {
       std::fill(halves.begin() + begin, halves.begin() + end, upstroke ? 0 : int64_t{-1});
+      for (int k = begin; k < end; ++k) remaining[static_cast<std::size_t>(k)] = end - k;
     });
   }
 
@@ -180,6 +183,7 @@ class Solver {
                           top_,
                           N_,
                           c_.marchDownstroke.data(),
+                          c_.marchHalfRemaining.data(),
                           stepOf(node, true),
                           stepOf(node, false),
                           c_.dampCoefUpDt,

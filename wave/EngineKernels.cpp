@@ -158,14 +158,25 @@ template <class X, bool kSplit>
 struct HalfPair {
   X up, down;
   HalfPair(double u, double d) : up(splat<X>(u)), down(splat<X>(d)) {}
-  DALV_BODY X of(const HalfMask<X>& downstroke) const {
-    if constexpr (kSplit) {
-      return pick(downstroke, up, down);
-    } else {
-      return up;
-    }
-  }
 };
+
+// Where the points of X take their coefficients from: all from the
+// upstroke, all from the downstroke, or each from its own half by the mask.
+enum class Choice { kUp, kDown, kEach };
+
+// The coefficient c of X's points; a pair whose halves share it needs no
+// choice.  kUp and kDown give the bits kEach would give a vector all of
+// whose points lie in that half.
+template <Choice kChoice, class X, bool kSplit>
+DALV_BODY X halfOf(const HalfPair<X, kSplit>& c, const HalfMask<X>& downstroke) {
+  if constexpr (!kSplit || kChoice == Choice::kUp) {
+    return c.up;
+  } else if constexpr (kChoice == Choice::kDown) {
+    return c.down;
+  } else {
+    return pick(downstroke, c.up, c.down);
+  }
+}
 
 // The terms of a level, as locals of the loop that uses them (the compiler
 // keeps them in registers rather than reading them again after every
@@ -227,18 +238,18 @@ DALV_BODY int columnAfter(int i, int step, int N) {
 }
 
 // Level j + 1 at time index k (one point or W from k on), and over the
-// stroke (kStroke; card point i) what is taken from it; each point with
-// the coefficients of its own stroke half.  levelValues takes u_j at
-// k - 1, k and k + 1 from the caller; levelPoint loads them.
-template <bool kStroke, bool kStore, bool kPump, class X, class Terms>
-DALV_BODY void levelValues(const DiagnosticLevel& l, const Terms& t, int k, int i,
-                           const X& uEarlier, const X& uHere, const X& uLater, Extremes<X>& e) {
-  HalfMask<X> downstroke{};
-  if constexpr (Terms::kDampedSplit) std::memcpy(&downstroke, l.downstroke + k, sizeof downstroke);
+// stroke (kStroke; card point i) what is taken from it, the coefficients
+// of each point as kChoice takes them.
+template <Choice kChoice, bool kStroke, bool kStore, bool kPump, class X, class Terms>
+DALV_BODY void levelValuesBy(const DiagnosticLevel& l, const Terms& t, int k, int i,
+                             const HalfMask<X>& downstroke, const X& uEarlier, const X& uHere,
+                             const X& uLater, Extremes<X>& e) {
   X uAbove;  // u_{j-1} at k
   loadLanes(uAbove, l.uAbove + k);
-  const X next = t.now.of(downstroke) * uHere + t.later.of(downstroke) * uLater +
-                 t.earlier.of(downstroke) * uEarlier + t.above.of(downstroke) * uAbove;
+  const X next = halfOf<kChoice>(t.now, downstroke) * uHere +
+                 halfOf<kChoice>(t.later, downstroke) * uLater +
+                 halfOf<kChoice>(t.earlier, downstroke) * uEarlier +
+                 halfOf<kChoice>(t.above, downstroke) * uAbove;
   storeLanes(l.below + k, next);
   if constexpr (kStroke) {
     const X strain = t.wBelow * next + t.wHere * uHere + t.wAbove * uAbove;
@@ -247,9 +258,10 @@ DALV_BODY void levelValues(const DiagnosticLevel& l, const Terms& t, int k, int 
     if constexpr (kStore || kPump) {
       // The card position of the new level: the march at a wave travel of
       // one node per step.
-      const X damp = t.damp.of(downstroke);
-      const X position = -kInchesPerFoot *
-                         (uEarlier + t.onePlusDamp.of(downstroke) * uLater - damp * uHere - uAbove);
+      const X damp = halfOf<kChoice>(t.damp, downstroke);
+      const X position =
+          -kInchesPerFoot *
+          (uEarlier + halfOf<kChoice>(t.onePlusDamp, downstroke) * uLater - damp * uHere - uAbove);
       if constexpr (kStore) {
         storeCard(l.rowLoads, i, l.N, X(t.rwfBelow + t.stiffness * strain - t.fluid));
         storeCard(l.rowPositions, i, l.N, position);
@@ -263,6 +275,36 @@ DALV_BODY void levelValues(const DiagnosticLevel& l, const Terms& t, int k, int 
         takeMin(e.pumpPositionMin, position);
       }
     }
+  }
+}
+
+// levelValuesBy with each point's own half's coefficients.  A vector all
+// of whose points lie in one stroke half (as many points of its half
+// remain at its first as it has lanes) takes that half's as they are; only
+// one that straddles a turn of the halves chooses lane by lane.
+// levelValues takes u_j at k - 1, k and k + 1 from the caller; levelPoint
+// loads them.
+template <bool kStroke, bool kStore, bool kPump, class X, class Terms>
+DALV_BODY void levelValues(const DiagnosticLevel& l, const Terms& t, int k, int i,
+                           const X& uEarlier, const X& uHere, const X& uLater, Extremes<X>& e) {
+  constexpr int kWidth = static_cast<int>(sizeof(X) / sizeof(double));
+  const HalfMask<X> none{};
+  if constexpr (!Terms::kDampedSplit) {
+    levelValuesBy<Choice::kUp, kStroke, kStore, kPump>(l, t, k, i, none, uEarlier, uHere, uLater,
+                                                       e);
+  } else if (l.halfRemaining[k] >= kWidth) {
+    if (l.downstroke[k]) {
+      levelValuesBy<Choice::kDown, kStroke, kStore, kPump>(l, t, k, i, none, uEarlier, uHere,
+                                                           uLater, e);
+    } else {
+      levelValuesBy<Choice::kUp, kStroke, kStore, kPump>(l, t, k, i, none, uEarlier, uHere, uLater,
+                                                         e);
+    }
+  } else {
+    HalfMask<X> downstroke;
+    std::memcpy(&downstroke, l.downstroke + k, sizeof downstroke);
+    levelValuesBy<Choice::kEach, kStroke, kStore, kPump>(l, t, k, i, downstroke, uEarlier, uHere,
+                                                         uLater, e);
   }
 }
 

@@ -124,6 +124,10 @@ struct DiagnosticLevel {
   // At each time index of [lo, hi): all bits set in the downstroke, 0 in
   // the upstroke; each point takes its half's coefficients by it.
   const int64_t* downstroke;
+  // At each time index of [lo, hi): a count (at least 1) of the points
+  // from it on, itself included, that all lie in its stroke half; a vector
+  // of no more points from it takes that half's coefficients alone.
+  const int32_t* halfRemaining;
   DiagnosticStep up, down;
   double dampUp, dampDown;  // damping times dt of each stroke half
   DiagnosticNodeLoad load;

@@ -222,6 +222,9 @@ class WaveConfig : public CardArrays, public RunDiscretisation {
   // The stroke half of each of the march's time indices (DiagnosticLevel's
   // downstroke), likewise.
   KernelMaskArray marchDownstroke;
+  // The points left in each time index's stroke half (DiagnosticLevel's
+  // halfRemaining), likewise.
+  std::vector<int32_t> marchHalfRemaining;
   // The predictive run's arrays, likewise.
   PredictiveWork predictiveWork;
   double desiredNodeLength = 66.0;  // ft, predictive

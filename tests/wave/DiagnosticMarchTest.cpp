@@ -74,6 +74,7 @@ struct Level {
         uAbove(T),
         below(T, kSentinel),
         downstroke(T),
+        halfRemaining(T),
         rowLoads(N, kSentinel),
         rowPositions(N, kSentinel),
         pumpPosition(N, kSentinel),
@@ -89,6 +90,10 @@ struct Level {
     ForEachStrokeHalf(0, T, N, [&](int begin, int end, bool upstroke, int) {
       for (int k = begin; k < end; ++k) downstroke[k] = upstroke ? 0 : -1;
     });
+    // The points from each time index on in its half, by the rule of worked().
+    for (int k = T - 1; k >= 0; --k)
+      halfRemaining[k] =
+          k + 1 < T && inDownstroke(k + 1) == inDownstroke(k) ? halfRemaining[k + 1] + 1 : 1;
     DiagnosticStep up{1.9375, -0.4921875, -0.50390625, -0.9453125};
     DiagnosticStep down = up;
     double dampUp = 0.015625, dampDown = dampUp;
@@ -104,6 +109,7 @@ struct Level {
                         s.strokeBegin,
                         N,
                         downstroke.data(),
+                        halfRemaining.data(),
                         up,
                         down,
                         dampUp,
@@ -130,8 +136,9 @@ struct Level {
   struct Point {
     double next, strain, rowLoad, position, pumpLoad;
   };
+  bool inDownstroke(int k) const { return k % N >= N / 2; }
   Point worked(int k) const {
-    const bool down = k % N >= N / 2;
+    const bool down = inDownstroke(k);
     const DiagnosticStep& s = down ? l.down : l.up;
     const double damp = down ? l.dampDown : l.dampUp;
     double next = s.now * u[k];
@@ -161,6 +168,7 @@ struct Level {
   int T, N;
   std::vector<double> u, uAbove, below;
   KernelMaskArray downstroke;
+  std::vector<int32_t> halfRemaining;
   std::vector<double> rowLoads, rowPositions, pumpPosition, pumpLoad;
   std::vector<int32_t> pumpColor;
   DiagnosticLevel l{};
