@@ -341,12 +341,57 @@ DALV_BODY void levelPoints(const DiagnosticLevel& level, const Terms& t, int beg
   r = copyOf(e);
 }
 
+// The mask of the points from time index k on, where kChoice needs it.
+template <Choice kChoice, class X>
+DALV_BODY HalfMask<X> maskFor(const DiagnosticLevel& l, int k) {
+  HalfMask<X> downstroke{};
+  if constexpr (kChoice == Choice::kEach)
+    std::memcpy(&downstroke, l.downstroke + k, sizeof downstroke);
+  return downstroke;
+}
+
+// The whole vectors from time index k on that end by `until`, in order,
+// each point's coefficients as kChoice takes them; k and its card point i
+// go on past them.  `end` bounds what may be read ([k - 1, end]).
+template <Choice kChoice, bool kStroke, bool kStore, bool kPump, int W, class Terms>
+DALV_BODY void levelVectors(const DiagnosticLevel& l, const Terms& t, int& k, int& i, int until,
+                            int end, Extremes<Vec<W>>& e) {
+  // With AVX-512's 32 registers u_j is read once a vector: its neighbours
+  // one point earlier and later are the lanes of this vector and the next
+  // shifted by one, while the next vector lies within what may be read.
+  // Narrower sets have too few registers to gain.
+  if (W >= 8 && k + W <= until && k + 2 * W <= end + 1) {
+    Vec<W> uEarlier, uHere;
+    loadLanes(uEarlier, l.u + k - 1);
+    loadLanes(uHere, l.u + k);
+    for (; k + W <= until && k + 2 * W <= end + 1; k += W, i = columnAfter(i, W, l.N)) {
+      Vec<W> uNext;
+      loadLanes(uNext, l.u + k + W);
+      const Vec<W> uLater = pairLanes<1, W>(uHere, uNext);
+      levelValuesBy<kChoice, kStroke, kStore, kPump>(l, t, k, i, maskFor<kChoice, Vec<W>>(l, k),
+                                                     uEarlier, uHere, uLater, e);
+      uEarlier = pairLanes<W - 1, W>(uHere, uNext);
+      uHere = uNext;
+    }
+  }
+  for (; k + W <= until; k += W, i = columnAfter(i, W, l.N)) {
+    Vec<W> uEarlier, uHere, uLater;
+    loadLanes(uEarlier, l.u + k - 1);
+    loadLanes(uHere, l.u + k);
+    loadLanes(uLater, l.u + k + 1);
+    levelValuesBy<kChoice, kStroke, kStore, kPump>(l, t, k, i, maskFor<kChoice, Vec<W>>(l, k),
+                                                   uEarlier, uHere, uLater, e);
+  }
+}
+
 // The points [begin, end), at least W of them, W at a time; `column` is
-// the card point of `begin` (kStroke, where end - begin <= N).  Where they
-// do not end on a whole vector, a last vector overlaps the one before: its
-// points are computed again from the same values, give the same results,
-// and count no differently in the extremes.  The vector extremes `v` are
-// reduced once a level.
+// the card point of `begin` (kStroke, where end - begin <= N).  The
+// vectors that lie in one stroke half go in a run with that half's
+// coefficients as they are; one that straddles a turn of the halves
+// chooses lane by lane.  Where they do not end on a whole vector, a last
+// vector overlaps the one before: its points are computed again from the
+// same values, give the same results, and count no differently in the
+// extremes.  The vector extremes `v` are reduced once a level.
 template <bool kStroke, bool kStore, bool kPump, int W, class Terms>
 DALV_BODY void levelStretch(const DiagnosticLevel& level, const Terms& t, int begin, int end,
                             int column, Extremes<Vec<W>>& v) {
@@ -356,25 +401,24 @@ DALV_BODY void levelStretch(const DiagnosticLevel& level, const Terms& t, int be
   // The extremes in locals of this stretch, which no store reaches.
   Extremes<Vec<W>> e = copyOf(v);
   int k = begin, i = column;
-  // With AVX-512's 32 registers u_j is read once a vector: its neighbours
-  // one point earlier and later are the lanes of this vector and the next
-  // shifted by one, while the next vector lies within what the stretch
-  // reads ([begin - 1, end]).  Narrower sets have too few registers to gain.
-  if (W >= 8 && k + 2 * W <= end + 1) {
-    Vec<W> uEarlier, uHere;
-    loadLanes(uEarlier, l.u + k - 1);
-    loadLanes(uHere, l.u + k);
-    for (; k + 2 * W <= end + 1; k += W, i = columnAfter(i, W, l.N)) {
-      Vec<W> uNext;
-      loadLanes(uNext, l.u + k + W);
-      const Vec<W> uLater = pairLanes<1, W>(uHere, uNext);
-      levelValues<kStroke, kStore, kPump>(l, t, k, i, uEarlier, uHere, uLater, e);
-      uEarlier = pairLanes<W - 1, W>(uHere, uNext);
-      uHere = uNext;
+  if constexpr (!Terms::kDampedSplit) {
+    levelVectors<Choice::kUp, kStroke, kStore, kPump, W>(l, t, k, i, end, end, e);
+  } else {
+    while (k + W <= end) {
+      const int left = l.halfRemaining[k];
+      if (left < W) {
+        levelVectors<Choice::kEach, kStroke, kStore, kPump, W>(l, t, k, i, k + W, end, e);
+        continue;
+      }
+      // The whole vectors from k on within its half (at least one).
+      const int until = k + std::min(left, end - k) / W * W;
+      if (l.downstroke[k]) {
+        levelVectors<Choice::kDown, kStroke, kStore, kPump, W>(l, t, k, i, until, end, e);
+      } else {
+        levelVectors<Choice::kUp, kStroke, kStore, kPump, W>(l, t, k, i, until, end, e);
+      }
     }
   }
-  for (; k + W <= end; k += W, i = columnAfter(i, W, l.N))
-    levelPoint<kStroke, kStore, kPump>(l, t, k, i, e);
   if (k < end)
     levelPoint<kStroke, kStore, kPump>(l, t, end - W, columnAfter(column, end - W - begin, l.N), e);
   if constexpr (kStroke) v = copyOf(e);
