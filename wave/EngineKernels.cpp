@@ -278,6 +278,15 @@ DALV_BODY void levelValuesBy(const DiagnosticLevel& l, const Terms& t, int k, in
   }
 }
 
+// The mask of the points from time index k on, where kChoice needs it.
+template <Choice kChoice, class X>
+DALV_BODY HalfMask<X> maskFor(const DiagnosticLevel& l, int k) {
+  HalfMask<X> downstroke{};
+  if constexpr (kChoice == Choice::kEach)
+    std::memcpy(&downstroke, l.downstroke + k, sizeof downstroke);
+  return downstroke;
+}
+
 // levelValuesBy with each point's own half's coefficients.  A vector all
 // of whose points lie in one stroke half (as many points of its half
 // remain at its first as it has lanes) takes that half's as they are; only
@@ -292,19 +301,15 @@ DALV_BODY void levelValues(const DiagnosticLevel& l, const Terms& t, int k, int 
   if constexpr (!Terms::kDampedSplit) {
     levelValuesBy<Choice::kUp, kStroke, kStore, kPump>(l, t, k, i, none, uEarlier, uHere, uLater,
                                                        e);
-  } else if (l.halfRemaining[k] >= kWidth) {
-    if (l.downstroke[k]) {
-      levelValuesBy<Choice::kDown, kStroke, kStore, kPump>(l, t, k, i, none, uEarlier, uHere,
-                                                           uLater, e);
-    } else {
-      levelValuesBy<Choice::kUp, kStroke, kStore, kPump>(l, t, k, i, none, uEarlier, uHere, uLater,
+  } else if (l.halfRemaining[k] < kWidth) {
+    levelValuesBy<Choice::kEach, kStroke, kStore, kPump>(
+        l, t, k, i, maskFor<Choice::kEach, X>(l, k), uEarlier, uHere, uLater, e);
+  } else if (l.downstroke[k]) {
+    levelValuesBy<Choice::kDown, kStroke, kStore, kPump>(l, t, k, i, none, uEarlier, uHere, uLater,
                                                          e);
-    }
   } else {
-    HalfMask<X> downstroke;
-    std::memcpy(&downstroke, l.downstroke + k, sizeof downstroke);
-    levelValuesBy<Choice::kEach, kStroke, kStore, kPump>(l, t, k, i, downstroke, uEarlier, uHere,
-                                                         uLater, e);
+    levelValuesBy<Choice::kUp, kStroke, kStore, kPump>(l, t, k, i, none, uEarlier, uHere, uLater,
+                                                       e);
   }
 }
 
@@ -339,15 +344,6 @@ DALV_BODY void levelPoints(const DiagnosticLevel& level, const Terms& t, int beg
   for (int k = begin, i = column; k < end; ++k, i = columnAfter(i, 1, l.N))
     levelPoint<kStroke, kStore, kPump>(l, t, k, i, e);
   r = copyOf(e);
-}
-
-// The mask of the points from time index k on, where kChoice needs it.
-template <Choice kChoice, class X>
-DALV_BODY HalfMask<X> maskFor(const DiagnosticLevel& l, int k) {
-  HalfMask<X> downstroke{};
-  if constexpr (kChoice == Choice::kEach)
-    std::memcpy(&downstroke, l.downstroke + k, sizeof downstroke);
-  return downstroke;
 }
 
 // The whole vectors from time index k on that end by `until`, in order,

@@ -231,7 +231,7 @@ TEST_P(DiagnosticMarch, EveryPointIsTheWorkedRecurrence) {
 // level j + 1 over [j, T - 1 - j), the stroke from M - 1), and the shapes
 // around them: stretches before and after the stroke of a few points, the
 // stroke meeting the turn of the card a few points from either of its ends,
-// cards and windows narrower than a vector.
+// halves of whole vectors, cards and windows narrower than a vector.
 const Shape kShapes[] = {
     {"Reference1000FirstLevel", 1000, 1, 1557, 279},
     {"Reference1000PumpLevel", 1000, 279, 1279, 279},
@@ -244,6 +244,10 @@ const Shape kShapes[] = {
     {"TurnOneAfterTheStrokeBegins", 64, 20, 140, 63},
     {"TurnSevenBeforeTheStrokeEnds", 64, 20, 140, 71},
     {"OddCard4001", 4001, 300, 4819, 559},
+    // Halves that turn on the vectors' bounds of every set: no vector
+    // straddles, each half ends with a whole vector.
+    {"HalvesTurnOnVectorBounds", 64, 32, 224, 64},
+    {"HalvesOfEightPoints", 16, 8, 72, 16},
     {"CardOfNinePoints", 9, 3, 20, 5},
     {"CardOfEightPoints", 8, 2, 20, 7},
     {"CardOfSevenPoints", 7, 3, 14, 3},
