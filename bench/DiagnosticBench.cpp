@@ -18,10 +18,11 @@ constexpr double kTwoPi = 6.283185307179586;
 void discardLine(const char*) {}
 
 // The reference design's rods cut to `length` ft (API rod 76, 1.25 in
-// plunger), 10 spm, damping 0.2, the harmonic card loaded at `points`
-// points and MEAS prepared.
+// plunger), 10 spm, damping 0.2 on the upstroke and `dampingDown` on the
+// downstroke, the harmonic card loaded at `points` points and MEAS
+// prepared.
 struct PreparedDesign {
-  PreparedDesign(double length, int points) {
+  PreparedDesign(double length, int points, double dampingDown = 0.2) {
     SetLoggingCallback(discardLine);  // refinement warnings of fine cards
     std::vector<TaperBase_t> t(kApiTaperColumns);
     t.resize(static_cast<std::size_t>(BuildApiTaper(
@@ -30,6 +31,7 @@ struct PreparedDesign {
     WaveConfig& m = d.measConfig;
     m.SetTaper(t.data(), static_cast<int>(t.size()), 1.0);
     reference_well::RunAt10Spm(m, points);
+    m.SetDampingFactors(0.2, dampingDown);
     std::vector<double> pos(points), load(points);
     for (int i = 0; i < points; ++i) {
       const double x = kTwoPi * i / points;
@@ -56,15 +58,22 @@ void countUpdates(benchmark::State& state, const PreparedDesign& p) {
 }
 
 // range(0): string length ft, range(1): points a stroke, range(2): kernel set.
-void BM_CalcWaveDiag(benchmark::State& state) {
+void solveDiagnostic(benchmark::State& state, double dampingDown) {
   const bench_kernels::Pin pin(state, state.range(2));
-  PreparedDesign p(static_cast<double>(state.range(0)), static_cast<int>(state.range(1)));
+  PreparedDesign p(static_cast<double>(state.range(0)), static_cast<int>(state.range(1)),
+                   dampingDown);
   for (auto _ : state) {
     benchmark::DoNotOptimize(p.d.CalcWaveDiag(&p.d.measConfig));
     benchmark::ClobberMemory();
   }
   countUpdates(state, p);
 }
+
+void BM_CalcWaveDiag(benchmark::State& state) { solveDiagnostic(state, 0.2); }
+
+// Damping 0.4 on the downstroke: the two stroke halves' coefficients differ,
+// and each point takes its own half's.
+void BM_CalcWaveDiagUnevenDamping(benchmark::State& state) { solveDiagnostic(state, 0.4); }
 
 // The bare recurrence of one level over three rolling arrays, compiled for
 // each kernel set as the engine's kernels are: one function a line of
@@ -103,7 +112,9 @@ BareLevel bareLevelOfActiveSet() { return kBareLevels[static_cast<int>(ActiveKer
 
 // The same recurrence over three rolling arrays with the same coefficients
 // and ranges, in the same kernel set, with the surface levels and the pump
-// card, but no checks, no load extremes and no store.
+// card, but no checks, no load extremes (the strain of every stroke point
+// and its extremes, which the march takes at each level) and no store; each
+// run of one stroke half takes its coefficients once, so no point chooses.
 void BM_BareDiagnosticLoop(benchmark::State& state) {
   const bench_kernels::Pin pin(state, state.range(2));
   PreparedDesign p(static_cast<double>(state.range(0)), static_cast<int>(state.range(1)));
@@ -168,6 +179,7 @@ void DiagnosticSizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_CalcWaveDiag)->Apply(DiagnosticSizes);
+BENCHMARK(BM_CalcWaveDiagUnevenDamping)->Apply(DiagnosticSizes);
 BENCHMARK(BM_BareDiagnosticLoop)->Apply(DiagnosticSizes);
 
 // The upscaled card of range(0) points rebuilt from the 23/50-term fit of

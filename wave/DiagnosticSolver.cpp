@@ -53,6 +53,7 @@ class Solver {
     // first two whole, and the third, taken as holding a level over all
     // of [0, T), gets its NaN edges when the first new level is marched.
     for (KernelArray& a : c_.marchLevels) a.resize(static_cast<std::size_t>(T_));
+    MarkStrokeHalves();
     c_.ClearRodLoading();
     PrepareStore();
     upper_ = {c_.marchLevels[0].data(), 0, T_};
@@ -90,6 +91,19 @@ class Solver {
       }
     }
     return true;
+  }
+
+  // The stroke half of every time index and the points left in it, once a
+  // solve: each level's points take their coefficients by them.
+  void MarkStrokeHalves() {
+    KernelMaskArray& halves = c_.marchDownstroke;
+    std::vector<int32_t>& remaining = c_.marchHalfRemaining;
+    halves.assign(static_cast<std::size_t>(T_), 0);
+    remaining.assign(static_cast<std::size_t>(T_), 1);
+    ForEachStrokeHalf(0, T_, N_, [&](int begin, int end, bool upstroke, int) {
+      std::fill(halves.begin() + begin, halves.begin() + end, upstroke ? 0 : int64_t{-1});
+      for (int k = begin; k < end; ++k) remaining[static_cast<std::size_t>(k)] = end - k;
+    });
   }
 
   // The store is kept only when enabled and allocated for this run's shape.
@@ -170,6 +184,8 @@ class Solver {
                           next.hi,
                           top_,
                           N_,
+                          c_.marchDownstroke.data(),
+                          c_.marchHalfRemaining.data(),
                           stepOf(node, true),
                           stepOf(node, false),
                           c_.dampCoefUpDt,

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "wave/DiagnosticSolver.h"
@@ -94,60 +95,162 @@ DALV_BODY Extremes<Vec<W>> broadcast(const Extremes<double>& e) {
   return v;
 }
 
-// `into` widened to take in `from` (one point, or one lane of a vector).
-DALV_BODY void takeExtremes(Extremes<double>& into, const Extremes<double>& from) {
-  takeMax(into.strainMax, from.strainMax);
-  takeMin(into.strainMin, from.strainMin);
-  takeMax(into.pumpLoadMax, from.pumpLoadMax);
-  takeMin(into.pumpLoadMin, from.pumpLoadMin);
-  takeMin(into.pumpPositionMin, from.pumpPositionMin);
-}
-template <int W>
-DALV_BODY Extremes<double> laneOf(const Extremes<Vec<W>>& v, int lane) {
-  Extremes<double> e;
-  e.strainMax = v.strainMax[lane];
-  e.strainMin = v.strainMin[lane];
-  e.pumpLoadMax = v.pumpLoadMax[lane];
-  e.pumpLoadMin = v.pumpLoadMin[lane];
-  e.pumpPositionMin = v.pumpPositionMin[lane];
-  return e;
+// The stroke-half masks of X's points: int64_t for one point, a vector of
+// as many int64_t as X has doubles for a vector.
+template <class X>
+struct HalfMaskOf {
+  typedef int64_t Type __attribute__((vector_size(sizeof(X))));
+};
+template <>
+struct HalfMaskOf<double> {
+  using Type = int64_t;
+};
+template <class X>
+using HalfMask = typename HalfMaskOf<X>::Type;
+
+// x in every point of X.
+template <class X>
+DALV_BODY X splat(double x) {
+  if constexpr (std::is_same_v<X, double>) {
+    return x;
+  } else {
+    return broadcast<static_cast<int>(sizeof(X) / sizeof(double))>(x);
+  }
 }
 
-// The terms of one stroke half of a level, as locals of the loop that uses
-// them (the compiler keeps them in registers rather than reading them again
-// after every store).
+// Of each point, `down` where its mask is set (the downstroke), else `up`:
+// an exact choice, lane by lane.  Vectors choose by the bits of the mask
+// (all set or none), which takes no comparison: one instruction with
+// AVX-512, two with the narrower sets, where SSE2 has no comparison of
+// 64-bit lanes at all.
+template <class X>
+DALV_BODY X pick(const HalfMask<X>& downstroke, const X& up, const X& down) {
+  if constexpr (std::is_same_v<X, double>) {
+    return downstroke ? down : up;
+  } else if constexpr (sizeof(X) == 4 * sizeof(double)) {
+    return downstroke < 0 ? down : up;
+  } else {
+    using Bits = HalfMask<X>;
+    return reinterpret_cast<X>((downstroke & reinterpret_cast<Bits>(down)) |
+                               (~downstroke & reinterpret_cast<Bits>(up)));
+  }
+}
+
+// Which of a level's coefficients differ between the stroke halves: none
+// (a level whose halves share every one, as with even damping), those that
+// damping changes (now, later and the damping itself), or every one.  A
+// coefficient both halves share needs no choice: any point's is the same.
+enum class Split { kNone, kDamped, kEvery };
+
+// The bits of x and y agree (so -0 and 0 differ, and a NaN may equal one).
+DALV_BODY bool sameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+DALV_BODY Split splitOf(const DiagnosticLevel& l) {
+  const bool damped = !sameBits(l.up.now, l.down.now) || !sameBits(l.up.later, l.down.later) ||
+                      !sameBits(l.dampUp, l.dampDown);
+  const bool others =
+      !sameBits(l.up.earlier, l.down.earlier) || !sameBits(l.up.above, l.down.above);
+  return others ? Split::kEvery : damped ? Split::kDamped : Split::kNone;
+}
+
+// A coefficient of both stroke halves, in every point of X; kSplit: the
+// halves' values differ.
+template <class X, bool kSplit>
+struct HalfPair {
+  X up, down;
+  HalfPair(double u, double d) : up(splat<X>(u)), down(splat<X>(d)) {}
+};
+
+// Where the points of X take their coefficients from: all from the
+// upstroke, all from the downstroke, or each from its own half by the mask.
+enum class Choice { kUp, kDown, kEach };
+
+// The coefficient c of X's points; a pair whose halves share it needs no
+// choice.  kUp and kDown give the bits kEach would give a vector all of
+// whose points lie in that half.
+template <Choice kChoice, class X, bool kSplit>
+DALV_BODY X halfOf(const HalfPair<X, kSplit>& c, const HalfMask<X>& downstroke) {
+  if constexpr (!kSplit || kChoice == Choice::kUp) {
+    return c.up;
+  } else if constexpr (kChoice == Choice::kDown) {
+    return c.down;
+  } else {
+    return pick(downstroke, c.up, c.down);
+  }
+}
+
+// The terms of a level, as locals of the loop that uses them (the compiler
+// keeps them in registers rather than reading them again after every
+// store): the recurrence and the damping of both stroke halves, the rest
+// shared by both.
+template <class V, Split kSplit>
 struct LevelTerms {
-  double now, later, earlier, above;        // the recurrence
-  double wBelow, wHere, wAbove;             // the strain
-  double rwfBelow, stiffness, fluid, damp;  // the load and the position
-  double pumpStiffness, pumpFluid;          // the pump load
+  using X = V;
+  static constexpr bool kDampedSplit = kSplit != Split::kNone;
+  static constexpr bool kEverySplit = kSplit == Split::kEvery;
+  HalfPair<X, kDampedSplit> now, later;         // the recurrence
+  HalfPair<X, kEverySplit> earlier, above;      //
+  HalfPair<X, kDampedSplit> damp, onePlusDamp;  // the position
+  double wBelow, wHere, wAbove;                 // the strain
+  double rwfBelow, stiffness, fluid;            // the load
+  double pumpStiffness, pumpFluid;              // the pump load
 
-  LevelTerms(const DiagnosticLevel& l, bool upstroke)
-      : now(upstroke ? l.up.now : l.down.now),
-        later(upstroke ? l.up.later : l.down.later),
-        earlier(upstroke ? l.up.earlier : l.down.earlier),
-        above(upstroke ? l.up.above : l.down.above),
+  explicit LevelTerms(const DiagnosticLevel& l)
+      : now(l.up.now, l.down.now),
+        later(l.up.later, l.down.later),
+        earlier(l.up.earlier, l.down.earlier),
+        above(l.up.above, l.down.above),
+        damp(l.dampUp, l.dampDown),
+        onePlusDamp(1.0 + l.dampUp, 1.0 + l.dampDown),
         wBelow(l.load.wBelow),
         wHere(l.load.wHere),
         wAbove(l.load.wAbove),
         rwfBelow(l.load.rwfBelow),
         stiffness(l.load.stiffness),
         fluid(l.load.fluid),
-        damp(upstroke ? l.dampUp : l.dampDown),
         pumpStiffness(l.pumpStiffness),
         pumpFluid(l.pumpFluid) {}
 };
 
+// v into the card points from i on, N a card (i < N); a vector that runs
+// past the card's last point goes on at its first.
+template <class X>
+DALV_BODY void storeCard(double* card, int i, int N, const X& v) {
+  if constexpr (std::is_same_v<X, double>) {
+    card[i] = v;
+  } else {
+    constexpr int kWidth = static_cast<int>(sizeof(X) / sizeof(double));
+    if (i + kWidth <= N) {
+      storeLanes(card + i, v);
+      return;
+    }
+    double lanes[kWidth];
+    storeLanes(lanes, v);
+    const int toEnd = N - i;
+    std::memcpy(card + i, lanes, sizeof(double) * static_cast<std::size_t>(toEnd));
+    std::memcpy(card, lanes + toEnd, sizeof(double) * static_cast<std::size_t>(kWidth - toEnd));
+  }
+}
+
+// The card point of the point `step` after card point i.
+DALV_BODY int columnAfter(int i, int step, int N) {
+  i += step;
+  return i >= N ? i - N : i;
+}
+
 // Level j + 1 at time index k (one point or W from k on), and over the
-// stroke (kStroke; card point i) what is taken from it.
-// levelValues takes u_j at k - 1, k and k + 1 from the caller; levelPoint
-// loads them.
-template <bool kStroke, bool kStore, bool kPump, class X>
-DALV_BODY void levelValues(const DiagnosticLevel& l, const LevelTerms& t, int k, int i,
-                           const X& uEarlier, const X& uHere, const X& uLater, Extremes<X>& e) {
+// stroke (kStroke; card point i) what is taken from it, the coefficients
+// of each point as kChoice takes them.
+template <Choice kChoice, bool kStroke, bool kStore, bool kPump, class X, class Terms>
+DALV_BODY void levelValuesBy(const DiagnosticLevel& l, const Terms& t, int k, int i,
+                             const HalfMask<X>& downstroke, const X& uEarlier, const X& uHere,
+                             const X& uLater, Extremes<X>& e) {
   X uAbove;  // u_{j-1} at k
   loadLanes(uAbove, l.uAbove + k);
-  const X next = t.now * uHere + t.later * uLater + t.earlier * uEarlier + t.above * uAbove;
+  const X next = halfOf<kChoice>(t.now, downstroke) * uHere +
+                 halfOf<kChoice>(t.later, downstroke) * uLater +
+                 halfOf<kChoice>(t.earlier, downstroke) * uEarlier +
+                 halfOf<kChoice>(t.above, downstroke) * uAbove;
   storeLanes(l.below + k, next);
   if constexpr (kStroke) {
     const X strain = t.wBelow * next + t.wHere * uHere + t.wAbove * uAbove;
@@ -156,16 +259,18 @@ DALV_BODY void levelValues(const DiagnosticLevel& l, const LevelTerms& t, int k,
     if constexpr (kStore || kPump) {
       // The card position of the new level: the march at a wave travel of
       // one node per step.
+      const X damp = halfOf<kChoice>(t.damp, downstroke);
       const X position =
-          -kInchesPerFoot * (uEarlier + (1.0 + t.damp) * uLater - t.damp * uHere - uAbove);
+          -kInchesPerFoot *
+          (uEarlier + halfOf<kChoice>(t.onePlusDamp, downstroke) * uLater - damp * uHere - uAbove);
       if constexpr (kStore) {
-        storeLanes(l.rowLoads + i, t.rwfBelow + t.stiffness * strain - t.fluid);
-        storeLanes(l.rowPositions + i, position);
+        storeCard(l.rowLoads, i, l.N, X(t.rwfBelow + t.stiffness * strain - t.fluid));
+        storeCard(l.rowPositions, i, l.N, position);
       }
       if constexpr (kPump) {
         const X load = t.pumpStiffness * (1.5 * next - 2.0 * uHere + 0.5 * uAbove) - t.pumpFluid;
-        storeLanes(l.pumpPosition + i, position);
-        storeLanes(l.pumpLoad + i, load);
+        storeCard(l.pumpPosition, i, l.N, position);
+        storeCard(l.pumpLoad, i, l.N, load);
         takeMax(e.pumpLoadMax, load);
         takeMin(e.pumpLoadMin, load);
         takeMin(e.pumpPositionMin, position);
@@ -174,9 +279,43 @@ DALV_BODY void levelValues(const DiagnosticLevel& l, const LevelTerms& t, int k,
   }
 }
 
-template <bool kStroke, bool kStore, bool kPump, class X>
-DALV_BODY void levelPoint(const DiagnosticLevel& l, const LevelTerms& t, int k, int i,
-                          Extremes<X>& e) {
+// The mask of the points from time index k on, where kChoice needs it.
+template <Choice kChoice, class X>
+DALV_BODY HalfMask<X> maskFor(const DiagnosticLevel& l, int k) {
+  HalfMask<X> downstroke{};
+  if constexpr (kChoice == Choice::kEach)
+    std::memcpy(&downstroke, l.downstroke + k, sizeof downstroke);
+  return downstroke;
+}
+
+// levelValuesBy with each point's own half's coefficients.  A vector all
+// of whose points lie in one stroke half (as many points of its half
+// remain at its first as it has lanes) takes that half's as they are; only
+// one that straddles a turn of the halves chooses lane by lane.
+// levelValues takes u_j at k - 1, k and k + 1 from the caller; levelPoint
+// loads them.
+template <bool kStroke, bool kStore, bool kPump, class X, class Terms>
+DALV_BODY void levelValues(const DiagnosticLevel& l, const Terms& t, int k, int i,
+                           const X& uEarlier, const X& uHere, const X& uLater, Extremes<X>& e) {
+  constexpr int kWidth = static_cast<int>(sizeof(X) / sizeof(double));
+  const HalfMask<X> none{};
+  if constexpr (!Terms::kDampedSplit) {
+    levelValuesBy<Choice::kUp, kStroke, kStore, kPump>(l, t, k, i, none, uEarlier, uHere, uLater,
+                                                       e);
+  } else if (l.halfRemaining[k] < kWidth) {
+    levelValuesBy<Choice::kEach, kStroke, kStore, kPump>(
+        l, t, k, i, maskFor<Choice::kEach, X>(l, k), uEarlier, uHere, uLater, e);
+  } else if (l.downstroke[k]) {
+    levelValuesBy<Choice::kDown, kStroke, kStore, kPump>(l, t, k, i, none, uEarlier, uHere, uLater,
+                                                         e);
+  } else {
+    levelValuesBy<Choice::kUp, kStroke, kStore, kPump>(l, t, k, i, none, uEarlier, uHere, uLater,
+                                                       e);
+  }
+}
+
+template <bool kStroke, bool kStore, bool kPump, class Terms, class X = typename Terms::X>
+DALV_BODY void levelPoint(const DiagnosticLevel& l, const Terms& t, int k, int i, Extremes<X>& e) {
   X uEarlier, uHere, uLater;
   loadLanes(uEarlier, l.u + k - 1);
   loadLanes(uHere, l.u + k);
@@ -196,80 +335,150 @@ DALV_BODY Vec<W> pairLanes(const Vec<W>& a, const Vec<W>& b) {
   return pairLanes<kFrom, W>(a, b, std::make_integer_sequence<int, W>());
 }
 
-// The points [begin, end) of one stroke half, W at a time; `column` is the
-// card point of `begin`.  A run that does not end on a whole vector ends
-// with one that overlaps the last: its points are computed again from the
-// same values, give the same results, and count no differently in the
-// extremes.  A run shorter than a vector goes point by point into the
-// scalar extremes `r`; the vector extremes `v` are reduced once a level.
-template <bool kStroke, bool kStore, bool kPump, int W>
-DALV_BODY void levelRun(const DiagnosticLevel& level, const LevelTerms& t, int begin, int end,
-                        int column, Extremes<double>& r, Extremes<Vec<W>>& v) {
-  // A local copy, which no store of the loop can reach: its array pointers
-  // stay in registers.
+// The points [begin, end) one by one into the extremes `r`; `column` is
+// the card point of `begin` (kStroke).
+template <bool kStroke, bool kStore, bool kPump, class Terms>
+DALV_BODY void levelPoints(const DiagnosticLevel& level, const Terms& t, int begin, int end,
+                           int column, Extremes<double>& r) {
   const DiagnosticLevel l = level;
-  const int toColumn = column - begin;
-  if constexpr (kPump)
-    std::fill(l.pumpColor + column, l.pumpColor + column + (end - begin), l.pumpColorWord);
-  if (end - begin < W) {
-    Extremes<double> e = copyOf(r);
-    for (int k = begin; k < end; ++k) levelPoint<kStroke, kStore, kPump>(l, t, k, k + toColumn, e);
-    r = copyOf(e);
-    return;
-  }
-  // The extremes in locals of this run, which no store reaches.
-  Extremes<Vec<W>> e = copyOf(v);
-  int k = begin;
+  Extremes<double> e = copyOf(r);
+  for (int k = begin, i = column; k < end; ++k, i = columnAfter(i, 1, l.N))
+    levelPoint<kStroke, kStore, kPump>(l, t, k, i, e);
+  r = copyOf(e);
+}
+
+// The whole vectors from time index k on that end by `until`, in order,
+// each point's coefficients as kChoice takes them; k and its card point i
+// go on past them.  `end` bounds what may be read ([k - 1, end]).
+template <Choice kChoice, bool kStroke, bool kStore, bool kPump, int W, class Terms>
+DALV_BODY void levelVectors(const DiagnosticLevel& l, const Terms& t, int& k, int& i, int until,
+                            int end, Extremes<Vec<W>>& e) {
   // With AVX-512's 32 registers u_j is read once a vector: its neighbours
   // one point earlier and later are the lanes of this vector and the next
-  // shifted by one, while the next vector lies within what the run reads
-  // ([begin - 1, end]).  Narrower sets have too few registers to gain.
-  if (W >= 8 && k + 2 * W <= end + 1) {
+  // shifted by one, while the next vector lies within what may be read.
+  // Narrower sets have too few registers to gain.
+  if (W >= 8 && k + W <= until && k + 2 * W <= end + 1) {
     Vec<W> uEarlier, uHere;
     loadLanes(uEarlier, l.u + k - 1);
     loadLanes(uHere, l.u + k);
-    for (; k + 2 * W <= end + 1; k += W) {
+    for (; k + W <= until && k + 2 * W <= end + 1; k += W, i = columnAfter(i, W, l.N)) {
       Vec<W> uNext;
       loadLanes(uNext, l.u + k + W);
       const Vec<W> uLater = pairLanes<1, W>(uHere, uNext);
-      levelValues<kStroke, kStore, kPump>(l, t, k, k + toColumn, uEarlier, uHere, uLater, e);
+      levelValuesBy<kChoice, kStroke, kStore, kPump>(l, t, k, i, maskFor<kChoice, Vec<W>>(l, k),
+                                                     uEarlier, uHere, uLater, e);
       uEarlier = pairLanes<W - 1, W>(uHere, uNext);
       uHere = uNext;
     }
   }
-  for (; k + W <= end; k += W) levelPoint<kStroke, kStore, kPump>(l, t, k, k + toColumn, e);
-  if (k < end) levelPoint<kStroke, kStore, kPump>(l, t, end - W, end - W + toColumn, e);
+  for (; k + W <= until; k += W, i = columnAfter(i, W, l.N)) {
+    Vec<W> uEarlier, uHere, uLater;
+    loadLanes(uEarlier, l.u + k - 1);
+    loadLanes(uHere, l.u + k);
+    loadLanes(uLater, l.u + k + 1);
+    levelValuesBy<kChoice, kStroke, kStore, kPump>(l, t, k, i, maskFor<kChoice, Vec<W>>(l, k),
+                                                   uEarlier, uHere, uLater, e);
+  }
+}
+
+// The points [begin, end), at least W of them, W at a time; `column` is
+// the card point of `begin` (kStroke, where end - begin <= N).  The
+// vectors that lie in one stroke half go in a run with that half's
+// coefficients as they are; one that straddles a turn of the halves
+// chooses lane by lane.  Where they do not end on a whole vector, a last
+// vector overlaps the one before: its points are computed again from the
+// same values, give the same results, and count no differently in the
+// extremes.  The vector extremes `v` are reduced once a level.
+template <bool kStroke, bool kStore, bool kPump, int W, class Terms>
+DALV_BODY void levelStretch(const DiagnosticLevel& level, const Terms& t, int begin, int end,
+                            int column, Extremes<Vec<W>>& v) {
+  // A local copy, which no store of the loop can reach: its array pointers
+  // stay in registers.
+  const DiagnosticLevel l = level;
+  // The extremes in locals of this stretch, which no store reaches.
+  Extremes<Vec<W>> e = copyOf(v);
+  int k = begin, i = column;
+  if constexpr (!Terms::kDampedSplit) {
+    levelVectors<Choice::kUp, kStroke, kStore, kPump, W>(l, t, k, i, end, end, e);
+  } else {
+    while (k + W <= end) {
+      const int left = l.halfRemaining[k];
+      if (left < W) {
+        levelVectors<Choice::kEach, kStroke, kStore, kPump, W>(l, t, k, i, k + W, end, e);
+        continue;
+      }
+      // The whole vectors from k on within its half (at least one).
+      const int until = k + std::min(left, end - k) / W * W;
+      if (l.downstroke[k]) {
+        levelVectors<Choice::kDown, kStroke, kStore, kPump, W>(l, t, k, i, until, end, e);
+      } else {
+        levelVectors<Choice::kUp, kStroke, kStore, kPump, W>(l, t, k, i, until, end, e);
+      }
+    }
+  }
+  if (k < end)
+    levelPoint<kStroke, kStore, kPump>(l, t, end - W, columnAfter(column, end - W - begin, l.N), e);
   if constexpr (kStroke) v = copyOf(e);
 }
 
-template <bool kStore, bool kPump, int W>
+// A level in one vector pass over its window [lo, hi): the stretch before
+// the stroke, the stroke with what is taken from it, and the stretch after
+// it.  A stretch before or after narrower than a vector is widened to one
+// within the window; the stroke points it takes in are computed again by
+// the stroke, to the same values.  A window (or a stroke) narrower than a
+// vector goes point by point.
+template <bool kStore, bool kPump, Split kSplit, int W>
 DALV_BODY DiagnosticLevelExtremes marchLevel(const DiagnosticLevel& l) {
   Extremes<double> r = kNoExtremes;
+  const int first = std::clamp(l.strokeBegin, l.lo, l.hi);
+  const int last = std::clamp(l.strokeBegin + l.N, first, l.hi);
+  const int column = first % l.N;
+  if constexpr (kPump) std::fill(l.pumpColor, l.pumpColor + l.N, l.pumpColorWord);
+  if (l.hi - l.lo < W || last - first < W) {
+    const LevelTerms<double, kSplit> s(l);
+    if (l.hi - l.lo < W) {
+      levelPoints<false, false, false>(l, s, l.lo, first, 0, r);
+      levelPoints<false, false, false>(l, s, last, l.hi, 0, r);
+    }
+    levelPoints<true, kStore, kPump>(l, s, first, last, column, r);
+    if (l.hi - l.lo < W) return copyOf(r);
+  }
+  const LevelTerms<Vec<W>, kSplit> t(l);
   Extremes<Vec<W>> v = broadcast<W>(r);
-  const int strokeEnd = l.strokeBegin + l.N;
-  ForEachStrokeHalf(
-      l.lo, l.hi,
-      l.N, [&](int begin, int end, bool upstroke, int column) __attribute__((always_inline)) {
-        const LevelTerms t(l, upstroke);
-        const int first = std::max(begin, l.strokeBegin), last = std::min(end, strokeEnd);
-        if (first >= last) {
-          levelRun<false, false, false, W>(l, t, begin, end, column, r, v);
-          return;
-        }
-        levelRun<false, false, false, W>(l, t, begin, first, column, r, v);
-        levelRun<true, kStore, kPump, W>(l, t, first, last, column + (first - begin), r, v);
-        levelRun<false, false, false, W>(l, t, last, end, column + (last - begin), r, v);
-      });
-  for (int lane = 0; lane < W; ++lane) takeExtremes(r, laneOf<W>(v, lane));
+  if (l.lo < first)
+    levelStretch<false, false, false, W>(l, t, l.lo, std::max(first, l.lo + W), 0, v);
+  if (last - first >= W) levelStretch<true, kStore, kPump, W>(l, t, first, last, column, v);
+  if (last < l.hi) levelStretch<false, false, false, W>(l, t, std::min(last, l.hi - W), l.hi, 0, v);
+  // Without a pump card the pump's extremes keep their start values in
+  // every lane, as in r.
+  for (int lane = 0; lane < W; ++lane) {
+    takeMax(r.strainMax, v.strainMax[lane]);
+    takeMin(r.strainMin, v.strainMin[lane]);
+    if constexpr (kPump) {
+      takeMax(r.pumpLoadMax, v.pumpLoadMax[lane]);
+      takeMin(r.pumpLoadMin, v.pumpLoadMin[lane]);
+      takeMin(r.pumpPositionMin, v.pumpPositionMin[lane]);
+    }
+  }
   return copyOf(r);
+}
+
+template <bool kStore, bool kPump, int W>
+DALV_BODY DiagnosticLevelExtremes marchLevelSplit(const DiagnosticLevel& l) {
+  switch (splitOf(l)) {
+    case Split::kNone: return marchLevel<kStore, kPump, Split::kNone, W>(l);
+    case Split::kDamped: return marchLevel<kStore, kPump, Split::kDamped, W>(l);
+    case Split::kEvery: break;
+  }
+  return marchLevel<kStore, kPump, Split::kEvery, W>(l);
 }
 
 template <int W>
 DALV_BODY DiagnosticLevelExtremes marchLevelAny(const DiagnosticLevel& l) {
   const bool store = l.rowLoads && l.rowPositions;
   const bool pump = l.pumpPosition && l.pumpLoad && l.pumpColor;
-  if (store) return pump ? marchLevel<true, true, W>(l) : marchLevel<true, false, W>(l);
-  return pump ? marchLevel<false, true, W>(l) : marchLevel<false, false, W>(l);
+  if (store) return pump ? marchLevelSplit<true, true, W>(l) : marchLevelSplit<true, false, W>(l);
+  return pump ? marchLevelSplit<false, true, W>(l) : marchLevelSplit<false, false, W>(l);
 }
 
 // ---------------------------------------------------------------------------

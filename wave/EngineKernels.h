@@ -94,6 +94,7 @@ struct KernelAllocator {
   }
 };
 using KernelArray = std::vector<double, KernelAllocator<double>>;
+using KernelMaskArray = std::vector<int64_t, KernelAllocator<int64_t>>;
 
 // ---------------------------------------------------------------------------
 // Diagnostic march (see DiagnosticSolver.h for the levels and time indices).
@@ -120,6 +121,13 @@ struct DiagnosticLevel {
   double* below;         // level j + 1, written over [lo, hi)
   int lo, hi;            // time indices; lo >= 1, and u covers [lo - 1, hi + 1)
   int strokeBegin, N;    // N points a stroke; point k mod N at time index k
+  // At each time index of [lo, hi): all bits set in the downstroke, 0 in
+  // the upstroke; each point takes its half's coefficients by it.
+  const int64_t* downstroke;
+  // At each time index of [lo, hi): a count (at least 1) of the points
+  // from it on, itself included, that all lie in its stroke half; a vector
+  // of no more points from it takes that half's coefficients alone.
+  const int32_t* halfRemaining;
   DiagnosticStep up, down;
   double dampUp, dampDown;  // damping times dt of each stroke half
   DiagnosticNodeLoad load;

@@ -223,6 +223,12 @@ class WaveConfig : public CardArrays, public RunDiscretisation {
   // The diagnostic march's three rolling levels, kept between runs so that
   // a run of the same shape allocates nothing.
   KernelArray marchLevels[3];
+  // The stroke half of each of the march's time indices (DiagnosticLevel's
+  // downstroke), likewise.
+  KernelMaskArray marchDownstroke;
+  // The points left in each time index's stroke half (DiagnosticLevel's
+  // halfRemaining), likewise.
+  std::vector<int32_t> marchHalfRemaining;
   // The predictive run's arrays, likewise.
   PredictiveWork predictiveWork;
   double desiredNodeLength = 66.0;  // ft, predictive

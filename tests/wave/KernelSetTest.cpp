@@ -1,8 +1,9 @@
 // The engine's kernel sets give the same cards: the reference well run with
 // every configuration due, intermediate cards kept, in each set this
-// processor runs, against the baseline set, bit for bit.  Short cards (one
-// vector or less a stroke half) and long ones meet the sets' scalar tails
-// and overlapping last vectors.
+// processor runs, against the baseline set, bit for bit.  Short cards (a
+// stroke narrower than a vector) and long ones meet the sets' point-by-point
+// levels and overlapping last vectors; uneven damping gives each stroke half
+// coefficients of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,10 +49,17 @@ std::string shown(double v) {
 using PairGetter = int32_t (*)(dalv_opaque*, double*, double*);
 using Getter = int32_t (*)(dalv_opaque*, double*);
 
-Cards run(int measuredPoints, int upscaledPoints) {
+// The downstroke damping of both sides.
+bool setDampingDown(dalv_opaque* h, double damping) {
+  WaveParams_t p = GetWaveParams(h);
+  p.dampingDownDiag = p.dampingDownPred = damping;
+  return SetWaveParams(h, p) == 1;
+}
+
+Cards run(int measuredPoints, int upscaledPoints, double dampingDown) {
   DesignHandle h;
   Cards c;
-  if (!reference_well::SetWellOn(h) ||
+  if (!reference_well::SetWellOn(h) || !setDampingDown(h, dampingDown) ||
       !reference_well::LoadPredSurfaceAsMeasured(h, measuredPoints) ||
       SetUpscaledDynoPointCount(h, upscaledPoints) != 1 || SetSaveIntermediateCards(h, 1, 1) != 1 ||
       RunDesign(h) != 1) {
@@ -115,6 +123,7 @@ Cards run(int measuredPoints, int upscaledPoints) {
 struct SizeCase {
   const char* name;
   int measuredPoints, upscaledPoints;
+  double dampingDown = 0.2;  // the reference well's upstroke damping: both halves alike
 };
 
 class KernelSets : public ::testing::TestWithParam<SizeCase> {};
@@ -122,13 +131,14 @@ class KernelSets : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(KernelSets, EverySetGivesTheBaselineCards) {
   const KernelSet before = ActiveKernelSet();
   ASSERT_TRUE(PinKernelSet(KernelSet::Baseline));
-  const Cards reference = run(GetParam().measuredPoints, GetParam().upscaledPoints);
+  const SizeCase& p = GetParam();
+  const Cards reference = run(p.measuredPoints, p.upscaledPoints, p.dampingDown);
   ASSERT_FALSE(reference.arrays.empty());
   int compared = 0;
   for (KernelSet set : kKernelSets) {
     if (set == KernelSet::Baseline || !PinKernelSet(set)) continue;
     SCOPED_TRACE(KernelSetName(set));
-    const Cards cards = run(GetParam().measuredPoints, GetParam().upscaledPoints);
+    const Cards cards = run(p.measuredPoints, p.upscaledPoints, p.dampingDown);
     ASSERT_EQ(cards.arrays.size(), reference.arrays.size());
     EXPECT_EQ(cards.colors, reference.colors);
     for (std::size_t a = 0; a < reference.arrays.size(); ++a) {
@@ -147,8 +157,11 @@ TEST_P(KernelSets, EverySetGivesTheBaselineCards) {
 
 const SizeCase kSizes[] = {
     {"Reference", 200, 1000},
-    {"ShortCards", 7, 13},  // stroke halves of a few points: scalar tails alone
+    {"ShortCards", 7, 13},  // strokes narrower than a vector: point by point
     {"OddCards", 203, 4001},
+    // Each stroke half with its own coefficients, chosen point by point.
+    {"UnevenDamping", 203, 1000, 0.45},
+    {"UnevenDampingShortCards", 7, 13, 0.45},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, KernelSets, ::testing::ValuesIn(kSizes),
