@@ -213,7 +213,7 @@ struct SeriesTerms {
 
 // Entries of a cosine or sine table for N points: cos or sin of 2 pi m / N
 // for m = 0 .. N/2, the table padded to a whole number of this many entries.
-constexpr int kCardTableBlock = 16;
+constexpr int kCardTableBlock = 32;
 constexpr int CardTableEntries(int N) {
   return (N / 2 + kCardTableBlock) / kCardTableBlock * kCardTableBlock;
 }
