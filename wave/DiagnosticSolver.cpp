@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -133,24 +134,19 @@ class Solver {
     const double rwf = c_.taperObj->rwf;
     double* u0 = upper_.u;
     double* u1 = current_.u;
-    // The first stroke from the card, the later time indices repeating it.
-    const int firstStroke = std::min(N_, T_);
-    for (int k = 0; k < firstStroke; ++k) {
-      u0[k] = position[k] / -kInchesPerFoot;
-      u1[k] = u0[k] + (load[k] - rwf) * first.DX / first.EAprev;
-    }
-    for (int k = firstStroke; k < T_; ++k) {
-      u0[k] = u0[k - N_];
-      u1[k] = u1[k - N_];
-    }
     // The load at the upper end of node 1: the polished-rod load less the
     // first node's buoyant weight.
     const double firstNodeWeight = first.DX * c_.taperObj->GetFirstValidTaper()->buoyantWeight;
-    Extremes polishedRod, node1;
-    for (int i = 0; i < N_; ++i) {
-      polishedRod.take(load[i]);
-      node1.take(load[i] - firstNodeWeight);
+    // The first stroke from the card (the window always holds one, T > N),
+    // the later time indices repeating it a stroke at a time.
+    const DiagnosticSurfaceExtremes e = DiagnosticSurfaceLevels(
+        {position, load, N_, rwf, first.DX, first.EAprev, firstNodeWeight, u0, u1});
+    for (int k = N_; k < T_; k += N_) {
+      const std::size_t bytes = sizeof(double) * static_cast<std::size_t>(std::min(N_, T_ - k));
+      std::memcpy(u0 + k, u0 + k - N_, bytes);
+      std::memcpy(u1 + k, u1 + k - N_, bytes);
     }
+    const Extremes polishedRod{e.loadMax, e.loadMin}, node1{e.nodeLoadMax, e.nodeLoadMin};
     TakeLoad(0, polishedRod);
     TakeLoad(1, node1);
     if (storePositions_) {
@@ -248,11 +244,7 @@ class Solver {
   }
 
   // Backward differences over the periodic card (in/s).
-  void Velocities() {
-    const double* p = c_.pumpPosition;
-    c_.pumpVelocity[0] = (p[0] - p[N_ - 1]) / c_.dt;
-    for (int i = 1; i < N_; ++i) c_.pumpVelocity[i] = (p[i] - p[i - 1]) / c_.dt;
-  }
+  void Velocities() { PeriodicVelocities(c_.pumpPosition, N_, c_.dt, c_.pumpVelocity); }
 
   WaveConfig& c_;
   const DiagnosticOptions options_;

@@ -719,6 +719,94 @@ DALV_BODY void fitSums(const double* x, int N, int terms, const double* cosTable
 }
 
 // ---------------------------------------------------------------------------
+// The diagnostic march's surface levels and the pump velocities: divisions
+// and extremes, W points at a time.
+
+// The extremes of W-point stretches: one lane per point, reduced at the end.
+template <int W>
+struct LaneExtremes {
+  Vec<W> max = broadcast<W>(-DBL_MAX), min = broadcast<W>(DBL_MAX);
+  DALV_BODY void take(const Vec<W>& v) {
+    takeMax(max, v);
+    takeMin(min, v);
+  }
+  DALV_BODY void reduce(double& outMax, double& outMin) const {
+    for (int lane = 0; lane < W; ++lane) {
+      takeMax(outMax, max[lane]);
+      takeMin(outMin, min[lane]);
+    }
+  }
+};
+
+// A scalar scan's extremes of x[0..n): the first of equal values, which
+// the lanes' reduction keeps too except for a tie of +0 and -0.
+DALV_BODY void scanExtremes(const double* x, int n, double offset, double& outMax, double& outMin) {
+  double max = -DBL_MAX, min = DBL_MAX;
+  for (int i = 0; i < n; ++i) {
+    const double v = x[i] - offset;
+    if (v > max) max = v;
+    if (v < min) min = v;
+  }
+  outMax = max;
+  outMin = min;
+}
+
+template <int W>
+DALV_BODY DiagnosticSurfaceExtremes surfaceLevels(const DiagnosticSurface& s) {
+  using V = Vec<W>;
+  const double* __restrict position = s.position;
+  const double* __restrict load = s.load;
+  double* __restrict u0 = s.u0;
+  double* __restrict u1 = s.u1;
+  const int N = s.N;
+  const double rwf = s.rwf, DX = s.DX, EAprev = s.EAprev, weight = s.firstNodeWeight;
+  LaneExtremes<W> rod, node;
+  int k = 0;
+  for (; k + W <= N; k += W) {
+    V p, q;
+    loadLanes(p, position + k);
+    loadLanes(q, load + k);
+    const V top = p / -kInchesPerFoot;
+    storeLanes(u0 + k, top);
+    storeLanes(u1 + k, V(top + (q - rwf) * DX / EAprev));
+    rod.take(q);
+    node.take(q - weight);
+  }
+  DiagnosticSurfaceExtremes e{-DBL_MAX, DBL_MAX, -DBL_MAX, DBL_MAX};
+  rod.reduce(e.loadMax, e.loadMin);
+  node.reduce(e.nodeLoadMax, e.nodeLoadMin);
+  for (; k < N; ++k) {
+    u0[k] = position[k] / -kInchesPerFoot;
+    u1[k] = u0[k] + (load[k] - rwf) * DX / EAprev;
+    takeMax(e.loadMax, load[k]);
+    takeMin(e.loadMin, load[k]);
+    takeMax(e.nodeLoadMax, load[k] - weight);
+    takeMin(e.nodeLoadMin, load[k] - weight);
+  }
+  // Only an extreme of 0 can be a tie of +0 and -0 whose zero the lanes'
+  // order chose; the scan of the card keeps the first, as it always did.
+  if (e.loadMax == 0 || e.loadMin == 0) scanExtremes(load, N, 0.0, e.loadMax, e.loadMin);
+  if (e.nodeLoadMax == 0 || e.nodeLoadMin == 0)
+    scanExtremes(load, N, weight, e.nodeLoadMax, e.nodeLoadMin);
+  return e;
+}
+
+template <int W>
+DALV_BODY void periodicVelocities(const double* __restrict p, int N, double dt,
+                                  double* __restrict v) {
+  using V = Vec<W>;
+  v[0] = (p[0] - p[N - 1]) / dt;
+  int i = 1;
+  for (; i + W <= N; i += W) {
+    V here, before;
+    loadLanes(here, p + i);
+    loadLanes(before, p + i - 1);
+    storeLanes(v + i, V((here - before) / dt));
+  }
+  for (; i < N; ++i) v[i] = (p[i] - p[i - 1]) / dt;
+}
+
+// ---------------------------------------------------------------------------
 // One entry point per kernel and kernel set.
 
 // The processor features a set may need, each with the compiler's own test
@@ -786,6 +874,8 @@ struct KernelTable {
   void (*rodLoads)(const PredictiveLoadTerms&, int, const double*, double*, double*, double*);
   void (*card)(SeriesTerms, SeriesTerms, const double*, const double*, int, double*, double*);
   void (*fit)(const double*, int, int, const double*, const double*, double*, double*);
+  DiagnosticSurfaceExtremes (*surface)(const DiagnosticSurface&);
+  void (*velocities)(const double*, int, double, double*);
 };
 
 // The entry points of each line of wave/KernelSets.def, compiled for its
@@ -813,6 +903,16 @@ struct KernelTable {
                 double* A, double* B) {                                                            \
     fitSums(x, N, terms, cosTable, sinTable, A, B);                                                \
   }                                                                                                \
+  DALV_KERNEL_TARGET(PROCESSORS)                                                                   \
+  DiagnosticSurfaceExtremes SET##Surface(const DiagnosticSurface& s) {                             \
+    return surfaceLevels<LANES>(s);                                                                \
+  }                                                                                                \
+  DALV_KERNEL_TARGET(PROCESSORS)                                                                   \
+  void SET##Velocities(const double* p, int N, double dt, double* v) {                             \
+    periodicVelocities<LANES>(p, N, dt, v);                                                        \
+  }                                                                                                \
+  static_assert(kCardTableBlock % (CARD_LANES) == 0,                                               \
+                "the card lanes of " NAME " must divide the angle table's block");                 \
   static_assert(knownFeatures(DALV_KERNEL_FEATURES(PROCESSORS)),                                   \
                 "the kernel set " NAME " needs a feature DALV_PROCESSOR_FEATURES lacks");
 #include "wave/KernelSets.def"
@@ -823,7 +923,7 @@ struct KernelTable {
 constexpr KernelTable kTables[] = {
 #define DALV_KERNEL_SET(SET, NAME, LANES, CARD_LANES, PROCESSORS) \
   {KernelSet::SET, NAME, DALV_KERNEL_FEATURES(PROCESSORS),       \
-   SET##March, SET##Nodes, SET##RodLoads, SET##Card, SET##Fit},
+   SET##March, SET##Nodes, SET##RodLoads, SET##Card, SET##Fit, SET##Surface, SET##Velocities},
 #include "wave/KernelSets.def"
 #undef DALV_KERNEL_SET
 };
@@ -904,4 +1004,12 @@ void EvaluateSeriesCard(SeriesTerms position, SeriesTerms load, const double* co
 void FitSeriesSums(const double* x, int N, int terms, const double* cosTable,
                    const double* sinTable, double* A, double* B) {
   active().fit(x, N, terms, cosTable, sinTable, A, B);
+}
+
+DiagnosticSurfaceExtremes DiagnosticSurfaceLevels(const DiagnosticSurface& surface) {
+  return active().surface(surface);
+}
+
+void PeriodicVelocities(const double* position, int N, double dt, double* velocity) {
+  active().velocities(position, N, dt, velocity);
 }

@@ -157,6 +157,31 @@ using DiagnosticLevelExtremes = LevelExtremes<double>;
 
 DiagnosticLevelExtremes MarchDiagnosticLevel(const DiagnosticLevel& level);
 
+// The diagnostic march's first two levels from the N points of the card:
+//   u0[k] = position[k] / -12,
+//   u1[k] = u0[k] + (load[k] - rwf) DX / EAprev   (in this order),
+// and over the card the extremes of the polished-rod load, load[k], and of
+// the load at the upper end of node 1, load[k] - firstNodeWeight.  The
+// extremes are those of a scalar scan (the first of equal values), also
+// where +0 and -0 both occur.
+struct DiagnosticSurface {
+  const double* position;
+  const double* load;
+  int N;
+  double rwf, DX, EAprev, firstNodeWeight;
+  double* u0;
+  double* u1;
+};
+struct DiagnosticSurfaceExtremes {
+  double loadMax, loadMin, nodeLoadMax, nodeLoadMin;
+};
+
+DiagnosticSurfaceExtremes DiagnosticSurfaceLevels(const DiagnosticSurface& surface);
+
+// Backward differences over the periodic card of N >= 1 points:
+//   velocity[i] = (position[i] - position[i - 1]) / dt, position[-1] = position[N - 1].
+void PeriodicVelocities(const double* position, int N, double dt, double* velocity);
+
 // ---------------------------------------------------------------------------
 // Predictive node update and rod loads (see PredictiveSolver.h).
 
