@@ -18,27 +18,16 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/Bits.h"
 #include "wave/DiagnosticSolver.h"
 #include "wave/EngineConstants.h"
 #include "wave/EngineKernels.h"
 
 namespace {
 
-std::uint64_t bitsOf(double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-
-std::string shown(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%a (bits %016" PRIx64 ")", v, bitsOf(v));
-  return text;
-}
-
 #define EXPECT_SAME_BITS(got, expected, what) \
-  EXPECT_EQ(bitsOf(got), bitsOf(expected))    \
-      << (what) << ": " << shown(got) << ", worked " << shown(expected)
+  EXPECT_EQ(BitsOf(got), BitsOf(expected))    \
+      << (what) << ": " << ShownWithBits(got) << ", worked " << ShownWithBits(expected)
 
 struct Shape {
   const char* name;

@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Bits.h"
 #include "wave/EngineConstants.h"
 #include "wave/EngineKernels.h"
 
 namespace {
-
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 struct SurfaceCase {
   const char* name;
@@ -59,17 +58,17 @@ TEST_P(DiagnosticSurface, LevelsAndExtremesHaveTheBitsOfTheScalarLoops) {
   double rodMax = -DBL_MAX, rodMin = DBL_MAX, nodeMax = -DBL_MAX, nodeMin = DBL_MAX;
   for (int k = 0; k < c.N; ++k) {
     const double top = position[k] / -kInchesPerFoot;
-    EXPECT_TRUE(sameBits(u0[k], top)) << "u0 at " << k;
-    EXPECT_TRUE(sameBits(u1[k], top + (load[k] - rwf) * DX / EAprev)) << "u1 at " << k;
+    EXPECT_TRUE(SameBits(u0[k], top)) << "u0 at " << k;
+    EXPECT_TRUE(SameBits(u1[k], top + (load[k] - rwf) * DX / EAprev)) << "u1 at " << k;
     if (load[k] > rodMax) rodMax = load[k];
     if (load[k] < rodMin) rodMin = load[k];
     if (load[k] - weight > nodeMax) nodeMax = load[k] - weight;
     if (load[k] - weight < nodeMin) nodeMin = load[k] - weight;
   }
-  EXPECT_TRUE(sameBits(e.loadMax, rodMax)) << e.loadMax << " against " << rodMax;
-  EXPECT_TRUE(sameBits(e.loadMin, rodMin)) << e.loadMin << " against " << rodMin;
-  EXPECT_TRUE(sameBits(e.nodeLoadMax, nodeMax));
-  EXPECT_TRUE(sameBits(e.nodeLoadMin, nodeMin));
+  EXPECT_TRUE(SameBits(e.loadMax, rodMax)) << e.loadMax << " against " << rodMax;
+  EXPECT_TRUE(SameBits(e.loadMin, rodMin)) << e.loadMin << " against " << rodMin;
+  EXPECT_TRUE(SameBits(e.nodeLoadMax, nodeMax));
+  EXPECT_TRUE(SameBits(e.nodeLoadMin, nodeMin));
 }
 
 TEST_P(DiagnosticSurface, VelocitiesHaveTheBitsOfTheScalarLoop) {
@@ -80,7 +79,7 @@ TEST_P(DiagnosticSurface, VelocitiesHaveTheBitsOfTheScalarLoop) {
   PeriodicVelocities(p.data(), c.N, dt, v.data());
   for (int i = 0; i < c.N; ++i) {
     const double expected = (p[i] - p[i == 0 ? c.N - 1 : i - 1]) / dt;
-    EXPECT_TRUE(sameBits(v[i], expected)) << "point " << i;
+    EXPECT_TRUE(SameBits(v[i], expected)) << "point " << i;
   }
 }
 

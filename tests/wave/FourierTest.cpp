@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/DalvObject.h"
+#include "tests/support/Bits.h"
 #include "tests/support/LogCapture.h"
 #include "wave/EngineKernels.h"
 #include "wave/Fourier.h"
@@ -541,8 +542,6 @@ void scalarFitSums(const std::vector<double>& x, int terms, const std::vector<do
   }
 }
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 struct FitSumsCase {
   const char* name;
   int N;                       // samples
@@ -590,8 +589,8 @@ TEST_P(FitSums, EveryKernelSetGivesTheScalarLoopsBits) {
     FitSeriesSums(x.data(), c.N, c.n, cosTable.data(), sinTable.data(), A.data(), B.data());
     PinKernelSet(before);
     for (int k = 0; k < c.n; ++k) {
-      EXPECT_TRUE(sameBits(A[k], expectedA[k])) << "A[" << k << "] " << A[k] << " " << expectedA[k];
-      EXPECT_TRUE(sameBits(B[k], expectedB[k])) << "B[" << k << "] " << B[k] << " " << expectedB[k];
+      EXPECT_TRUE(SameBits(A[k], expectedA[k])) << "A[" << k << "] " << A[k] << " " << expectedA[k];
+      EXPECT_TRUE(SameBits(B[k], expectedB[k])) << "B[" << k << "] " << B[k] << " " << expectedB[k];
     }
     EXPECT_EQ(A[c.n], 7.0);
     EXPECT_EQ(B[c.n], 7.0);
@@ -618,8 +617,8 @@ TEST_P(FitSums, EveryKernelSetFitsTheScalarLoopsSeries) {
     for (int k = 0; k < c.n; ++k) {
       const double a = k < fitted ? sumsA[k] / half : 0.0;
       const double b = k < fitted ? sumsB[k] / half : 0.0;
-      EXPECT_TRUE(sameBits(f.loadCoeffs.A[k], a)) << "A[" << k << "] " << f.loadCoeffs.A[k];
-      EXPECT_TRUE(sameBits(f.loadCoeffs.B[k], b)) << "B[" << k << "] " << f.loadCoeffs.B[k];
+      EXPECT_TRUE(SameBits(f.loadCoeffs.A[k], a)) << "A[" << k << "] " << f.loadCoeffs.A[k];
+      EXPECT_TRUE(SameBits(f.loadCoeffs.B[k], b)) << "B[" << k << "] " << f.loadCoeffs.B[k];
     }
   }
 }

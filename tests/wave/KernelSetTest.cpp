@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dalv/dalv.h"
+#include "tests/support/Bits.h"
 #include "tests/support/DesignHandle.h"
 #include "tests/support/ReferenceWell.h"
 #include "wave/EngineKernels.h"
@@ -31,20 +32,6 @@ struct Cards {
     arrays.emplace_back(name, std::move(values));
   }
 };
-
-// The bit pattern of a double, so that equal means the same bits (a NaN
-// equals its own pattern, and -0 differs from 0).
-std::uint64_t bitsOf(double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-
-std::string shown(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%a (bits %016" PRIx64 ")", v, bitsOf(v));
-  return text;
-}
 
 using PairGetter = int32_t (*)(dalv_opaque*, double*, double*);
 using Getter = int32_t (*)(dalv_opaque*, double*);
@@ -146,8 +133,9 @@ TEST_P(KernelSets, EverySetGivesTheBaselineCards) {
       const std::vector<double>& got = cards.arrays[a].second;
       ASSERT_EQ(got.size(), expected.size()) << name;
       for (std::size_t i = 0; i < expected.size(); ++i)
-        ASSERT_EQ(bitsOf(got[i]), bitsOf(expected[i]))
-            << name << " at " << i << ": " << shown(got[i]) << ", baseline " << shown(expected[i]);
+        ASSERT_EQ(BitsOf(got[i]), BitsOf(expected[i]))
+            << name << " at " << i << ": " << ShownWithBits(got[i]) << ", baseline "
+            << ShownWithBits(expected[i]);
     }
     ++compared;
   }

@@ -12,15 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Bits.h"
 #include "wave/EngineKernels.h"
 
 namespace {
-
-std::uint64_t bitsOf(double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
 
 // Distinct values of the size of displacements (ft), loads (lb) and
 // coefficients, different for each array through `seed`.
@@ -56,7 +51,7 @@ TEST_P(PredictiveKernelsInSet, NodeUpdateIsTheFormula) {
   for (int r = 1; r < M; ++r) {
     const double expected = above[r] * current[r - 1] + below[r] * current[r + 1] +
                             centre[r] * current[r] - previousTerm[r] * prev[r];
-    ASSERT_EQ(bitsOf(next[r]), bitsOf(expected)) << "node " << r;
+    ASSERT_EQ(BitsOf(next[r]), BitsOf(expected)) << "node " << r;
   }
 }
 
@@ -88,9 +83,9 @@ TEST_P(PredictiveKernelsInSet, RodLoadsAndTheirExtremesAreTheFormula) {
     ActivePredictiveKernels().rodLoads(terms, M, u.data(), loads.data(), loadMax.data(),
                                        loadMin.data());
     for (int r = 0; r <= M; ++r) {
-      ASSERT_EQ(bitsOf(loads[r]), bitsOf(expected[r])) << "step " << step << " entry " << r;
-      ASSERT_EQ(bitsOf(loadMax[r]), bitsOf(expectedMax[r])) << "step " << step << " entry " << r;
-      ASSERT_EQ(bitsOf(loadMin[r]), bitsOf(expectedMin[r])) << "step " << step << " entry " << r;
+      ASSERT_EQ(BitsOf(loads[r]), BitsOf(expected[r])) << "step " << step << " entry " << r;
+      ASSERT_EQ(BitsOf(loadMax[r]), BitsOf(expectedMax[r])) << "step " << step << " entry " << r;
+      ASSERT_EQ(BitsOf(loadMin[r]), BitsOf(expectedMin[r])) << "step " << step << " entry " << r;
     }
   }
 }
@@ -111,7 +106,7 @@ TEST_P(PredictiveKernelsInSet, RodLoadsWithoutExtremes) {
     const int d = direction[r] < 0 ? -1 : 1;
     const double expected =
         gain[r] * (1.5 * u[r] - 2.0 * u[r + d] + 0.5 * u[r + 2 * d]) + offset[r];
-    ASSERT_EQ(bitsOf(loads[r]), bitsOf(expected)) << "entry " << r;
+    ASSERT_EQ(BitsOf(loads[r]), BitsOf(expected)) << "entry " << r;
   }
 }
 
