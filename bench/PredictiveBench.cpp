@@ -81,12 +81,13 @@ void BM_PredictiveNodeUpdate(benchmark::State& state) {
   NodeUpdateSetup s(static_cast<double>(state.range(0)));
   const int steps = static_cast<int>(state.range(1)), M = s.M;
   const PredictiveNodeTerms up = s.d.predConfig.predictiveWork.up.View();
+  const auto nodes = ActivePredictiveKernels().nodes;  // taken once, as a run takes it
   for (auto _ : state) {
     double* previous = s.levels.data();
     double* current = previous + M + 1;
     double* next = current + M + 1;
     for (int j = 0; j < steps; ++j) {
-      UpdatePredictiveNodes(up, M, previous, current, next);
+      nodes(up, M, previous, current, next);
       double* oldest = previous;
       previous = current;
       current = next;
@@ -266,10 +267,11 @@ void BM_PredictiveRodLoads(benchmark::State& state) {
   const PredictiveLoadTerms terms{w.loadGain.data(), w.loadOffset.data(), w.loadDir.data()};
   std::vector<double> loads(M + 1, 0.0), loadMax(M + 1, -1e300), loadMin(M + 1, 1e300);
   const int steps = 496;
+  const auto rodLoads = ActivePredictiveKernels().rodLoads;  // taken once, as a run takes it
   for (auto _ : state) {
     for (int j = 0; j < steps; ++j) {
       const double* u = s.levels.data() + (j % 2) * (M + 1);
-      PredictiveRodLoads(terms, M, u, loads.data(), loadMax.data(), loadMin.data());
+      rodLoads(terms, M, u, loads.data(), loadMax.data(), loadMin.data());
     }
     benchmark::DoNotOptimize(loadMax.data());
     benchmark::DoNotOptimize(loadMin.data());

@@ -981,16 +981,6 @@ DiagnosticLevelExtremes MarchDiagnosticLevel(const DiagnosticLevel& level) {
   return active().march(level);
 }
 
-void UpdatePredictiveNodes(const PredictiveNodeTerms& terms, int M, const double* prev,
-                           const double* current, double* next) {
-  active().nodes(terms, M, prev, current, next);
-}
-
-void PredictiveRodLoads(const PredictiveLoadTerms& terms, int M, const double* u, double* loads,
-                        double* loadMax, double* loadMin) {
-  active().rodLoads(terms, M, u, loads, loadMax, loadMin);
-}
-
 PredictiveKernels ActivePredictiveKernels() {
   const KernelTable& table = active();
   return {table.nodes, table.rodLoads};

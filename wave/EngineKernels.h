@@ -196,9 +196,6 @@ struct PredictiveNodeTerms {
   const double* previous;
 };
 
-void UpdatePredictiveNodes(const PredictiveNodeTerms& terms, int M, const double* prev,
-                           const double* current, double* next);
-
 // Rod loads of entries 1..M-1 of level u (M >= 3):
 //   loads[r] = gain[r] (1.5 u[r] - 2 u[r+d] + 0.5 u[r+2d]) + offset[r],
 // with d = direction[r], -1 (the points above) or +1 (the points below).
@@ -210,15 +207,14 @@ struct PredictiveLoadTerms {
   const double* direction;
 };
 
-void PredictiveRodLoads(const PredictiveLoadTerms& terms, int M, const double* u, double* loads,
-                        double* loadMax, double* loadMin);
-
 // Both predictive kernels of the set the engine uses now, for a run that
 // calls them every step: taken once a run, a step calls them through these
 // pointers without looking the set up again.
 struct PredictiveKernels {
+  // The node update above: next from prev and current.
   void (*nodes)(const PredictiveNodeTerms& terms, int M, const double* prev, const double* current,
                 double* next);
+  // The rod loads above, with their extremes.
   void (*rodLoads)(const PredictiveLoadTerms& terms, int M, const double* u, double* loads,
                    double* loadMax, double* loadMin);
 };
