@@ -99,8 +99,9 @@ class Solver {
   void MarkStrokeHalves() {
     KernelMaskArray& halves = c_.marchDownstroke;
     std::vector<int32_t>& remaining = c_.marchHalfRemaining;
-    halves.assign(static_cast<std::size_t>(T_), 0);
-    remaining.assign(static_cast<std::size_t>(T_), 1);
+    // The halves cover [0, T) whole, so every entry is written below.
+    halves.resize(static_cast<std::size_t>(T_));
+    remaining.resize(static_cast<std::size_t>(T_));
     ForEachStrokeHalf(0, T_, N_, [&](int begin, int end, bool upstroke, int) {
       std::fill(halves.begin() + begin, halves.begin() + end, upstroke ? 0 : int64_t{-1});
       for (int k = begin; k < end; ++k) remaining[static_cast<std::size_t>(k)] = end - k;
